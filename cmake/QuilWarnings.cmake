@@ -1,0 +1,12 @@
+# Compile options for the project's own code: warnings are errors, and floating
+# point keeps IEEE semantics (no contraction into fused multiply-add).
+function(quil_target_options target)
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
+    -ffp-contract=off -fno-fast-math)
+  if(QUIL_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()

@@ -1,0 +1,18 @@
+#pragma once
+
+/// A long computation with a progress display.
+class MComputation {
+ public:
+  MComputation();
+  virtual ~MComputation();
+  void beginComputation(bool showProgressBar = false, bool isInterruptable = true, bool useWaitCursor = true);
+  bool isInterruptRequested();
+  void endComputation();
+  void setProgressRange(const int minValue, const int maxValue);
+  void setProgress(const int value);
+  int progress() const { return progress_; }
+
+ private:
+  int progress_ = 0;
+  bool running_ = false;
+};

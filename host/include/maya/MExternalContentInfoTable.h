@@ -1,0 +1,13 @@
+#pragma once
+
+/// External file references of a node (used here only in base class signatures).
+class MExternalContentInfoTable {
+ public:
+  virtual ~MExternalContentInfoTable();
+};
+
+/// New locations of a node's external files.
+class MExternalContentLocationTable {
+ public:
+  virtual ~MExternalContentLocationTable();
+};

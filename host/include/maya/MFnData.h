@@ -1,0 +1,38 @@
+#pragma once
+#include "MTypes.h"
+
+/// Data types of typed attributes. The host inserted kFloatArray at level
+/// 201600, which moves every later value up by one.
+class MFnData {
+ public:
+  enum Type {
+    kInvalid,
+    kNumeric,
+    kPlugin,
+    kPluginGeometry,
+    kString,
+    kMatrix,
+    kStringArray,
+    kDoubleArray,
+#if MAYA_API_VERSION >= 201600
+    kFloatArray,
+#endif
+    kIntArray,
+    kPointArray,
+    kVectorArray,
+    kUInt64Array,
+    kComponentList,
+    kMesh,
+    kLattice,
+    kNurbsCurve,
+    kNurbsSurface,
+    kSphere,
+    kDynArrayAttrs,
+    kDynSweptGeometry,
+    kSubdSurface,
+    kNObject,
+    kNId,
+    kAny,
+    kLast
+  };
+};

@@ -1,0 +1,30 @@
+#pragma once
+#include "MFloatArray.h"
+#include "MIntArray.h"
+#include "MObject.h"
+#include "MPointArray.h"
+#include "MStatus.h"
+#include "MStringArray.h"
+#include "MTypes.h"
+
+/// Function set on a mesh data object: points, faces and UV sets.
+class MFnMesh {
+ public:
+  MFnMesh() = default;
+  explicit MFnMesh(const MObject& object, MStatus* ReturnStatus = nullptr);
+  virtual ~MFnMesh();
+  MStatus setObject(const MObject& object);
+  MObject object() const { return object_; }
+  int numVertices(MStatus* ReturnStatus = nullptr) const;
+  int numPolygons(MStatus* ReturnStatus = nullptr) const;
+  int numFaceVertices(MStatus* ReturnStatus = nullptr) const;
+  int numUVs(MStatus* ReturnStatus = nullptr) const;
+  int numUVSets(MStatus* ReturnStatus = nullptr) const;
+  MStatus getPoints(MPointArray& vertexArray, MSpace::Space space = MSpace::kObject) const;
+  MStatus setPoints(const MPointArray& vertexArray, MSpace::Space space = MSpace::kObject);
+  MStatus getUVSetNames(MStringArray& setNames) const;
+  MStatus getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString* uvSet = nullptr) const;
+
+ private:
+  MObject object_;
+};

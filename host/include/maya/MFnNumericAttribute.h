@@ -1,0 +1,15 @@
+#pragma once
+#include "MFnAttribute.h"
+#include "MFnNumericData.h"
+
+/// Function set that creates numeric attributes.
+class MFnNumericAttribute : public MFnAttribute {
+ public:
+  MFnNumericAttribute() = default;
+  explicit MFnNumericAttribute(const MObject& attribute, MStatus* ReturnStatus = nullptr);
+  ~MFnNumericAttribute() override;
+  MObject create(const MString& fullName, const MString& briefName, MFnNumericData::Type unitType,
+                 double defaultValue = 0, MStatus* ReturnStatus = nullptr);
+  MFnNumericData::Type unitType(MStatus* ReturnStatus = nullptr) const;
+  MStatus getDefault(double& value) const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+#include "MObject.h"
+#include "MPxNode.h"
+#include "MStatus.h"
+#include "MString.h"
+#include "MTypeId.h"
+
+typedef void* (*MCreatorFunction)();
+typedef MStatus (*MInitializeFunction)();
+
+/// Function set on the module object the host passes to the entry points.
+class MFnPlugin {
+ public:
+  MFnPlugin();
+  explicit MFnPlugin(MObject& object, const char* vendor = "Unknown", const char* version = "Unknown",
+                     const char* requiredApiVersion = "Any", MStatus* ReturnStatus = nullptr);
+  virtual ~MFnPlugin();
+  MString vendor(MStatus* ReturnStatus = nullptr) const;
+  MString version(MStatus* ReturnStatus = nullptr) const;
+  MString apiVersion(MStatus* ReturnStatus = nullptr) const;
+  MStatus registerNode(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
+                       MInitializeFunction initFunction, MPxNode::Type type = MPxNode::kDependNode,
+                       const MString* classification = nullptr);
+  MStatus deregisterNode(const MTypeId& typeId);
+
+ private:
+  MObject object_;
+};

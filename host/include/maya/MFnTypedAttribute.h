@@ -1,0 +1,14 @@
+#pragma once
+#include "MFnAttribute.h"
+#include "MFnData.h"
+
+/// Function set that creates attributes holding typed data such as meshes.
+class MFnTypedAttribute : public MFnAttribute {
+ public:
+  MFnTypedAttribute() = default;
+  explicit MFnTypedAttribute(const MObject& attribute, MStatus* ReturnStatus = nullptr);
+  ~MFnTypedAttribute() override;
+  MObject create(const MString& fullName, const MString& briefName, MFnData::Type type,
+                 const MObject& defaultData = MObject::kNullObj, MStatus* ReturnStatus = nullptr);
+  MFnData::Type attrType(MStatus* ReturnStatus = nullptr) const;
+};

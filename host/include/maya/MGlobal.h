@@ -1,0 +1,12 @@
+#pragma once
+#include "MStatus.h"
+#include "MString.h"
+
+/// Host-wide services: script output and commands.
+class MGlobal {
+ public:
+  static void displayInfo(const MString& text);
+  static void displayWarning(const MString& text);
+  static void displayError(const MString& text);
+  static MStatus executeCommand(const MString& command, bool displayEnabled = false, bool undoEnabled = false);
+};

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+#include "MIntArray.h"
+#include "MObject.h"
+#include "MStatus.h"
+#include "MString.h"
+
+/// Visits the vertices of a mesh in index order.
+class MItMeshVertex {
+ public:
+  explicit MItMeshVertex(const MObject& polyObject, MStatus* ReturnStatus = nullptr);
+  virtual ~MItMeshVertex();
+  bool isDone(MStatus* ReturnStatus = nullptr) const;
+  MStatus next();
+  MStatus reset();
+  int index(MStatus* ReturnStatus = nullptr) const;
+  int count(MStatus* ReturnStatus = nullptr) const;
+  /// The UV indices of the vertex's face-vertices in the set, in ascending
+  /// face order; element 0 belongs to the lowest-numbered face.
+  MStatus getUVIndices(MIntArray& uvIndices, const MString* uvSet = nullptr);
+
+ private:
+  MObject mesh_;
+  int index_ = 0;
+  int count_ = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "MHostArray.h"
+#include "MPoint.h"
+
+/// List of positions.
+class MPointArray : public quilhost_detail::HostArray<MPoint> {
+ public:
+  using HostArray::HostArray;
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include "MDagModifier.h"
+#include "MDataBlock.h"
+#include "MItGeometry.h"
+#include "MMatrix.h"
+#include "MPxNode.h"
+#include "MTypes.h"
+#if MAYA_API_VERSION >= 201600
+#include "MPxGeometryFilter.h"
+#endif
+
+/// Base class of deformer nodes, with painted per-point weights.
+#if MAYA_API_VERSION >= 201600
+class MPxDeformerNode : public MPxGeometryFilter {
+#else
+class MPxDeformerNode : public MPxNode {
+#endif
+ public:
+  MPxDeformerNode();
+  ~MPxDeformerNode() override;
+  Type type() const override;
+#if MAYA_API_VERSION < 201600
+  virtual MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex);
+  virtual MObject& accessoryAttribute() const;
+  virtual MStatus accessoryNodeSetup(MDagModifier& cmd);
+
+  static MObject input;
+  static MObject inputGeom;
+  static MObject groupId;
+  static MObject outputGeom;
+  static MObject envelope;
+#endif
+  /// The painted weight of point wtIndex of geometry multiIndex; 1 where never painted.
+  float weightValue(MDataBlock& mblock, unsigned int multiIndex, unsigned int wtIndex);
+
+  static MObject weightList;
+  static MObject weights;
+};

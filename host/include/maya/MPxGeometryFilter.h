@@ -1,0 +1,27 @@
+#pragma once
+#include "MTypes.h"
+
+#if MAYA_API_VERSION >= 201600
+#include "MDagModifier.h"
+#include "MItGeometry.h"
+#include "MMatrix.h"
+#include "MPxNode.h"
+
+/// Base of deformers from level 201600 on: owns the deformer's common
+/// attributes and the deform operation.
+class MPxGeometryFilter : public MPxNode {
+ public:
+  MPxGeometryFilter();
+  ~MPxGeometryFilter() override;
+  Type type() const override;
+  virtual MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex);
+  virtual MObject& accessoryAttribute() const;
+  virtual MStatus accessoryNodeSetup(MDagModifier& cmd);
+
+  static MObject input;
+  static MObject inputGeom;
+  static MObject groupId;
+  static MObject outputGeom;
+  static MObject envelope;
+};
+#endif

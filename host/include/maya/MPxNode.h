@@ -1,0 +1,118 @@
+#pragma once
+#include "MDGContext.h"
+#include "MDataBlock.h"
+#include "MEvaluationNode.h"
+#include "MExternalContentInfoTable.h"
+#include "MObject.h"
+#include "MPlug.h"
+#include "MStatus.h"
+#include "MString.h"
+#include "MStringArray.h"
+#include "MTypeId.h"
+#include "MTypes.h"
+
+class MDataHandle;
+
+namespace quilhost_detail {
+class NodeRecord;
+}
+
+/// Base class of plug-in nodes. The virtual operations are declared in the
+/// host's table order for this API level.
+class MPxNode {
+ public:
+  enum Type {
+    kDependNode,
+    kLocatorNode,
+    kDeformerNode,
+    kManipContainer,
+    kSurfaceShape,
+    kFieldNode,
+    kEmitterNode,
+    kSpringNode,
+    kIkSolverNode,
+    kHardwareShader,
+    kHwShaderNode,
+    kTransformNode,
+    kObjectSet,
+    kFluidEmitterNode,
+    kImagePlaneNode,
+    kParticleAttributeMapperNode,
+    kCameraSetNode,
+    kConstraintNode,
+    kManipulatorNode,
+    kMotionPathNode,
+    kClientDeviceNode,
+    kThreadedDeviceNode,
+    kAssembly,
+    kSkinCluster,
+    kGeometryFilter,
+    kBlendShape,
+    kLast
+  };
+#if MAYA_API_VERSION >= 201600
+  enum SchedulingType { kParallel, kSerial, kGloballySerial, kUntrusted };
+  enum PostEvaluationType { kEvaluatedIndirectly, kEvaluatedDirectly, kLeaveDirty };
+#endif
+
+  MPxNode();
+  virtual ~MPxNode();
+  virtual void postConstructor();
+  virtual MStatus compute(const MPlug& plug, MDataBlock& dataBlock);
+  virtual bool getInternalValueInContext(const MPlug& plug, MDataHandle& dataHandle, MDGContext& ctx);
+  virtual bool setInternalValueInContext(const MPlug& plug, const MDataHandle& dataHandle, MDGContext& ctx);
+  virtual bool getInternalValue(const MPlug& plug, MDataHandle& dataHandle);
+  virtual bool setInternalValue(const MPlug& plug, const MDataHandle& dataHandle);
+  virtual int internalArrayCount(const MPlug& plug, const MDGContext& ctx) const;
+  virtual void copyInternalData(MPxNode* node);
+  virtual MStatus legalConnection(const MPlug& plug, const MPlug& otherPlug, bool asSrc, bool& isLegal) const;
+  virtual MStatus legalDisconnection(const MPlug& plug, const MPlug& otherPlug, bool asSrc, bool& isLegal) const;
+  virtual MStatus setDependentsDirty(const MPlug& plug, MPlugArray& plugArray);
+#if MAYA_API_VERSION >= 201600
+  virtual MStatus preEvaluation(const MDGContext& context, const MEvaluationNode& evaluationNode);
+  virtual MStatus postEvaluation(const MDGContext& context, const MEvaluationNode& evaluationNode,
+                                 PostEvaluationType evalType);
+  virtual SchedulingType schedulingType() const;
+#endif
+  /// Called when a plug of the node is connected; code 5 (kUnknownParameter)
+  /// asks the host to go on with its own handling.
+  virtual MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSrc);
+  virtual MStatus connectionBroken(const MPlug& plug, const MPlug& otherPlug, bool asSrc);
+  virtual bool isPassiveOutput(const MPlug& plug) const;
+  virtual MStatus shouldSave(const MPlug& plug, bool& isSaving);
+  virtual MPlug passThroughToOne(const MPlug& plug) const;
+  virtual bool passThroughToMany(const MPlug& plug, MPlugArray& plugArray) const;
+  virtual Type type() const;
+  virtual bool isAbstractClass() const;
+  virtual MStringArray getFilesToArchive(bool shortName = false, bool unresolvedName = false,
+                                         bool markCouldBeImageSequence = false) const;
+  virtual void getExternalContent(MExternalContentInfoTable& table) const;
+  virtual void setExternalContent(const MExternalContentLocationTable& table);
+  virtual MTypeId typeId() const;
+  virtual MString typeName() const;
+  virtual MString name() const;
+  virtual MObject thisMObject() const;
+  virtual MStatus setExistWithoutInConnections(bool flag);
+  virtual bool existWithoutInConnections(MStatus* ReturnStatus = nullptr) const;
+  virtual MStatus setExistWithoutOutConnections(bool flag);
+  virtual bool existWithoutOutConnections(MStatus* ReturnStatus = nullptr) const;
+  virtual MDataBlock forceCache(MDGContext& ctx = MDGContext::fsNormal);
+  virtual void setMPSafe(bool flag);
+  virtual MStatus setDoNotWrite(bool flag);
+  virtual bool doNotWrite(MStatus* ReturnStatus = nullptr) const;
+
+  /// Adds an attribute to the node type being registered.
+  static MStatus addAttribute(const MObject& attr);
+  /// Declares that a change of whenChanges makes isAffected dirty.
+  static MStatus attributeAffects(const MObject& whenChanges, const MObject& isAffected);
+
+  static MObject message;
+  static MObject isHistoricallyInteresting;
+  static MObject caching;
+  static MObject state;
+
+ private:
+  friend class quilhost_detail::NodeRecord;
+  quilhost_detail::NodeRecord* record_ = nullptr;
+  bool doNotWrite_ = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include "MTypes.h"
+
+class MString;
+
+/// Result of a host call: a code, success when 0.
+class MStatus {
+ public:
+  enum MStatusCode {
+    kSuccess = 0,
+    kFailure = 1,
+    kInsufficientMemory = 2,
+    kInvalidParameter = 3,
+    kLicenseFailure = 4,
+    kUnknownParameter = 5,
+    kNotImplemented = 6,
+    kNotFound = 7,
+    kEndOfFile = 8
+  };
+  MStatus() = default;
+  MStatus(MStatusCode code) : code_(code) {}
+  bool operator!() const { return code_ != kSuccess; }
+  explicit operator bool() const { return code_ == kSuccess; }
+  bool operator==(const MStatus& other) const { return code_ == other.code_; }
+  bool operator==(MStatusCode code) const { return code_ == code; }
+  bool operator!=(const MStatus& other) const { return code_ != other.code_; }
+  bool operator!=(MStatusCode code) const { return code_ != code; }
+  MStatusCode statusCode() const { return code_; }
+  /// A description of the code, as the host words it.
+  MString errorString() const;
+  /// Writes "text: description" (or the description alone for an empty text) to standard error.
+  void perror(const MString& text) const;
+  void perror(const char* text) const;
+  void clear() { code_ = kSuccess; }
+
+ private:
+  MStatusCode code_ = kSuccess;
+};

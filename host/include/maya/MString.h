@@ -1,0 +1,33 @@
+#pragma once
+#include <ostream>
+#include <string>
+
+/// Host text type; numbers are appended in decimal.
+class MString {
+ public:
+  MString() = default;
+  MString(const char* text) : s_(text ? text : "") {}
+  MString(const std::string& text) : s_(text) {}
+  MString& operator=(const char* text) { s_ = text ? text : ""; return *this; }
+  MString& operator+=(const MString& other) { s_ += other.s_; return *this; }
+  MString& operator+=(const char* text) { s_ += text ? text : ""; return *this; }
+  MString& operator+=(int value);
+  MString& operator+=(unsigned int value);
+  MString& operator+=(double value);
+  MString& operator+=(float value) { return *this += static_cast<double>(value); }
+  MString operator+(const MString& other) const { MString r(*this); r += other; return r; }
+  MString operator+(const char* text) const { MString r(*this); r += text; return r; }
+  bool operator==(const MString& other) const { return s_ == other.s_; }
+  bool operator!=(const MString& other) const { return s_ != other.s_; }
+  bool operator==(const char* text) const { return s_ == (text ? text : ""); }
+  const char* asChar() const { return s_.c_str(); }
+  unsigned int length() const { return static_cast<unsigned int>(s_.size()); }
+  unsigned int numChars() const { return length(); }
+  /// The stand-in's own accessor, for host-side code.
+  const std::string& str() const { return s_; }
+
+ private:
+  std::string s_;
+};
+
+std::ostream& operator<<(std::ostream& os, const MString& s);

@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <maya/MObject.h>
+#include <maya/MPxNode.h>
+#include <maya/MStatus.h>
+
+#include "hostCall.h"
+#include "hostEvent.h"
+#include "meshDesc.h"
+
+namespace quilhost {
+
+/// The host side of the stand-in: what the application does around a plug-in.
+/// One session at a time; it owns every node, module and registered type, and
+/// while it lives it tees std::cout and std::cerr into its events.
+class Session {
+ public:
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  /// The API level of this host, "201502" or "201600".
+  static const char* apiLevel();
+
+  /// Loads a module (dlopen), checks its MApiVersion and calls initializePlugin.
+  bool loadModule(const std::string& path, std::string& error);
+  /// Calls uninitializePlugin of a loaded module and unloads it; false when it refuses.
+  bool unloadModule(const std::string& path, std::string& error);
+  /// The status the module's last entry point returned.
+  MStatus lastEntryStatus() const { return lastEntryStatus_; }
+  /// A module object for entry points linked into this executable.
+  MObject pluginObject(const std::string& name);
+
+  MObject createNode(const std::string& typeName, std::string& error);
+  void deleteNode(const MObject& node);
+  MPxNode* userNode(const MObject& node) const;
+  bool typeRegistered(const std::string& typeName) const;
+
+  /// Plain attribute values by long or short name.
+  bool setNumber(const MObject& node, const std::string& attribute, double value);
+  bool getNumber(const MObject& node, const std::string& attribute, double& value) const;
+  /// Elements of a numeric array attribute.
+  bool setElement(const MObject& node, const std::string& attribute, uint32_t logical, double value);
+  bool getElement(const MObject& node, const std::string& attribute, uint32_t logical, double& value) const;
+  bool removeElement(const MObject& node, const std::string& attribute, uint32_t logical);
+  std::vector<uint32_t> elementIndices(const MObject& node, const std::string& attribute) const;
+  /// Replaces every element of a numeric array attribute.
+  bool setArray(const MObject& node, const std::string& attribute, const std::vector<uint32_t>& logical,
+                const std::vector<double>& values);
+  bool getArray(const MObject& node, const std::string& attribute, std::vector<uint32_t>& logical,
+                std::vector<double>& values) const;
+
+  /// Connects mesh data to a mesh attribute such as inMesh; the node's connectionMade runs.
+  bool connectMesh(const MObject& node, const std::string& attribute, MeshDesc mesh, std::string& error);
+  bool disconnect(const MObject& node, const std::string& attribute);
+  bool isConnected(const MObject& node, const std::string& attribute) const;
+  /// Attaches the geometry to deform at input[multiIndex].inputGeom.
+  bool setInputGeometry(const MObject& node, unsigned int multiIndex, MeshDesc mesh, std::string& error);
+  /// Paints weightList[multiIndex].weights, one per point.
+  bool paintWeights(const MObject& node, unsigned int multiIndex, const std::vector<float>& weights);
+
+  /// Evaluates the deformer for one input: copies the input geometry to the
+  /// output, then calls deform with an iterator over the output's points.
+  MStatus evaluate(const MObject& node, unsigned int multiIndex);
+  /// The two halves of evaluate, for benchmarks.
+  bool prepareOutput(const MObject& node, unsigned int multiIndex);
+  MStatus runDeform(const MObject& node, unsigned int multiIndex);
+  /// Output points, 3 per vertex; empty when never evaluated.
+  std::vector<double> outputPoints(const MObject& node, unsigned int multiIndex) const;
+  bool isDirty(const MObject& node, const std::string& attribute) const;
+
+  int addListener(HostListener listener);
+  void removeListener(int id);
+
+  /// Makes a host call fail: `times` calls, or every call when negative.
+  void failCall(HostCall call, const std::string& attribute = std::string(), int times = -1);
+  void clearFailures();
+
+  /// Writes every storable value of every node (atomically: temporary file, then rename).
+  bool saveScene(const std::string& path, std::string& error) const;
+  /// Recreates the nodes of a saved scene; the modules must be loaded. Refuses a
+  /// damaged file before changing anything.
+  bool loadScene(const std::string& path, std::vector<MObject>& nodes, std::string& error);
+
+  std::vector<MObject> nodes() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  MStatus lastEntryStatus_;
+};
+
+/// Keeps every event of a session in order, for tests and logs.
+class Transcript {
+ public:
+  explicit Transcript(Session& session);
+  ~Transcript();
+  const std::vector<HostEvent>& events() const { return events_; }
+  /// The events as transcript lines (formatEvent).
+  std::vector<std::string> lines() const;
+  /// Only the events of one kind, as text.
+  std::vector<std::string> texts(HostEvent::Kind kind) const;
+  void clear() { events_.clear(); }
+
+ private:
+  Session& session_;
+  int id_ = 0;
+  std::vector<HostEvent> events_;
+};
+
+}  // namespace quilhost

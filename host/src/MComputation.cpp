@@ -1,0 +1,29 @@
+#include <maya/MComputation.h>
+
+#include "hostState.h"
+
+using quilhost::HostEvent;
+
+MComputation::MComputation() = default;
+MComputation::~MComputation() = default;
+
+void MComputation::beginComputation(bool, bool, bool) {
+  running_ = true;
+  quilhost_detail::emit({HostEvent::Kind::ProgressBegin, {}});
+}
+
+bool MComputation::isInterruptRequested() { return false; }
+
+void MComputation::endComputation() {
+  running_ = false;
+  quilhost_detail::emit({HostEvent::Kind::ProgressEnd, {}});
+}
+
+void MComputation::setProgressRange(const int minValue, const int maxValue) {
+  quilhost_detail::emit({HostEvent::Kind::ProgressRange, {}, minValue, maxValue});
+}
+
+void MComputation::setProgress(const int value) {
+  progress_ = value;
+  quilhost_detail::emit({HostEvent::Kind::ProgressSet, {}, value});
+}

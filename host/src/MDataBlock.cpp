@@ -1,0 +1,59 @@
+#include <maya/MDataBlock.h>
+
+#include "hostModel.h"
+#include "hostState.h"
+
+using quilhost_detail::Attribute;
+using quilhost_detail::Value;
+
+namespace {
+const Attribute* attributeOf(const MObject& object) {
+  if (!object.hasFn(MFn::kAttribute)) return nullptr;
+  return static_cast<const Attribute*>(object.impl().get());
+}
+
+void report(MStatus* out, MStatus s) {
+  if (out) *out = s;
+}
+}  // namespace
+
+MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
+  const Attribute* a = attributeOf(attribute);
+  Value* v = (node_ && a) ? node_->valueOf(a) : nullptr;
+  if (!v || a->array) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return MDataHandle();
+  }
+  report(ReturnStatus, MStatus::kSuccess);
+  return MDataHandle(v, nullptr, a);
+}
+
+MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* ReturnStatus) {
+  return inputValue(attribute, ReturnStatus);
+}
+
+namespace {
+MArrayDataHandle arrayValue(quilhost_detail::NodeRecord* node, const MObject& attribute, quilhost::HostCall call,
+                            MStatus* ReturnStatus) {
+  const Attribute* a = attributeOf(attribute);
+  Value* v = (node && a) ? node->valueOf(a) : nullptr;
+  if (!v || !v->array) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return MArrayDataHandle();
+  }
+  if (quilhost_detail::shouldFail(call, a->longName)) {
+    report(ReturnStatus, MStatus::kFailure);
+    return MArrayDataHandle();
+  }
+  report(ReturnStatus, MStatus::kSuccess);
+  return MArrayDataHandle(v->array.get(), a);
+}
+}  // namespace
+
+MArrayDataHandle MDataBlock::inputArrayValue(const MObject& attribute, MStatus* ReturnStatus) {
+  return arrayValue(node_, attribute, quilhost::HostCall::InputArrayValue, ReturnStatus);
+}
+
+MArrayDataHandle MDataBlock::outputArrayValue(const MObject& attribute, MStatus* ReturnStatus) {
+  return arrayValue(node_, attribute, quilhost::HostCall::OutputArrayValue, ReturnStatus);
+}

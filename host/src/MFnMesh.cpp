@@ -1,0 +1,100 @@
+#include <maya/MFnMesh.h>
+
+#include "hostModel.h"
+
+using quilhost_detail::MeshData;
+using quilhost_detail::MeshTopology;
+
+namespace {
+MeshData* meshOf(const MObject& object) { return dynamic_cast<MeshData*>(object.impl().get()); }
+
+void report(MStatus* out, MStatus s) {
+  if (out) *out = s;
+}
+
+const MeshTopology::UvSet* findSet(const MeshData* mesh, const MString* name) {
+  if (!mesh || !mesh->topology || mesh->topology->uvSets.empty()) return nullptr;
+  if (!name) return &mesh->topology->uvSets.front();
+  for (const auto& set : mesh->topology->uvSets) {
+    if (set.name == name->str()) return &set;
+  }
+  return nullptr;
+}
+}  // namespace
+
+MFnMesh::MFnMesh(const MObject& object, MStatus* ReturnStatus) { report(ReturnStatus, setObject(object)); }
+
+MFnMesh::~MFnMesh() = default;
+
+MStatus MFnMesh::setObject(const MObject& object) {
+  if (!meshOf(object)) {
+    object_ = MObject();
+    return MStatus::kInvalidParameter;
+  }
+  object_ = object;
+  return MStatus::kSuccess;
+}
+
+int MFnMesh::numVertices(MStatus* ReturnStatus) const {
+  MeshData* m = meshOf(object_);
+  report(ReturnStatus, m ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return m ? static_cast<int>(m->points.size()) : 0;
+}
+
+int MFnMesh::numPolygons(MStatus* ReturnStatus) const {
+  MeshData* m = meshOf(object_);
+  report(ReturnStatus, m ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return m && m->topology ? static_cast<int>(m->topology->faceCounts.size()) : 0;
+}
+
+int MFnMesh::numFaceVertices(MStatus* ReturnStatus) const {
+  MeshData* m = meshOf(object_);
+  report(ReturnStatus, m ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return m && m->topology ? static_cast<int>(m->topology->faceVertices.size()) : 0;
+}
+
+int MFnMesh::numUVs(MStatus* ReturnStatus) const {
+  const MeshTopology::UvSet* set = findSet(meshOf(object_), nullptr);
+  report(ReturnStatus, meshOf(object_) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return set ? static_cast<int>(set->u.size()) : 0;
+}
+
+int MFnMesh::numUVSets(MStatus* ReturnStatus) const {
+  MeshData* m = meshOf(object_);
+  report(ReturnStatus, m ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return m && m->topology ? static_cast<int>(m->topology->uvSets.size()) : 0;
+}
+
+MStatus MFnMesh::getPoints(MPointArray& vertexArray, MSpace::Space) const {
+  MeshData* m = meshOf(object_);
+  if (!m) return MStatus::kInvalidParameter;
+  vertexArray.storage().assign(m->points.begin(), m->points.end());
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::setPoints(const MPointArray& vertexArray, MSpace::Space) {
+  MeshData* m = meshOf(object_);
+  if (!m || vertexArray.length() != m->points.size()) return MStatus::kInvalidParameter;
+  m->points = vertexArray.storage();
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getUVSetNames(MStringArray& setNames) const {
+  setNames.clear();
+  MeshData* m = meshOf(object_);
+  if (!m) return MStatus::kInvalidParameter;
+  if (m->topology) {
+    for (const auto& set : m->topology->uvSets) setNames.append(MString(set.name));
+  }
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString* uvSet) const {
+  uArray.clear();
+  vArray.clear();
+  const MeshTopology::UvSet* set = findSet(meshOf(object_), uvSet);
+  if (!set) return MStatus::kInvalidParameter;
+  uArray.storage() = set->u;
+  vArray.storage() = set->v;
+  return MStatus::kSuccess;
+}

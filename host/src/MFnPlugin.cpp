@@ -1,0 +1,98 @@
+#include <maya/MFnPlugin.h>
+
+#include <algorithm>
+
+#include "hostModel.h"
+#include "hostState.h"
+
+using quilhost_detail::hostState;
+using quilhost_detail::NodeType;
+using quilhost_detail::PluginObject;
+
+namespace {
+PluginObject* pluginOf(const MObject& object) { return dynamic_cast<PluginObject*>(object.impl().get()); }
+
+void report(MStatus* out, MStatus s) {
+  if (out) *out = s;
+}
+}  // namespace
+
+MFnPlugin::MFnPlugin() = default;
+
+MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version, const char* requiredApiVersion,
+                     MStatus* ReturnStatus) {
+  PluginObject* plugin = pluginOf(object);
+  if (!plugin) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return;
+  }
+  object_ = object;
+  plugin->vendor = vendor ? vendor : "";
+  plugin->version = version ? version : "";
+  plugin->requiredApiVersion = requiredApiVersion ? requiredApiVersion : "";
+  report(ReturnStatus, MStatus::kSuccess);
+}
+
+MFnPlugin::~MFnPlugin() = default;
+
+MString MFnPlugin::vendor(MStatus* ReturnStatus) const {
+  PluginObject* p = pluginOf(object_);
+  report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return p ? MString(p->vendor) : MString();
+}
+
+MString MFnPlugin::version(MStatus* ReturnStatus) const {
+  PluginObject* p = pluginOf(object_);
+  report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return p ? MString(p->version) : MString();
+}
+
+MString MFnPlugin::apiVersion(MStatus* ReturnStatus) const {
+  PluginObject* p = pluginOf(object_);
+  report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return p ? MString(p->requiredApiVersion) : MString();
+}
+
+MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
+                                MInitializeFunction initFunction, MPxNode::Type type, const MString* classification) {
+  (void)classification;
+  auto& host = hostState();
+  if (quilhost_detail::shouldFail(quilhost::HostCall::RegisterNode)) return MStatus::kFailure;
+  if (!creatorFunction || !initFunction || typeName.length() == 0) return MStatus::kInvalidParameter;
+  if (host.typeById(typeId.id()) || host.typeByName(typeName.str())) return MStatus::kFailure;
+  if (host.initializing) return MStatus::kFailure;
+
+  auto nodeType = std::make_unique<NodeType>();
+  nodeType->name = typeName.str();
+  nodeType->id = typeId.id();
+  nodeType->creator = creatorFunction;
+  nodeType->initialize = initFunction;
+  nodeType->kind = type;
+  nodeType->module = pluginOf(object_);
+  if (type == MPxNode::kDeformerNode) {
+    if (!host.addDeformerAttributes) return MStatus::kFailure;
+    host.addDeformerAttributes(*nodeType);
+  }
+  NodeType* registered = nodeType.get();
+  host.types.push_back(std::move(nodeType));
+  host.initializing = registered;
+  MStatus s = initFunction();
+  host.initializing = nullptr;
+  if (!s) {
+    host.types.pop_back();
+    return s;
+  }
+  return MStatus::kSuccess;
+}
+
+MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
+  auto& host = hostState();
+  if (quilhost_detail::shouldFail(quilhost::HostCall::DeregisterNode)) return MStatus::kFailure;
+  auto it = std::find_if(host.types.begin(), host.types.end(),
+                         [&](const std::unique_ptr<NodeType>& t) { return t->id == typeId.id(); });
+  if (it == host.types.end()) return MStatus::kInvalidParameter;
+  // The host keeps a type while nodes of it exist.
+  if ((*it)->liveNodes > 0) return MStatus::kFailure;
+  host.types.erase(it);
+  return MStatus::kSuccess;
+}

@@ -1,0 +1,20 @@
+#include <maya/MGlobal.h>
+
+#include "hostState.h"
+
+using quilhost::HostEvent;
+
+void MGlobal::displayInfo(const MString& text) { quilhost_detail::emit({HostEvent::Kind::Info, text.str()}); }
+
+void MGlobal::displayWarning(const MString& text) {
+  quilhost_detail::emit({HostEvent::Kind::Warning, text.str()});
+}
+
+void MGlobal::displayError(const MString& text) { quilhost_detail::emit({HostEvent::Kind::Error, text.str()}); }
+
+MStatus MGlobal::executeCommand(const MString& command, bool, bool) {
+  // The stand-in records commands; it runs none of them.
+  quilhost_detail::emit({HostEvent::Kind::Command, command.str()});
+  if (quilhost_detail::shouldFail(quilhost::HostCall::ExecuteCommand)) return MStatus::kFailure;
+  return MStatus::kSuccess;
+}

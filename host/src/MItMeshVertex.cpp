@@ -1,0 +1,73 @@
+#include <maya/MItMeshVertex.h>
+
+#include "hostModel.h"
+
+using quilhost_detail::MeshData;
+
+namespace {
+void report(MStatus* out, MStatus s) {
+  if (out) *out = s;
+}
+}  // namespace
+
+MItMeshVertex::MItMeshVertex(const MObject& polyObject, MStatus* ReturnStatus) {
+  auto* mesh = dynamic_cast<MeshData*>(polyObject.impl().get());
+  if (!mesh) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return;
+  }
+  mesh_ = polyObject;
+  count_ = static_cast<int>(mesh->points.size());
+  report(ReturnStatus, MStatus::kSuccess);
+}
+
+MItMeshVertex::~MItMeshVertex() = default;
+
+bool MItMeshVertex::isDone(MStatus* ReturnStatus) const {
+  report(ReturnStatus, MStatus::kSuccess);
+  return index_ >= count_;
+}
+
+MStatus MItMeshVertex::next() {
+  if (index_ >= count_) return MStatus::kFailure;
+  ++index_;
+  return MStatus::kSuccess;
+}
+
+MStatus MItMeshVertex::reset() {
+  index_ = 0;
+  return MStatus::kSuccess;
+}
+
+int MItMeshVertex::index(MStatus* ReturnStatus) const {
+  report(ReturnStatus, index_ < count_ ? MStatus::kSuccess : MStatus::kFailure);
+  return index_;
+}
+
+int MItMeshVertex::count(MStatus* ReturnStatus) const {
+  report(ReturnStatus, MStatus::kSuccess);
+  return count_;
+}
+
+MStatus MItMeshVertex::getUVIndices(MIntArray& uvIndices, const MString* uvSet) {
+  uvIndices.clear();
+  auto* mesh = dynamic_cast<MeshData*>(mesh_.impl().get());
+  if (!mesh || index_ >= count_ || !mesh->topology) return MStatus::kFailure;
+  const auto& topo = *mesh->topology;
+  const quilhost_detail::MeshTopology::UvSet* set = nullptr;
+  for (const auto& s : topo.uvSets) {
+    if (!uvSet || s.name == uvSet->str()) {
+      set = &s;
+      break;
+    }
+  }
+  if (!set) return MStatus::kInvalidParameter;
+  if (index_ >= topo.vertexCount) return MStatus::kSuccess;  // a point no face uses
+  const auto& offsets = topo.vertexFaceVertexOffsets();
+  const auto& list = topo.vertexFaceVertices();
+  for (int32_t k = offsets[static_cast<size_t>(index_)]; k < offsets[static_cast<size_t>(index_) + 1]; ++k) {
+    int32_t uv = set->faceVertexUv[static_cast<size_t>(list[static_cast<size_t>(k)])];
+    if (uv >= 0) uvIndices.append(uv);
+  }
+  return MStatus::kSuccess;
+}

@@ -1,0 +1,18 @@
+#include <maya/MObject.h>
+
+#include "hostModel.h"
+
+const MObject MObject::kNullObj;
+
+MFn::Type MObject::apiType() const { return impl_ ? impl_->apiType() : MFn::kInvalid; }
+
+bool MObject::hasFn(MFn::Type type) const {
+  MFn::Type own = apiType();
+  if (own == type) return true;
+  // Every attribute kind is also an attribute.
+  if (type == MFn::kAttribute) {
+    return own == MFn::kNumericAttribute || own == MFn::kTypedAttribute || own == MFn::kCompoundAttribute;
+  }
+  if (type == MFn::kDependencyNode) return own == MFn::kPluginDeformerNode;
+  return false;
+}

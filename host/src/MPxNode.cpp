@@ -1,0 +1,101 @@
+#include <maya/MPxNode.h>
+
+#include "hostModel.h"
+#include "hostState.h"
+
+using quilhost_detail::Attribute;
+using quilhost_detail::hostState;
+
+MObject MPxNode::message;
+MObject MPxNode::isHistoricallyInteresting;
+MObject MPxNode::caching;
+MObject MPxNode::state;
+
+MPxNode::MPxNode() : record_(hostState().constructing) {}
+MPxNode::~MPxNode() = default;
+
+void MPxNode::postConstructor() {}
+MStatus MPxNode::compute(const MPlug&, MDataBlock&) { return MStatus::kUnknownParameter; }
+bool MPxNode::getInternalValueInContext(const MPlug&, MDataHandle&, MDGContext&) { return false; }
+bool MPxNode::setInternalValueInContext(const MPlug&, const MDataHandle&, MDGContext&) { return false; }
+bool MPxNode::getInternalValue(const MPlug&, MDataHandle&) { return false; }
+bool MPxNode::setInternalValue(const MPlug&, const MDataHandle&) { return false; }
+int MPxNode::internalArrayCount(const MPlug&, const MDGContext&) const { return -1; }
+void MPxNode::copyInternalData(MPxNode*) {}
+MStatus MPxNode::legalConnection(const MPlug&, const MPlug&, bool, bool&) const { return MStatus::kUnknownParameter; }
+MStatus MPxNode::legalDisconnection(const MPlug&, const MPlug&, bool, bool&) const {
+  return MStatus::kUnknownParameter;
+}
+MStatus MPxNode::setDependentsDirty(const MPlug&, MPlugArray&) { return MStatus::kSuccess; }
+#if MAYA_API_VERSION >= 201600
+MStatus MPxNode::preEvaluation(const MDGContext&, const MEvaluationNode&) { return MStatus::kSuccess; }
+MStatus MPxNode::postEvaluation(const MDGContext&, const MEvaluationNode&, PostEvaluationType) {
+  return MStatus::kSuccess;
+}
+MPxNode::SchedulingType MPxNode::schedulingType() const { return kSerial; }
+#endif
+MStatus MPxNode::connectionMade(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
+MStatus MPxNode::connectionBroken(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
+bool MPxNode::isPassiveOutput(const MPlug&) const { return false; }
+MStatus MPxNode::shouldSave(const MPlug&, bool&) { return MStatus::kUnknownParameter; }
+MPlug MPxNode::passThroughToOne(const MPlug&) const { return MPlug(); }
+bool MPxNode::passThroughToMany(const MPlug&, MPlugArray&) const { return false; }
+MPxNode::Type MPxNode::type() const { return kDependNode; }
+bool MPxNode::isAbstractClass() const { return false; }
+MStringArray MPxNode::getFilesToArchive(bool, bool, bool) const { return MStringArray(); }
+void MPxNode::getExternalContent(MExternalContentInfoTable&) const {}
+void MPxNode::setExternalContent(const MExternalContentLocationTable&) {}
+MTypeId MPxNode::typeId() const { return record_ && record_->type ? MTypeId(record_->type->id) : MTypeId(); }
+MString MPxNode::typeName() const { return record_ && record_->type ? MString(record_->type->name) : MString(); }
+MString MPxNode::name() const { return record_ ? MString(record_->name) : MString(); }
+MObject MPxNode::thisMObject() const { return record_ ? MObject(record_->shared_from_this()) : MObject(); }
+MStatus MPxNode::setExistWithoutInConnections(bool) { return MStatus::kSuccess; }
+bool MPxNode::existWithoutInConnections(MStatus* ReturnStatus) const {
+  if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+  return true;
+}
+MStatus MPxNode::setExistWithoutOutConnections(bool) { return MStatus::kSuccess; }
+bool MPxNode::existWithoutOutConnections(MStatus* ReturnStatus) const {
+  if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+  return true;
+}
+MDataBlock MPxNode::forceCache(MDGContext&) { return MDataBlock(record_); }
+void MPxNode::setMPSafe(bool) {}
+MStatus MPxNode::setDoNotWrite(bool flag) {
+  doNotWrite_ = flag;
+  return MStatus::kSuccess;
+}
+bool MPxNode::doNotWrite(MStatus* ReturnStatus) const {
+  if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+  return doNotWrite_;
+}
+
+namespace {
+const Attribute* attributeOf(const MObject& object) {
+  if (!object.hasFn(MFn::kAttribute)) return nullptr;
+  return static_cast<const Attribute*>(object.impl().get());
+}
+
+bool belongsTo(const quilhost_detail::NodeType& type, const Attribute* a) {
+  while (a && a->parent) a = a->parent;
+  return a && type.indexOf(a) >= 0;
+}
+}  // namespace
+
+MStatus MPxNode::addAttribute(const MObject& attr) {
+  quilhost_detail::NodeType* type = hostState().initializing;
+  const Attribute* a = attributeOf(attr);
+  if (!type || !a) return MStatus::kInvalidParameter;
+  if (type->find(a->longName) || type->find(a->shortName)) return MStatus::kInvalidParameter;
+  type->attributes.push_back(std::static_pointer_cast<Attribute>(attr.impl()));
+  return MStatus::kSuccess;
+}
+
+MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isAffected) {
+  quilhost_detail::NodeType* type = hostState().initializing;
+  const Attribute* a = attributeOf(whenChanges);
+  const Attribute* b = attributeOf(isAffected);
+  if (!type || !a || !b || !belongsTo(*type, a) || !belongsTo(*type, b)) return MStatus::kInvalidParameter;
+  type->affects[a].push_back(b);
+  return MStatus::kSuccess;
+}

@@ -1,0 +1,147 @@
+// The deformer base classes: their attributes, added to every deformer type
+// at registration, and the painted weights.
+#include <maya/MFnData.h>
+#include <maya/MFnNumericData.h>
+#include <maya/MPxDeformerNode.h>
+#if MAYA_API_VERSION >= 201600
+#include <maya/MPxGeometryFilter.h>
+#endif
+
+#include "hostModel.h"
+#include "hostState.h"
+
+using quilhost_detail::Attribute;
+
+#if MAYA_API_VERSION >= 201600
+#define QUIL_GEOMETRY_BASE MPxGeometryFilter
+MObject MPxGeometryFilter::input;
+MObject MPxGeometryFilter::inputGeom;
+MObject MPxGeometryFilter::groupId;
+MObject MPxGeometryFilter::outputGeom;
+MObject MPxGeometryFilter::envelope;
+#else
+#define QUIL_GEOMETRY_BASE MPxDeformerNode
+MObject MPxDeformerNode::input;
+MObject MPxDeformerNode::inputGeom;
+MObject MPxDeformerNode::groupId;
+MObject MPxDeformerNode::outputGeom;
+MObject MPxDeformerNode::envelope;
+#endif
+MObject MPxDeformerNode::weightList;
+MObject MPxDeformerNode::weights;
+
+namespace {
+
+std::shared_ptr<Attribute> numeric(const char* longName, const char* shortName, int type, double def) {
+  auto a = std::make_shared<Attribute>();
+  a->longName = longName;
+  a->shortName = shortName;
+  a->kind = Attribute::Kind::Numeric;
+  a->numericType = type;
+  a->defaultValue = def;
+  return a;
+}
+
+std::shared_ptr<Attribute> mesh(const char* longName, const char* shortName) {
+  auto a = std::make_shared<Attribute>();
+  a->longName = longName;
+  a->shortName = shortName;
+  a->kind = Attribute::Kind::Typed;
+  a->dataType = MFnData::kMesh;
+  return a;
+}
+
+std::shared_ptr<Attribute> compound(const char* longName, const char* shortName,
+                                    std::vector<std::shared_ptr<Attribute>> children) {
+  auto a = std::make_shared<Attribute>();
+  a->longName = longName;
+  a->shortName = shortName;
+  a->kind = Attribute::Kind::Compound;
+  a->children = std::move(children);
+  for (auto& c : a->children) c->parent = a.get();
+  return a;
+}
+
+struct BaseAttributes {
+  std::shared_ptr<Attribute> input, inputGeom, groupId, outputGeom, envelope, weightList, weights;
+  BaseAttributes() {
+    inputGeom = mesh("inputGeometry", "ig");
+    inputGeom->storable = false;
+    groupId = numeric("groupId", "gi", MFnNumericData::kInt, 0.0);
+    input = compound("input", "ip", {inputGeom, groupId});
+    input->array = true;
+    input->storable = false;
+    outputGeom = mesh("outputGeometry", "og");
+    outputGeom->array = true;
+    outputGeom->writable = false;
+    outputGeom->storable = false;
+    envelope = numeric("envelope", "en", MFnNumericData::kFloat, 1.0);
+    envelope->keyable = true;
+    weights = numeric("weights", "w", MFnNumericData::kFloat, 1.0);
+    weights->array = true;
+    weightList = compound("weightList", "wl", {weights});
+    weightList->array = true;
+  }
+};
+
+void addDeformerAttributes(quilhost_detail::NodeType& type) {
+  static BaseAttributes base;
+  QUIL_GEOMETRY_BASE::input = MObject(base.input);
+  QUIL_GEOMETRY_BASE::inputGeom = MObject(base.inputGeom);
+  QUIL_GEOMETRY_BASE::groupId = MObject(base.groupId);
+  QUIL_GEOMETRY_BASE::outputGeom = MObject(base.outputGeom);
+  QUIL_GEOMETRY_BASE::envelope = MObject(base.envelope);
+  MPxDeformerNode::weightList = MObject(base.weightList);
+  MPxDeformerNode::weights = MObject(base.weights);
+  type.attributes.push_back(base.input);
+  type.attributes.push_back(base.outputGeom);
+  type.attributes.push_back(base.envelope);
+  type.attributes.push_back(base.weightList);
+}
+
+const bool installed = [] {
+  quilhost_detail::hostState().addDeformerAttributes = &addDeformerAttributes;
+  return true;
+}();
+
+}  // namespace
+
+#if MAYA_API_VERSION >= 201600
+MPxGeometryFilter::MPxGeometryFilter() = default;
+MPxGeometryFilter::~MPxGeometryFilter() = default;
+MPxNode::Type MPxGeometryFilter::type() const { return kGeometryFilter; }
+MStatus MPxGeometryFilter::deform(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int) {
+  return MStatus::kUnknownParameter;
+}
+MObject& MPxGeometryFilter::accessoryAttribute() const {
+  static MObject none;
+  return none;
+}
+MStatus MPxGeometryFilter::accessoryNodeSetup(MDagModifier&) { return MStatus::kUnknownParameter; }
+#else
+MStatus MPxDeformerNode::deform(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int) {
+  return MStatus::kUnknownParameter;
+}
+MObject& MPxDeformerNode::accessoryAttribute() const {
+  static MObject none;
+  return none;
+}
+MStatus MPxDeformerNode::accessoryNodeSetup(MDagModifier&) { return MStatus::kUnknownParameter; }
+#endif
+
+MPxDeformerNode::MPxDeformerNode() { (void)installed; }
+MPxDeformerNode::~MPxDeformerNode() = default;
+MPxNode::Type MPxDeformerNode::type() const { return kDeformerNode; }
+
+float MPxDeformerNode::weightValue(MDataBlock& mblock, unsigned int multiIndex, unsigned int wtIndex) {
+  quilhost_detail::NodeRecord* node = mblock.record();
+  if (!node) return 1.0f;
+  auto* list = static_cast<const Attribute*>(weightList.impl().get());
+  quilhost_detail::Value* v = node->valueOf(list);
+  if (!v || !v->array || !v->array->has(multiIndex)) return 1.0f;
+  const quilhost_detail::Value& element = v->array->values[multiIndex];
+  if (element.children.empty() || !element.children[0].array) return 1.0f;
+  const quilhost_detail::ArrayValue& w = *element.children[0].array;
+  // A point never painted weighs 1.
+  return w.has(wtIndex) ? static_cast<float>(w.numbers[wtIndex]) : 1.0f;
+}

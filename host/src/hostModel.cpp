@@ -1,0 +1,222 @@
+#include "hostModel.h"
+
+#include <maya/MFnData.h>
+
+namespace quilhost_detail {
+
+HostObject::~HostObject() = default;
+
+MFn::Type Attribute::apiType() const {
+  switch (kind) {
+    case Kind::Typed: return MFn::kTypedAttribute;
+    case Kind::Numeric: return MFn::kNumericAttribute;
+    case Kind::Compound: return MFn::kCompoundAttribute;
+  }
+  return MFn::kAttribute;
+}
+
+bool Attribute::isMesh() const { return kind == Kind::Typed && dataType == MFnData::kMesh; }
+
+int Attribute::childIndex(const Attribute* child) const {
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (children[i].get() == child) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void MeshTopology::buildAdjacency() const {
+  // Counting sort by vertex keeps each vertex's face-vertices in ascending face order.
+  vfOffsets_.assign(static_cast<size_t>(vertexCount) + 1, 0);
+  for (int32_t v : faceVertices) {
+    if (v >= 0 && v < vertexCount) ++vfOffsets_[static_cast<size_t>(v) + 1];
+  }
+  for (size_t i = 1; i < vfOffsets_.size(); ++i) vfOffsets_[i] += vfOffsets_[i - 1];
+  vfList_.assign(static_cast<size_t>(vfOffsets_.back()), 0);
+  std::vector<int32_t> fill(vfOffsets_.begin(), vfOffsets_.end() - 1);
+  for (size_t fv = 0; fv < faceVertices.size(); ++fv) {
+    int32_t v = faceVertices[fv];
+    if (v >= 0 && v < vertexCount) vfList_[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int32_t>(fv);
+  }
+  adjacencyBuilt_ = true;
+}
+
+const std::vector<int32_t>& MeshTopology::vertexFaceVertexOffsets() const {
+  if (!adjacencyBuilt_) buildAdjacency();
+  return vfOffsets_;
+}
+
+const std::vector<int32_t>& MeshTopology::vertexFaceVertices() const {
+  if (!adjacencyBuilt_) buildAdjacency();
+  return vfList_;
+}
+
+std::shared_ptr<MeshData> MeshData::clone() const {
+  auto copy = std::make_shared<MeshData>();
+  copy->points = points;
+  copy->topology = topology;
+  return copy;
+}
+
+Value Value::clone() const {
+  Value v;
+  v.number = number;
+  v.mesh = mesh;
+  if (array) v.array = std::make_unique<ArrayValue>(array->cloneArray());
+  v.children.reserve(children.size());
+  for (const Value& c : children) v.children.push_back(c.clone());
+  return v;
+}
+
+bool ArrayValue::ensure(uint32_t logical) {
+  if (has(logical)) return true;
+  if (logical > kMaxLogicalIndex) return false;
+  if (logical >= present.size()) {
+    present.resize(static_cast<size_t>(logical) + 1, 0);
+    if (attribute->numericElements()) {
+      numbers.resize(present.size(), attribute->defaultValue);
+    } else {
+      while (values.size() < present.size()) values.push_back(makeValue(*attribute, true));
+    }
+  }
+  present[logical] = 1;
+  if (attribute->numericElements()) {
+    numbers[logical] = attribute->defaultValue;
+  } else {
+    values[logical] = makeValue(*attribute, true);
+  }
+  ++count;
+  return true;
+}
+
+bool ArrayValue::erase(uint32_t logical) {
+  if (!has(logical)) return false;
+  present[logical] = 0;
+  --count;
+  return true;
+}
+
+bool ArrayValue::logicalAt(uint32_t position, uint32_t& logical) const {
+  if (position >= count) return false;
+  if (count == present.size()) {  // no gaps: position and logical index agree
+    logical = position;
+    return true;
+  }
+  uint32_t seen = 0;
+  for (uint32_t i = 0; i < present.size(); ++i) {
+    if (!present[i]) continue;
+    if (seen == position) {
+      logical = i;
+      return true;
+    }
+    ++seen;
+  }
+  return false;
+}
+
+std::vector<uint32_t> ArrayValue::logicalIndices() const {
+  std::vector<uint32_t> out;
+  out.reserve(count);
+  for (uint32_t i = 0; i < present.size(); ++i) {
+    if (present[i]) out.push_back(i);
+  }
+  return out;
+}
+
+ArrayValue ArrayValue::cloneArray() const {
+  ArrayValue a;
+  a.attribute = attribute;
+  a.numbers = numbers;
+  a.values.reserve(values.size());
+  for (const Value& v : values) a.values.push_back(v.clone());
+  a.present = present;
+  a.count = count;
+  return a;
+}
+
+Value makeValue(const Attribute& attribute, bool asElement) {
+  Value v;
+  if (attribute.array && !asElement) {
+    v.array = std::make_unique<ArrayValue>();
+    v.array->attribute = &attribute;
+    return v;
+  }
+  v.number = attribute.defaultValue;
+  for (const auto& child : attribute.children) v.children.push_back(makeValue(*child));
+  return v;
+}
+
+int NodeType::indexOf(const Attribute* attribute) const {
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    if (attributes[i].get() == attribute) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+namespace {
+const Attribute* findIn(const std::vector<std::shared_ptr<Attribute>>& list, const std::string& name) {
+  for (const auto& a : list) {
+    if (a->longName == name || a->shortName == name) return a.get();
+  }
+  for (const auto& a : list) {
+    if (const Attribute* c = findIn(a->children, name)) return c;
+  }
+  return nullptr;
+}
+}  // namespace
+
+const Attribute* NodeType::find(const std::string& attributeName) const { return findIn(attributes, attributeName); }
+
+Value* NodeRecord::valueOf(const Attribute* attribute) {
+  int i = type->indexOf(attribute);
+  if (i < 0) return nullptr;
+  return &values[static_cast<size_t>(i)];
+}
+
+void NodeRecord::markDirty(const Attribute* changed) {
+  std::vector<const Attribute*> todo{changed};
+  std::unordered_set<const Attribute*> seen;
+  while (!todo.empty()) {
+    const Attribute* a = todo.back();
+    todo.pop_back();
+    if (!seen.insert(a).second) continue;
+    dirty.insert(a);
+    auto it = type->affects.find(a);
+    if (it != type->affects.end()) {
+      for (const Attribute* b : it->second) todo.push_back(b);
+    }
+  }
+}
+
+}  // namespace quilhost_detail
+
+#include <maya/MFnNumericData.h>
+
+#include <cmath>
+#include <limits>
+
+namespace quilhost_detail {
+
+namespace {
+template <class Int>
+double wrapInteger(double value) {
+  if (!std::isfinite(value)) return 0.0;
+  // Integers wrap as the host's storage of that width does.
+  auto wide = static_cast<long long>(std::fmod(std::trunc(value), 18446744073709551616.0));
+  return static_cast<double>(static_cast<Int>(static_cast<unsigned long long>(wide)));
+}
+}  // namespace
+
+double coerceNumber(const Attribute& attribute, double value) {
+  if (attribute.kind != Attribute::Kind::Numeric) return value;
+  switch (attribute.numericType) {
+    case MFnNumericData::kBoolean: return value != 0.0 ? 1.0 : 0.0;
+    case MFnNumericData::kByte:
+    case MFnNumericData::kChar: return wrapInteger<signed char>(value);
+    case MFnNumericData::kShort: return wrapInteger<short>(value);
+    case MFnNumericData::kInt: return wrapInteger<int>(value);
+    case MFnNumericData::kFloat: return static_cast<double>(static_cast<float>(value));
+    default: return value;
+  }
+}
+
+}  // namespace quilhost_detail

@@ -1,0 +1,173 @@
+#pragma once
+// The stand-in host's own data model: attributes, values, meshes, node types
+// and nodes. Shared by the host libraries, never seen by a plug-in.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <maya/MFn.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MPoint.h>
+#include <maya/MPxNode.h>
+
+namespace quilhost_detail {
+
+/// Anything an MObject can stand for.
+class HostObject : public std::enable_shared_from_this<HostObject> {
+ public:
+  virtual ~HostObject();
+  virtual MFn::Type apiType() const = 0;
+};
+
+/// One attribute of a node type.
+struct Attribute : HostObject {
+  enum class Kind { Typed, Numeric, Compound };
+  MFn::Type apiType() const override;
+
+  std::string longName;
+  std::string shortName;
+  Kind kind = Kind::Numeric;
+  int dataType = 0;     // MFnData::Type of a typed attribute
+  int numericType = 0;  // MFnNumericData::Type of a numeric attribute
+  double defaultValue = 0.0;
+  bool readable = true;
+  bool writable = true;
+  bool connectable = true;
+  bool storable = true;
+  bool cached = true;
+  bool array = false;
+  bool indexMatters = true;
+  bool keyable = false;
+  bool hidden = false;
+  bool usesArrayDataBuilder = false;
+  std::vector<std::shared_ptr<Attribute>> children;
+  Attribute* parent = nullptr;
+
+  bool isMesh() const;
+  /// Whether an array of this attribute keeps its elements as plain numbers.
+  bool numericElements() const { return kind == Kind::Numeric; }
+  int childIndex(const Attribute* child) const;
+};
+
+struct ArrayValue;
+
+/// Topology and UV sets of a mesh, shared between copies of its data.
+struct MeshTopology {
+  struct UvSet {
+    std::string name;
+    std::vector<float> u;
+    std::vector<float> v;
+    std::vector<int32_t> faceVertexUv;  // per face-vertex; -1 where the corner has no UV
+  };
+  std::vector<int32_t> faceCounts;
+  std::vector<int32_t> faceOffsets;   // first face-vertex of each face, plus the total at the end
+  std::vector<int32_t> faceVertices;  // vertex index of each face-vertex
+  std::vector<UvSet> uvSets;
+  int32_t vertexCount = 0;
+
+  /// Face-vertices of each vertex in ascending face order (CSR), built once.
+  const std::vector<int32_t>& vertexFaceVertexOffsets() const;
+  const std::vector<int32_t>& vertexFaceVertices() const;
+
+ private:
+  void buildAdjacency() const;
+  mutable std::vector<int32_t> vfOffsets_;
+  mutable std::vector<int32_t> vfList_;
+  mutable bool adjacencyBuilt_ = false;
+};
+
+/// A mesh data object: points of its own, topology shared.
+struct MeshData : HostObject {
+  MFn::Type apiType() const override { return MFn::kMeshData; }
+  std::vector<MPoint> points;
+  std::shared_ptr<const MeshTopology> topology;
+  std::shared_ptr<MeshData> clone() const;
+};
+
+/// The value of one attribute: a number, a mesh, an array or a compound.
+struct Value {
+  double number = 0.0;
+  std::shared_ptr<MeshData> mesh;
+  std::unique_ptr<ArrayValue> array;
+  std::vector<Value> children;
+
+  Value() = default;
+  Value(Value&&) noexcept = default;
+  Value& operator=(Value&&) noexcept = default;
+  Value clone() const;
+};
+
+/// The elements of an array attribute, dense by logical index.
+struct ArrayValue {
+  static constexpr uint32_t kMaxLogicalIndex = 1u << 27;
+  const Attribute* attribute = nullptr;
+  std::vector<double> numbers;  // numeric elements
+  std::vector<Value> values;    // other elements
+  std::vector<uint8_t> present;
+  uint32_t count = 0;
+
+  bool has(uint32_t logical) const { return logical < present.size() && present[logical]; }
+  /// Makes the element exist (with the attribute's default); false past the limit.
+  bool ensure(uint32_t logical);
+  bool erase(uint32_t logical);
+  /// Logical index of the element at this position among the existing ones.
+  bool logicalAt(uint32_t position, uint32_t& logical) const;
+  std::vector<uint32_t> logicalIndices() const;
+  ArrayValue cloneArray() const;
+};
+
+/// Makes an attribute's starting value.
+Value makeValue(const Attribute& attribute, bool asElement = false);
+
+/// A registered node type.
+struct NodeType {
+  std::string name;
+  unsigned int id = 0;
+  MCreatorFunction creator = nullptr;
+  MInitializeFunction initialize = nullptr;
+  MPxNode::Type kind = MPxNode::kDependNode;
+  const void* module = nullptr;
+  std::vector<std::shared_ptr<Attribute>> attributes;  // top-level, in order
+  std::unordered_map<const Attribute*, std::vector<const Attribute*>> affects;
+  int liveNodes = 0;
+
+  int indexOf(const Attribute* attribute) const;
+  const Attribute* find(const std::string& name) const;  // long or short name, dotted child names too
+};
+
+/// One node: the plug-in's object and the node's attribute values.
+class NodeRecord : public HostObject {
+ public:
+  MFn::Type apiType() const override { return MFn::kPluginDeformerNode; }
+  NodeType* type = nullptr;
+  MPxNode* user = nullptr;
+  std::string name;
+  std::vector<Value> values;                    // by top-level attribute index
+  std::unordered_set<const Attribute*> dirty;   // attributes marked for recomputation
+  std::unordered_set<std::string> connections;  // connected plug paths, e.g. "inMesh"
+
+  void bind(MPxNode* node) { node->record_ = this; user = node; }
+  /// The value of a top-level attribute, or null.
+  Value* valueOf(const Attribute* attribute);
+  void markDirty(const Attribute* changed);
+};
+
+/// A loaded module.
+struct PluginObject : HostObject {
+  MFn::Type apiType() const override { return MFn::kPlugin; }
+  std::string path;
+  std::string vendor;
+  std::string version;
+  std::string requiredApiVersion;
+};
+
+}  // namespace quilhost_detail
+
+namespace quilhost_detail {
+/// A number as the attribute's value type holds it (a short wraps, a float rounds).
+double coerceNumber(const Attribute& attribute, double value);
+}  // namespace quilhost_detail

@@ -1,0 +1,15 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <quilhost/meshDesc.h>
+
+#include "hostModel.h"
+
+namespace quilhost_detail {
+
+/// Checks a mesh given as plain lists and makes the host's mesh data of it;
+/// null with a reason when an index or count does not fit.
+std::shared_ptr<MeshData> makeMeshData(quilhost::MeshDesc mesh, std::string& error);
+
+}  // namespace quilhost_detail

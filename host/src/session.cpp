@@ -1,0 +1,446 @@
+#include <quilhost/session.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include <maya/MPlug.h>
+#include <maya/MPxDeformerNode.h>
+#include <maya/MTypes.h>
+
+#include "hostModel.h"
+#include "hostState.h"
+#include "meshConvert.h"
+#include "streamTee.h"
+
+using quilhost_detail::ArrayValue;
+using quilhost_detail::Attribute;
+using quilhost_detail::hostState;
+using quilhost_detail::NodeRecord;
+using quilhost_detail::Value;
+
+namespace quilhost {
+
+namespace {
+bool sessionLive = false;
+
+NodeRecord* recordOf(const MObject& node) { return dynamic_cast<NodeRecord*>(node.impl().get()); }
+
+const Attribute* topAttribute(const NodeRecord* rec, const std::string& name) {
+  if (!rec) return nullptr;
+  const Attribute* a = rec->type->find(name);
+  if (!a || rec->type->indexOf(a) < 0) return nullptr;
+  return a;
+}
+
+ArrayValue* numericArray(NodeRecord* rec, const std::string& name) {
+  const Attribute* a = topAttribute(rec, name);
+  if (!a || !a->array || a->kind != Attribute::Kind::Numeric) return nullptr;
+  return rec->valueOf(a)->array.get();
+}
+
+Value* inputElement(NodeRecord* rec, unsigned int multiIndex) {
+  auto* input = static_cast<const Attribute*>(MPxDeformerNode::input.impl().get());
+  Value* v = input ? rec->valueOf(input) : nullptr;
+  if (!v || !v->array || !v->array->has(multiIndex)) return nullptr;
+  return &v->array->values[multiIndex];
+}
+
+ArrayValue* outputArray(NodeRecord* rec) {
+  auto* output = static_cast<const Attribute*>(MPxDeformerNode::outputGeom.impl().get());
+  Value* v = output ? rec->valueOf(output) : nullptr;
+  return v ? v->array.get() : nullptr;
+}
+}  // namespace
+
+struct Session::Impl {
+  struct Module {
+    std::string path;
+    void* handle = nullptr;
+    MObject plugin;
+  };
+  std::vector<Module> modules;
+  std::map<std::string, int> nameCounters;
+  std::unique_ptr<quilhost_detail::TeeBuffer> teeOut;
+  std::unique_ptr<quilhost_detail::TeeBuffer> teeErr;
+};
+
+Session::Session() : impl_(std::make_unique<Impl>()) {
+  sessionLive = true;
+  impl_->teeOut = std::make_unique<quilhost_detail::TeeBuffer>(std::cout, HostEvent::Kind::Stdout);
+  impl_->teeErr = std::make_unique<quilhost_detail::TeeBuffer>(std::cerr, HostEvent::Kind::Stderr);
+}
+
+Session::~Session() {
+  auto& host = hostState();
+  while (!host.nodes.empty()) deleteNode(MObject(host.nodes.back()));
+  host.failures.clear();
+  std::string ignored;
+  while (!impl_->modules.empty()) {
+    std::string path = impl_->modules.back().path;
+    if (!unloadModule(path, ignored)) {
+      // A module that refuses to unload is still closed with the session.
+      dlclose(impl_->modules.back().handle);
+      impl_->modules.pop_back();
+    }
+  }
+  host.types.clear();
+  impl_->teeOut.reset();
+  impl_->teeErr.reset();
+  host.listeners.clear();
+  sessionLive = false;
+}
+
+const char* Session::apiLevel() { return MAYA_API_VERSION_STRING; }
+
+bool Session::loadModule(const std::string& path, std::string& error) {
+  for (const auto& m : impl_->modules) {
+    if (m.path == path) {
+      error = "module already loaded: " + path;
+      return false;
+    }
+  }
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    error = "cannot load module " + path + ": " + (why ? why : "unknown error");
+    return false;
+  }
+  auto* version = static_cast<const char*>(dlsym(handle, "MApiVersion"));
+  using Entry = MStatus (*)(MObject);
+  auto init = reinterpret_cast<Entry>(dlsym(handle, "initializePlugin"));
+  auto uninit = reinterpret_cast<Entry>(dlsym(handle, "uninitializePlugin"));
+  if (!version || !init || !uninit) {
+    dlclose(handle);
+    error = "not a plug-in module (missing MApiVersion, initializePlugin or uninitializePlugin): " + path;
+    return false;
+  }
+  if (std::strncmp(version, apiLevel(), 7) != 0) {
+    std::string level(version, strnlen(version, 16));
+    dlclose(handle);
+    error = "module " + path + " is built for host API level " + level + ", this host is at level " + apiLevel();
+    return false;
+  }
+  auto plugin = std::make_shared<quilhost_detail::PluginObject>();
+  plugin->path = path;
+  MObject object(plugin);
+  lastEntryStatus_ = init(object);
+  if (!lastEntryStatus_) {
+    // The host unloads a module whose initialization failed.
+    dlclose(handle);
+    error = "initializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().str();
+    return false;
+  }
+  impl_->modules.push_back({path, handle, object});
+  return true;
+}
+
+bool Session::unloadModule(const std::string& path, std::string& error) {
+  auto it = std::find_if(impl_->modules.begin(), impl_->modules.end(),
+                         [&](const Impl::Module& m) { return m.path == path; });
+  if (it == impl_->modules.end()) {
+    error = "module not loaded: " + path;
+    return false;
+  }
+  using Entry = MStatus (*)(MObject);
+  auto uninit = reinterpret_cast<Entry>(dlsym(it->handle, "uninitializePlugin"));
+  lastEntryStatus_ = uninit(it->plugin);
+  if (!lastEntryStatus_) {
+    error = "uninitializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().str();
+    return false;
+  }
+  dlclose(it->handle);
+  impl_->modules.erase(it);
+  return true;
+}
+
+MObject Session::pluginObject(const std::string& name) {
+  auto plugin = std::make_shared<quilhost_detail::PluginObject>();
+  plugin->path = name;
+  return MObject(plugin);
+}
+
+MObject Session::createNode(const std::string& typeName, std::string& error) {
+  auto& host = hostState();
+  quilhost_detail::NodeType* type = host.typeByName(typeName);
+  if (!type) {
+    error = "unknown node type: " + typeName;
+    return MObject();
+  }
+  auto rec = std::make_shared<NodeRecord>();
+  rec->type = type;
+  rec->name = typeName + std::to_string(++impl_->nameCounters[typeName]);
+  for (const auto& a : type->attributes) rec->values.push_back(quilhost_detail::makeValue(*a));
+  host.constructing = rec.get();
+  void* made = type->creator();
+  host.constructing = nullptr;
+  if (!made) {
+    error = "the creator of " + typeName + " made no node";
+    return MObject();
+  }
+  rec->bind(static_cast<MPxNode*>(made));
+  ++type->liveNodes;
+  host.nodes.push_back(rec);
+  rec->user->postConstructor();
+  return MObject(rec);
+}
+
+void Session::deleteNode(const MObject& node) {
+  auto& host = hostState();
+  NodeRecord* rec = recordOf(node);
+  auto it = std::find_if(host.nodes.begin(), host.nodes.end(),
+                         [&](const std::shared_ptr<NodeRecord>& n) { return n.get() == rec; });
+  if (it == host.nodes.end()) return;
+  delete rec->user;  // the host owns the node and deletes it through its virtual destructor
+  rec->user = nullptr;
+  --rec->type->liveNodes;
+  host.nodes.erase(it);
+}
+
+MPxNode* Session::userNode(const MObject& node) const {
+  NodeRecord* rec = recordOf(node);
+  return rec ? rec->user : nullptr;
+}
+
+bool Session::typeRegistered(const std::string& typeName) const { return hostState().typeByName(typeName) != nullptr; }
+
+bool Session::setNumber(const MObject& node, const std::string& attribute, double value) {
+  NodeRecord* rec = recordOf(node);
+  const Attribute* a = topAttribute(rec, attribute);
+  if (!a || a->array || a->kind != Attribute::Kind::Numeric) return false;
+  rec->valueOf(a)->number = quilhost_detail::coerceNumber(*a, value);
+  rec->markDirty(a);
+  return true;
+}
+
+bool Session::getNumber(const MObject& node, const std::string& attribute, double& value) const {
+  NodeRecord* rec = recordOf(node);
+  const Attribute* a = topAttribute(rec, attribute);
+  if (!a || a->array || a->kind != Attribute::Kind::Numeric) return false;
+  value = rec->valueOf(a)->number;
+  return true;
+}
+
+bool Session::setElement(const MObject& node, const std::string& attribute, uint32_t logical, double value) {
+  NodeRecord* rec = recordOf(node);
+  ArrayValue* arr = numericArray(rec, attribute);
+  if (!arr || !arr->ensure(logical)) return false;
+  arr->numbers[logical] = quilhost_detail::coerceNumber(*arr->attribute, value);
+  rec->markDirty(arr->attribute);
+  return true;
+}
+
+bool Session::getElement(const MObject& node, const std::string& attribute, uint32_t logical, double& value) const {
+  ArrayValue* arr = numericArray(recordOf(node), attribute);
+  if (!arr || !arr->has(logical)) return false;
+  value = arr->numbers[logical];
+  return true;
+}
+
+bool Session::removeElement(const MObject& node, const std::string& attribute, uint32_t logical) {
+  ArrayValue* arr = numericArray(recordOf(node), attribute);
+  return arr && arr->erase(logical);
+}
+
+std::vector<uint32_t> Session::elementIndices(const MObject& node, const std::string& attribute) const {
+  ArrayValue* arr = numericArray(recordOf(node), attribute);
+  return arr ? arr->logicalIndices() : std::vector<uint32_t>();
+}
+
+bool Session::setArray(const MObject& node, const std::string& attribute, const std::vector<uint32_t>& logical,
+                       const std::vector<double>& values) {
+  NodeRecord* rec = recordOf(node);
+  ArrayValue* arr = numericArray(rec, attribute);
+  if (!arr || logical.size() != values.size()) return false;
+  for (uint32_t i : logical) {
+    if (i > ArrayValue::kMaxLogicalIndex) return false;
+  }
+  ArrayValue fresh;
+  fresh.attribute = arr->attribute;
+  for (size_t k = 0; k < logical.size(); ++k) {
+    fresh.ensure(logical[k]);
+    fresh.numbers[logical[k]] = quilhost_detail::coerceNumber(*arr->attribute, values[k]);
+  }
+  *arr = std::move(fresh);
+  rec->markDirty(arr->attribute);
+  return true;
+}
+
+bool Session::getArray(const MObject& node, const std::string& attribute, std::vector<uint32_t>& logical,
+                       std::vector<double>& values) const {
+  ArrayValue* arr = numericArray(recordOf(node), attribute);
+  if (!arr) return false;
+  logical = arr->logicalIndices();
+  values.clear();
+  values.reserve(logical.size());
+  for (uint32_t i : logical) values.push_back(arr->numbers[i]);
+  return true;
+}
+
+bool Session::connectMesh(const MObject& node, const std::string& attribute, MeshDesc mesh, std::string& error) {
+  NodeRecord* rec = recordOf(node);
+  const Attribute* a = topAttribute(rec, attribute);
+  if (!a || !a->isMesh() || a->array) {
+    error = "not a mesh attribute: " + attribute;
+    return false;
+  }
+  auto data = quilhost_detail::makeMeshData(std::move(mesh), error);
+  if (!data) return false;
+  rec->valueOf(a)->mesh = data;
+  rec->connections.insert(a->longName);
+  MPlug plug(node, MObject(const_cast<Attribute*>(a)->shared_from_this()));
+  // Code 5 from the node asks for the host's own handling, which is what the stand-in does anyway.
+  rec->user->connectionMade(plug, MPlug(), false);
+  rec->markDirty(a);
+  return true;
+}
+
+bool Session::disconnect(const MObject& node, const std::string& attribute) {
+  NodeRecord* rec = recordOf(node);
+  const Attribute* a = topAttribute(rec, attribute);
+  if (!a || rec->connections.erase(a->longName) == 0) return false;
+  MPlug plug(node, MObject(const_cast<Attribute*>(a)->shared_from_this()));
+  rec->user->connectionBroken(plug, MPlug(), false);
+  rec->markDirty(a);
+  return true;
+}
+
+bool Session::isConnected(const MObject& node, const std::string& attribute) const {
+  NodeRecord* rec = recordOf(node);
+  const Attribute* a = topAttribute(rec, attribute);
+  return a && rec->connections.count(a->longName) > 0;
+}
+
+bool Session::setInputGeometry(const MObject& node, unsigned int multiIndex, MeshDesc mesh, std::string& error) {
+  NodeRecord* rec = recordOf(node);
+  auto* input = static_cast<const Attribute*>(MPxDeformerNode::input.impl().get());
+  Value* v = (rec && input) ? rec->valueOf(input) : nullptr;
+  if (!v || !v->array) {
+    error = "the node is not a deformer";
+    return false;
+  }
+  auto data = quilhost_detail::makeMeshData(std::move(mesh), error);
+  if (!data) return false;
+  if (!v->array->ensure(multiIndex)) {
+    error = "input index out of range";
+    return false;
+  }
+  v->array->values[multiIndex].children[0].mesh = data;
+  rec->markDirty(static_cast<const Attribute*>(MPxDeformerNode::inputGeom.impl().get()));
+  return true;
+}
+
+bool Session::paintWeights(const MObject& node, unsigned int multiIndex, const std::vector<float>& weights) {
+  NodeRecord* rec = recordOf(node);
+  auto* list = static_cast<const Attribute*>(MPxDeformerNode::weightList.impl().get());
+  Value* v = (rec && list) ? rec->valueOf(list) : nullptr;
+  if (!v || !v->array || !v->array->ensure(multiIndex)) return false;
+  ArrayValue& w = *v->array->values[multiIndex].children[0].array;
+  ArrayValue fresh;
+  fresh.attribute = w.attribute;
+  fresh.numbers.assign(weights.begin(), weights.end());
+  fresh.present.assign(weights.size(), 1);
+  fresh.count = static_cast<uint32_t>(weights.size());
+  w = std::move(fresh);
+  rec->markDirty(w.attribute);
+  return true;
+}
+
+bool Session::prepareOutput(const MObject& node, unsigned int multiIndex) {
+  NodeRecord* rec = recordOf(node);
+  if (!rec) return false;
+  Value* in = inputElement(rec, multiIndex);
+  ArrayValue* out = outputArray(rec);
+  if (!in || !in->children[0].mesh || !out || !out->ensure(multiIndex)) return false;
+  out->values[multiIndex].mesh = in->children[0].mesh->clone();
+  return true;
+}
+
+MStatus Session::runDeform(const MObject& node, unsigned int multiIndex) {
+  NodeRecord* rec = recordOf(node);
+  ArrayValue* out = rec ? outputArray(rec) : nullptr;
+  auto* deformer = rec ? dynamic_cast<MPxDeformerNode*>(rec->user) : nullptr;
+  if (!out || !out->has(multiIndex) || !out->values[multiIndex].mesh || !deformer) return MStatus::kInvalidParameter;
+  MObject geometry(out->values[multiIndex].mesh);
+  MItGeometry iter(geometry);
+  MDataBlock block(rec);
+  MMatrix identity;
+  MStatus s = deformer->deform(block, iter, identity, multiIndex);
+  rec->dirty.erase(static_cast<const Attribute*>(MPxDeformerNode::outputGeom.impl().get()));
+  return s;
+}
+
+MStatus Session::evaluate(const MObject& node, unsigned int multiIndex) {
+  if (!prepareOutput(node, multiIndex)) return MStatus::kInvalidParameter;
+  return runDeform(node, multiIndex);
+}
+
+std::vector<double> Session::outputPoints(const MObject& node, unsigned int multiIndex) const {
+  std::vector<double> out;
+  NodeRecord* rec = recordOf(node);
+  ArrayValue* arr = rec ? outputArray(rec) : nullptr;
+  if (!arr || !arr->has(multiIndex) || !arr->values[multiIndex].mesh) return out;
+  const auto& points = arr->values[multiIndex].mesh->points;
+  out.reserve(points.size() * 3);
+  for (const MPoint& p : points) {
+    out.push_back(p.x);
+    out.push_back(p.y);
+    out.push_back(p.z);
+  }
+  return out;
+}
+
+bool Session::isDirty(const MObject& node, const std::string& attribute) const {
+  NodeRecord* rec = recordOf(node);
+  const Attribute* a = rec ? rec->type->find(attribute) : nullptr;
+  return a && rec->dirty.count(a) > 0;
+}
+
+int Session::addListener(HostListener listener) {
+  auto& host = hostState();
+  int id = host.nextListener++;
+  host.listeners.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Session::removeListener(int id) {
+  auto& l = hostState().listeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [&](const auto& e) { return e.first == id; }), l.end());
+}
+
+void Session::failCall(HostCall call, const std::string& attribute, int times) {
+  hostState().failures[{call, attribute}] = times < 0 ? -1 : times;
+  if (times == 0) hostState().failures.erase({call, attribute});
+}
+
+void Session::clearFailures() { hostState().failures.clear(); }
+
+std::vector<MObject> Session::nodes() const {
+  std::vector<MObject> out;
+  for (const auto& n : hostState().nodes) out.emplace_back(n);
+  return out;
+}
+
+Transcript::Transcript(Session& session) : session_(session) {
+  id_ = session_.addListener([this](const HostEvent& e) { events_.push_back(e); });
+}
+
+Transcript::~Transcript() { session_.removeListener(id_); }
+
+std::vector<std::string> Transcript::lines() const {
+  std::vector<std::string> out;
+  for (const auto& e : events_) out.push_back(formatEvent(e));
+  return out;
+}
+
+std::vector<std::string> Transcript::texts(HostEvent::Kind kind) const {
+  std::vector<std::string> out;
+  for (const auto& e : events_) {
+    if (e.kind == kind) out.push_back(e.text);
+  }
+  return out;
+}
+
+}  // namespace quilhost

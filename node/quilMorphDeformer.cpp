@@ -1,0 +1,146 @@
+#include "quilMorphDeformer.h"
+
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <maya/MFloatArray.h>
+#include <maya/MFnData.h>
+#include <maya/MFnMesh.h>
+#include <maya/MFnNumericAttribute.h>
+#include <maya/MFnNumericData.h>
+#include <maya/MFnTypedAttribute.h>
+#include <maya/MGlobal.h>
+#include <maya/MStringArray.h>
+
+#include "blendPoint.h"
+#include "diagnostics.h"
+#include "progress.h"
+#include "progressStepRule.h"
+#include "search/correspondenceSearch.h"
+#include "vertexUvIndex.h"
+
+// Class-wide data, constructed in this order when the module loads.
+MTypeId quilMorphDeformer::id(826);
+MString quilMorphDeformer::typeName("quilMorph");
+MObject quilMorphDeformer::inMesh;
+MObject quilMorphDeformer::preMesh;
+MObject quilMorphDeformer::pointsA;
+MObject quilMorphDeformer::pointsB;
+MObject quilMorphDeformer::pointsC;
+MObject quilMorphDeformer::weightsA;
+MObject quilMorphDeformer::weightsB;
+MObject quilMorphDeformer::weightsC;
+MObject quilMorphDeformer::absolute;
+MObject quilMorphDeformer::sameTopo;
+
+quilMorphDeformer::quilMorphDeformer() : currentPoint(0.0, 0.0, 0.0, 1.0) {}
+
+quilMorphDeformer::~quilMorphDeformer() = default;
+
+MStatus quilMorphDeformer::connectionMade(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
+
+void quilMorphDeformer::sayHallo() { std::cout << "hallo" << std::endl; }
+
+void* quilMorphDeformer::creator() { return new (std::nothrow) quilMorphDeformer(); }
+
+MStatus quilMorphDeformer::initialize() {
+  MFnTypedAttribute typedAttr;
+  MFnNumericAttribute numericAttr;
+
+  inMesh = typedAttr.create("inMesh", "im", MFnData::kMesh, MObject::kNullObj);
+  typedAttr.setStorable(true);
+  typedAttr.setWritable(true);
+  typedAttr.setHidden(false);
+  addAttribute(inMesh);
+
+  preMesh = typedAttr.create("preMesh", "sm", MFnData::kMesh, MObject::kNullObj);
+  typedAttr.setStorable(true);
+  typedAttr.setWritable(true);
+  typedAttr.setHidden(false);
+  addAttribute(preMesh);
+
+  // Vertex indices are 32-bit: a 16-bit index would corrupt the binding of
+  // any target above 32767 vertices.
+  const struct {
+    MObject* handle;
+    const char* longName;
+    const char* shortName;
+    MFnNumericData::Type type;
+  } arrays[] = {
+      {&pointsA, "pointsA", "pa", MFnNumericData::kInt},    {&pointsB, "pointsB", "pb", MFnNumericData::kInt},
+      {&pointsC, "pointsC", "pc", MFnNumericData::kInt},    {&weightsA, "weightsA", "ln", MFnNumericData::kFloat},
+      {&weightsB, "weightsB", "wa", MFnNumericData::kFloat}, {&weightsC, "weightsC", "wb", MFnNumericData::kFloat},
+  };
+  for (const auto& a : arrays) {
+    *a.handle = numericAttr.create(a.longName, a.shortName, a.type, 0);
+    numericAttr.setArray(true);
+    numericAttr.setStorable(true);
+    numericAttr.setUsesArrayDataBuilder(true);
+    addAttribute(*a.handle);
+  }
+
+  absolute = numericAttr.create("absolute", "wc", MFnNumericData::kBoolean, false);
+  numericAttr.setStorable(true);
+  numericAttr.setKeyable(true);
+  addAttribute(absolute);
+
+  sameTopo = numericAttr.create("sameTopo", "pp", MFnNumericData::kBoolean, false);
+  numericAttr.setStorable(true);
+  numericAttr.setKeyable(true);
+  addAttribute(sameTopo);
+
+  attributeAffects(MPxDeformerNode::inputGeom, MPxDeformerNode::outputGeom);
+  attributeAffects(inMesh, MPxDeformerNode::outputGeom);
+  attributeAffects(preMesh, MPxDeformerNode::outputGeom);
+  attributeAffects(absolute, MPxDeformerNode::outputGeom);
+  attributeAffects(sameTopo, MPxDeformerNode::outputGeom);
+
+  MGlobal::executeCommand("makePaintable -attrType multiFloat -sm deformer quilMorph weights;", false, false);
+  return MStatus::kSuccess;
+}
+
+void quilMorphDeformer::appendCorrespondence(const quil::Correspondence& correspondence) {
+  cachedWeightsA.append(static_cast<double>(correspondence.wa));
+  cachedWeightsB.append(static_cast<double>(correspondence.wb));
+  cachedWeightsC.append(static_cast<double>(correspondence.wc));
+  cachedPointsA.append(correspondence.a);
+  cachedPointsB.append(correspondence.b);
+  cachedPointsC.append(correspondence.c);
+}
+
+void quilMorphDeformer::clearCorrespondences() {
+  cachedPointsA.clear();
+  cachedPointsB.clear();
+  cachedPointsC.clear();
+  prePoints.clear();
+  cachedWeightsA.clear();
+  cachedWeightsB.clear();
+  cachedWeightsC.clear();
+}
+
+namespace {
+bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<unsigned int>(index) < length; }
+}  // namespace
+
+bool quilMorphDeformer::pointHasBlendData(bool sameTopoOn, bool absoluteOn) const {
+  const unsigned int inCount = inPoints.length();
+  const unsigned int preCount = prePoints.length();
+  if (sameTopoOn) {
+    return indexIn(currentIndex, inCount) && (absoluteOn || indexIn(currentIndex, preCount));
+  }
+  const unsigned int i = static_cast<unsigned int>(currentIndex);
+  if (currentIndex < 0 || i >= cachedPointsA.length() || i >= cachedPointsB.length() ||
+      i >= cachedPointsC.length() || i >= cachedWeightsA.length() || i >= cachedWeightsB.length() ||
+      i >= cachedWeightsC.length()) {
+    return false;
+  }
+  // A weight missing from the stored attributes is loaded as NaN.
+  if (std::isnan(cachedWeightsA[i]) || std::isnan(cachedWeightsB[i]) || std::isnan(cachedWeightsC[i])) return false;
+  const int a = cachedPointsA[i], b = cachedPointsB[i], c = cachedPointsC[i];
+  if (!indexIn(a, inCount) || !indexIn(b, inCount) || !indexIn(c, inCount)) return false;
+  return absoluteOn || (indexIn(a, preCount) && indexIn(b, preCount) && indexIn(c, preCount));
+}

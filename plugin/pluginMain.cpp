@@ -1,0 +1,33 @@
+// The module's entry points: they register and deregister the node type, nothing else.
+#include <maya/MFnPlugin.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypes.h>
+
+#include "quilMorphDeformer.h"
+
+extern "C" {
+/// The host API level this module is built for; the host reads it before loading.
+extern const char MApiVersion[7];
+const char MApiVersion[7] = MAYA_API_VERSION_STRING;
+
+MStatus initializePlugin(MObject obj);
+MStatus uninitializePlugin(MObject obj);
+}
+
+MStatus initializePlugin(MObject obj) {
+  MFnPlugin plugin(obj, "Velunder", "1.0", "Any");
+  MStatus status = plugin.registerNode(quilMorphDeformer::typeName, quilMorphDeformer::id,
+                                       quilMorphDeformer::creator, quilMorphDeformer::initialize,
+                                       MPxNode::kDeformerNode);
+  if (!status) status.perror(MString("registerNode failed"));
+  return status;
+}
+
+MStatus uninitializePlugin(MObject obj) {
+  MFnPlugin plugin(obj, "Unknown", "Unknown", "Any");
+  MStatus status = plugin.deregisterNode(quilMorphDeformer::id);
+  if (!status) status.perror(MString("deregisterNode failed"));
+  return status;
+}

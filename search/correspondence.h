@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quil {
+
+/// Three target vertices and the barycentric weights of a UV position in their UV triangle.
+struct Correspondence {
+  int32_t a = 0, b = 0, c = 0;
+  float wa = 1.0f, wb = 0.0f, wc = 0.0f;
+};
+
+/// What one search found: the correspondence, and whether the position lay inside its triangle.
+struct SearchResult {
+  Correspondence correspondence;
+  bool inside = false;
+};
+
+/// Working lists of a search, reused from point to point and read by the caller between searches.
+struct SearchScratch {
+  std::vector<double> uvDistances;
+  std::vector<int32_t> candidates;
+  std::vector<double> minDistances;
+};
+
+/// Shows one info line.
+using InfoSink = std::function<void(const std::string&)>;
+
+}  // namespace quil
