@@ -1,15 +1,251 @@
+// Saved scenes: every storable numeric value and numeric array of every node,
+// as text with a checksum, so that a damaged file is refused before anything changes.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
 #include <quilhost/session.h>
+
+#include "hostModel.h"
+#include "hostState.h"
+
+using quilhost_detail::Attribute;
+using quilhost_detail::hostState;
 
 namespace quilhost {
 
-bool Session::saveScene(const std::string&, std::string& error) const {
-  error = "not yet";
-  return false;
+namespace {
+
+constexpr std::string_view kHeader = "quilMorphScene 1";
+
+uint64_t fnv1a(std::string_view bytes) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
 }
 
-bool Session::loadScene(const std::string&, std::vector<MObject>&, std::string& error) {
-  error = "not yet";
-  return false;
+std::string number(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+std::string hex64(uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+bool writeAtomic(const std::string& path, const std::string& content, std::string& error) {
+  std::string dir = ".";
+  std::string base = path;
+  if (auto slash = path.rfind('/'); slash != std::string::npos) {
+    dir = slash == 0 ? "/" : path.substr(0, slash);
+    base = path.substr(slash + 1);
+  }
+  std::string tmpl = dir + "/." + base + ".XXXXXX";
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  const char* p = content.data();
+  size_t left = content.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  ok = ok && fchmod(fd, 0666 & ~mask) == 0 && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (!ok || rename(name.data(), path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    unlink(name.data());
+    return false;
+  }
+  return true;
+}
+
+bool isSavedNumber(const Attribute& a) { return a.storable && a.kind == Attribute::Kind::Numeric; }
+
+struct SavedArray {
+  std::string attribute;
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+};
+
+struct SavedNode {
+  std::string type;
+  std::string name;
+  std::vector<std::pair<std::string, double>> values;
+  std::vector<SavedArray> arrays;
+};
+
+bool parseDouble(std::string_view s, double& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseU32(std::string_view s, uint32_t& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Session::saveScene(const std::string& path, std::string& error) const {
+  std::ostringstream out;
+  out << kHeader << '\n';
+  for (const auto& rec : hostState().nodes) {
+    out << "node " << rec->type->name << ' ' << rec->name << '\n';
+    for (size_t k = 0; k < rec->type->attributes.size(); ++k) {
+      const Attribute& a = *rec->type->attributes[k];
+      if (!isSavedNumber(a)) continue;
+      const quilhost_detail::Value& v = rec->values[k];
+      if (!a.array) {
+        out << "value " << a.longName << ' ' << number(v.number) << '\n';
+        continue;
+      }
+      const auto& arr = *v.array;
+      out << "array " << a.longName << ' ' << arr.count << '\n';
+      for (uint32_t i : arr.logicalIndices()) out << i << ' ' << number(arr.numbers[i]) << '\n';
+    }
+    out << "end\n";
+  }
+  std::string body = out.str();
+  body += "checksum " + hex64(fnv1a(body)) + "\n";
+  return writeAtomic(path, body, error);
+}
+
+bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open scene " + path;
+    return false;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bad = "scene " + path + " is damaged or not a scene: ";
+  // The last line holds the checksum of everything before it.
+  if (text.size() < 2 || text.back() != '\n') {
+    error = bad + "it does not end with a complete line";
+    return false;
+  }
+  size_t lastStart = text.rfind('\n', text.size() - 2);
+  lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
+  std::string_view body(text.data(), lastStart);
+  std::string_view last(text.data() + lastStart, text.size() - lastStart - 1);
+  if (last != "checksum " + hex64(fnv1a(body))) {
+    error = bad + "checksum mismatch (truncated or changed)";
+    return false;
+  }
+
+  std::vector<std::string_view> lines;
+  for (size_t i = 0; i < body.size();) {
+    size_t j = body.find('\n', i);
+    lines.push_back(body.substr(i, j - i));
+    i = j + 1;
+  }
+  if (lines.empty() || lines[0] != kHeader) {
+    error = bad + "unknown header";
+    return false;
+  }
+  std::vector<SavedNode> saved;
+  size_t at = 1;
+  auto fail = [&](const std::string& why) {
+    error = bad + "line " + std::to_string(at + 1) + ": " + why;
+    return false;
+  };
+  while (at < lines.size()) {
+    auto w = words(lines[at]);
+    if (w.size() != 3 || w[0] != "node") return fail("expected a node");
+    SavedNode node{std::string(w[1]), std::string(w[2]), {}, {}};
+    quilhost_detail::NodeType* type = hostState().typeByName(node.type);
+    if (!type) return fail("node type " + node.type + " is not registered (load its module first)");
+    ++at;
+    for (;; ++at) {
+      if (at >= lines.size()) return fail("node without end");
+      w = words(lines[at]);
+      if (w.size() == 1 && w[0] == "end") break;
+      if (w.size() != 3) return fail("malformed line");
+      const Attribute* a = type->find(std::string(w[1]));
+      if (!a || type->indexOf(a) < 0 || !isSavedNumber(*a)) return fail("no storable attribute " + std::string(w[1]));
+      if (w[0] == "value" && !a->array) {
+        double v = 0;
+        if (!parseDouble(w[2], v)) return fail("not a number");
+        node.values.emplace_back(a->longName, v);
+      } else if (w[0] == "array" && a->array) {
+        uint32_t count = 0;
+        if (!parseU32(w[2], count) || count > lines.size() - at - 1) return fail("bad element count");
+        SavedArray arr{a->longName, {}, {}};
+        arr.logical.reserve(count);
+        arr.values.reserve(count);
+        for (uint32_t k = 0; k < count; ++k) {
+          ++at;
+          auto e = words(lines[at]);
+          uint32_t logical = 0;
+          double v = 0;
+          if (e.size() != 2 || !parseU32(e[0], logical) || !parseDouble(e[1], v)) return fail("bad element");
+          if (logical > quilhost_detail::ArrayValue::kMaxLogicalIndex ||
+              (!arr.logical.empty() && logical <= arr.logical.back())) {
+            return fail("bad logical index");
+          }
+          arr.logical.push_back(logical);
+          arr.values.push_back(v);
+        }
+        node.arrays.push_back(std::move(arr));
+      } else {
+        return fail("malformed line");
+      }
+    }
+    ++at;
+    saved.push_back(std::move(node));
+  }
+
+  // Everything checked: now build.
+  nodes.clear();
+  for (const SavedNode& s : saved) {
+    MObject node = createNode(s.type, error);
+    if (node.isNull()) return false;
+    static_cast<quilhost_detail::NodeRecord*>(node.impl().get())->name = s.name;
+    for (const auto& [name, v] : s.values) setNumber(node, name, v);
+    for (const SavedArray& arr : s.arrays) setArray(node, arr.attribute, arr.logical, arr.values);
+    nodes.push_back(node);
+  }
+  return true;
 }
 
 }  // namespace quilhost

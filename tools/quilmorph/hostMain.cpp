@@ -1,0 +1,101 @@
+// The command-line host for one API level (build/libexec/<level>/quilmorph):
+// loads the quilMorph module and runs it on mesh files.
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+#include <CLI/CLI.hpp>
+#include <maya/MTypes.h>
+
+#include "deformOptions.h"
+#include "io/frameRange.h"
+#include "io/weightsFile.h"
+
+namespace {
+
+constexpr const char* kDescription =
+    "quilmorph carries a shape change made on one mesh (PRE -> TARGET) onto another mesh (BASE) whose vertices\n"
+    "do not correspond one for one, by matching the meshes in UV space. It is a host for the quilMorph deformer\n"
+    "module: each BASE vertex is bound once to a triangle of TARGET vertices, and every evaluation blends.";
+
+constexpr const char* kDeformFooter =
+    "Meshes are Wavefront OBJ files (v, vt, f). The first UV set is the vt of the face corners; BASE and TARGET\n"
+    "need a UV on every vertex for binding. OUT is BASE with only the x y z of its v lines replaced.\n"
+    "Modes: relative (default) adds the interpolated change TARGET - PRE; --absolute moves toward TARGET;\n"
+    "--same-topo uses each BASE vertex's own index in PRE and TARGET instead of a UV triangle.\n"
+    "--binding FILE: when FILE exists the stored binding is restored from it and no search runs; otherwise the\n"
+    "binding made by the first evaluation is saved to it.\n"
+    "--frames A:B: TARGET and OUT each hold one frame field, %d or %0Nd (e.g. shot.%04d.obj); the binding is made\n"
+    "on the first frame and reused for every frame.\n"
+    "--host-log FILE: every host event, one per line: info:, command:, progress:, stdout:, stderr:.\n"
+    "Exit status: 0 on success, 1 when the deformer fails, 2 for bad input or usage.";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    CLI::App app{kDescription, "quilmorph"};
+    app.set_version_flag("--version", std::string("quilmorph 1.0 (quilMorph deformer, host API level ") +
+                                          MAYA_API_VERSION_STRING + ")");
+    app.require_subcommand(1);
+    CLI::App* deform = app.add_subcommand("deform", "Deform BASE by the change from PRE to TARGET and write OUT");
+    deform->footer(kDeformFooter);
+
+    DeformOptions o;
+    std::string envelope = "1";
+    std::string frames;
+    deform->add_option("--base", o.base, "the mesh to deform (OBJ); its vertex order is the geometry index")->required();
+    deform->add_option("--pre", o.pre, "the reference mesh before the change (OBJ)")->required();
+    deform->add_option("--target", o.target, "the reference mesh after the change (OBJ), same vertices as PRE")
+        ->required();
+    deform->add_option("--out", o.out, "where to write the deformed BASE (OBJ)")->required();
+    deform->add_flag("--absolute", o.absolute, "move points toward TARGET instead of adding its change");
+    deform->add_flag("--same-topo", o.sameTopo, "use each vertex's own index in PRE and TARGET");
+    deform->add_option("--envelope", envelope, "strength of the effect, a decimal (default 1)");
+    deform->add_option("--weights", o.weights, "painted weights: one decimal per BASE vertex, one per line");
+    deform->add_option("--binding", o.binding, "binding file to reuse, or to create when it does not exist");
+    deform->add_option("--api", o.api, "host API level of the module: 201502 or 201600 (default)")
+        ->check(CLI::IsMember({"201502", "201600"}));
+    deform->add_option("--search", o.search, "correspondence search of the module: fast (default) or reference")
+        ->check(CLI::IsMember({"fast", "reference"}));
+    deform->add_option("--plugin", o.plugin, "module file to load instead of the built one");
+    deform->add_option("--frames", frames, "frame range A:B for TARGET and OUT sequences");
+    deform->add_option("--dump-correspondence", o.dumpCorrespondence,
+                       "write the binding as CSV: index,a,b,c,wa,wb,wc");
+    deform->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE");
+    deform->add_flag("--quiet", o.quiet, "do not print the host's info lines");
+
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+      return app.exit(e);
+    }
+    if (o.api != MAYA_API_VERSION_STRING) {
+      std::fprintf(stderr, "quilmorph: error: this host is for API level %s; run build/bin/quilmorph --api %s\n",
+                   MAYA_API_VERSION_STRING, o.api.c_str());
+      return 2;
+    }
+    auto parsedEnvelope = quil::io::parseFloatArg(envelope);
+    if (!parsedEnvelope) {
+      std::fprintf(stderr, "quilmorph: error: --envelope: '%s' is not a finite decimal number\n", envelope.c_str());
+      return 2;
+    }
+    o.envelope = *parsedEnvelope;
+    if (!frames.empty()) {
+      std::string error;
+      o.frames = quil::io::parseFrameRange(frames, error);
+      if (!o.frames) {
+        std::fprintf(stderr, "quilmorph: error: --frames: %s\n", error.c_str());
+        return 2;
+      }
+    }
+    return runDeform(o);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "quilmorph: error: out of memory\n");
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quilmorph: error: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,53 @@
+#include "progressBar.h"
+
+#include <algorithm>
+
+using quilhost::HostEvent;
+
+void ProgressBar::onEvent(const HostEvent& event) {
+  switch (event.kind) {
+    case HostEvent::Kind::ProgressBegin:
+      shown_ = true;
+      value_ = 0;
+      draw();
+      break;
+    case HostEvent::Kind::ProgressRange:
+      maximum_ = event.b > event.a ? event.b - event.a : 1;
+      draw();
+      break;
+    case HostEvent::Kind::ProgressSet:
+      value_ = event.a;
+      draw();
+      break;
+    case HostEvent::Kind::ProgressEnd:
+      if (shown_) std::fputs("\r\033[K", out_);
+      shown_ = false;
+      std::fflush(out_);
+      break;
+    case HostEvent::Kind::Command:
+      if (event.text.find("progressWindow") == std::string::npos) break;
+      if (event.text.find("-endProgress") != std::string::npos) {
+        onEvent({HostEvent::Kind::ProgressEnd, {}});
+      } else if (event.text.find("-step") != std::string::npos) {
+        ++value_;
+        draw();
+      } else if (event.text.find("-maxValue 25") != std::string::npos) {
+        maximum_ = 25;
+        onEvent({HostEvent::Kind::ProgressBegin, {}});
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void ProgressBar::draw() {
+  if (!shown_) return;
+  constexpr int kWidth = 40;
+  const int shownValue = std::clamp(value_, 0, maximum_);
+  const int filled = maximum_ > 0 ? shownValue * kWidth / maximum_ : kWidth;
+  std::string bar(static_cast<size_t>(filled), '#');
+  bar.append(static_cast<size_t>(kWidth - filled), '-');
+  std::fprintf(out_, "\rbinding [%s] %3d%%", bar.c_str(), maximum_ > 0 ? shownValue * 100 / maximum_ : 100);
+  std::fflush(out_);
+}

@@ -1,0 +1,254 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <quilhost/session.h>
+
+#include "deformOptions.h"
+#include "io/bindingFile.h"
+#include "io/correspondenceCsv.h"
+#include "io/framePattern.h"
+#include "io/objReader.h"
+#include "io/objWriter.h"
+#include "io/readFile.h"
+#include "io/weightsFile.h"
+#include "io/writeFileAtomic.h"
+#include "meshInput.h"
+#include "progressBar.h"
+#include "selfPath.h"
+
+namespace {
+
+using quil::io::ObjMesh;
+using quil::io::StoredBinding;
+
+const char* const kPointAttributes[3] = {"pointsA", "pointsB", "pointsC"};
+const char* const kWeightAttributes[3] = {"weightsA", "weightsB", "weightsC"};
+
+int fail(int code, const std::string& message) {
+  std::fprintf(stderr, "quilmorph: error: %s\n", message.c_str());
+  return code;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The node's stored attributes as a binding file's contents.
+StoredBinding readStoredBinding(quilhost::Session& session, const MObject& node, uint32_t baseCount,
+                                uint32_t targetCount) {
+  StoredBinding b;
+  b.baseCount = baseCount;
+  b.targetCount = targetCount;
+  std::vector<quil::io::StoredElement<int32_t>>* points[3] = {&b.pointsA, &b.pointsB, &b.pointsC};
+  std::vector<quil::io::StoredElement<float>>* weights[3] = {&b.weightsA, &b.weightsB, &b.weightsC};
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  for (int k = 0; k < 3; ++k) {
+    session.getArray(node, kPointAttributes[k], logical, values);
+    for (size_t i = 0; i < logical.size(); ++i) points[k]->push_back({logical[i], static_cast<int32_t>(values[i])});
+    session.getArray(node, kWeightAttributes[k], logical, values);
+    for (size_t i = 0; i < logical.size(); ++i) weights[k]->push_back({logical[i], static_cast<float>(values[i])});
+  }
+  return b;
+}
+
+void restoreStoredBinding(quilhost::Session& session, const MObject& node, const StoredBinding& b) {
+  const std::vector<quil::io::StoredElement<int32_t>>* points[3] = {&b.pointsA, &b.pointsB, &b.pointsC};
+  const std::vector<quil::io::StoredElement<float>>* weights[3] = {&b.weightsA, &b.weightsB, &b.weightsC};
+  for (int k = 0; k < 3; ++k) {
+    std::vector<uint32_t> logical;
+    std::vector<double> values;
+    for (const auto& e : *points[k]) {
+      logical.push_back(e.index);
+      values.push_back(e.value);
+    }
+    session.setArray(node, kPointAttributes[k], logical, values);
+    logical.clear();
+    values.clear();
+    for (const auto& e : *weights[k]) {
+      logical.push_back(e.index);
+      values.push_back(static_cast<double>(e.value));
+    }
+    session.setArray(node, kWeightAttributes[k], logical, values);
+  }
+}
+
+std::string correspondenceCsvOf(const StoredBinding& b) {
+  const size_t n = b.baseCount;
+  std::vector<int32_t> a(n, -1), bb(n, -1), c(n, -1);
+  std::vector<float> wa(n, std::nanf("")), wb(n, std::nanf("")), wc(n, std::nanf(""));
+  auto fillPoints = [n](const auto& elements, std::vector<int32_t>& out) {
+    for (const auto& e : elements) {
+      if (e.index < n) out[e.index] = e.value;
+    }
+  };
+  auto fillWeights = [n](const auto& elements, std::vector<float>& out) {
+    for (const auto& e : elements) {
+      if (e.index < n) out[e.index] = e.value;
+    }
+  };
+  fillPoints(b.pointsA, a);
+  fillPoints(b.pointsB, bb);
+  fillPoints(b.pointsC, c);
+  fillWeights(b.weightsA, wa);
+  fillWeights(b.weightsB, wb);
+  fillWeights(b.weightsC, wc);
+  return quil::io::correspondenceCsv(a, bb, c, wa, wb, wc);
+}
+
+std::string modulePath(const DeformOptions& o) {
+  if (!o.plugin.empty()) return o.plugin;
+  const std::string dir = executableDir();
+  if (o.search == "reference") return dir + "/../../plugins/reference/" + o.api + "/quilMorphDeformer.so";
+  return dir + "/../../plugins/" + o.api + "/quilMorphDeformer.so";
+}
+
+}  // namespace
+
+int runDeform(const DeformOptions& o) {
+  std::string error;
+  const bool sequence = o.frames.has_value();
+  if (sequence) {
+    if (!quil::io::checkFramePattern(o.target, error)) return fail(2, "--target: " + error);
+    if (!quil::io::checkFramePattern(o.out, error)) return fail(2, "--out: " + error);
+  }
+  const int firstFrame = sequence ? o.frames->first : 0;
+  const int lastFrame = sequence ? o.frames->second : 0;
+  auto targetPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.target, frame) : o.target; };
+  auto outPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.out, frame) : o.out; };
+
+  // Every input is read and checked before the host starts, so that bad input writes nothing.
+  ObjMesh base, pre, target;
+  if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
+  if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
+  if (!quil::io::readObj(targetPath(firstFrame), target, error)) return fail(2, error);
+  const size_t baseCount = base.vertexCount();
+  const size_t targetCount = target.vertexCount();
+  if (pre.vertexCount() != targetCount) {
+    return fail(2, o.pre + " has " + std::to_string(pre.vertexCount()) + " vertices but " + targetPath(firstFrame) +
+                       " has " + std::to_string(targetCount) + "; PRE and TARGET must have the same vertices");
+  }
+  if (o.sameTopo && targetCount < baseCount) {
+    return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
+                       std::to_string(targetCount) + " < " + std::to_string(baseCount) + ")");
+  }
+  std::vector<float> weights;
+  if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
+
+  StoredBinding binding;
+  const bool restoring = !o.binding.empty() && fileExists(o.binding);
+  if (restoring) {
+    std::string bytes;
+    if (!quil::io::readFile(o.binding, bytes, error)) return fail(2, error);
+    if (!quil::io::decodeBinding(bytes, binding, error)) return fail(2, o.binding + ": " + error);
+    if (!quil::io::checkBindingFits(binding, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount),
+                                    error)) {
+      return fail(2, o.binding + ": " + error);
+    }
+  } else {
+    // Binding searches in UV space: both meshes need a UV on every vertex.
+    if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
+    if (!checkUvs(base, o.base, error)) return fail(2, error);
+  }
+
+  quilhost::Session session;
+  std::vector<std::string> log;
+  ProgressBar bar(stderr);
+  const bool drawBar = isatty(STDERR_FILENO) != 0;
+  std::string lastInfo;
+  session.addListener([&](const quilhost::HostEvent& e) {
+    if (!o.hostLog.empty()) log.push_back(quilhost::formatEvent(e));
+    if (e.kind == quilhost::HostEvent::Kind::Info) {
+      lastInfo = e.text;
+      if (!o.quiet) {
+        std::fwrite(e.text.data(), 1, e.text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+      }
+    }
+    if (drawBar) bar.onEvent(e);
+  });
+  auto writeLog = [&]() {
+    if (o.hostLog.empty()) return true;
+    std::string text;
+    for (const auto& line : log) text += line + "\n";
+    std::string logError;
+    if (!quil::io::writeFileAtomic(o.hostLog, text, logError)) {
+      fail(1, logError);
+      return false;
+    }
+    return true;
+  };
+
+  const std::string module = modulePath(o);
+  if (!session.loadModule(module, error)) return fail(1, error);
+  MObject node = session.createNode("quilMorph", error);
+  if (node.isNull()) return fail(1, error);
+  session.setNumber(node, "absolute", o.absolute ? 1.0 : 0.0);
+  session.setNumber(node, "sameTopo", o.sameTopo ? 1.0 : 0.0);
+  session.setNumber(node, "envelope", static_cast<double>(o.envelope));
+  if (!session.connectMesh(node, "preMesh", toMeshDesc(pre), error)) return fail(2, o.pre + ": " + error);
+  pre = ObjMesh();  // the host holds its own copy
+  if (!session.setInputGeometry(node, 0, toMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!weights.empty()) session.paintWeights(node, 0, weights);
+  if (restoring) restoreStoredBinding(session, node, binding);
+
+  const auto start = std::chrono::steady_clock::now();
+  double bindingSeconds = 0.0;
+  for (int frame = firstFrame; frame <= lastFrame; ++frame) {
+    const auto frameStart = std::chrono::steady_clock::now();
+    if (frame != firstFrame) {
+      if (!quil::io::readObj(targetPath(frame), target, error)) {
+        writeLog();
+        return fail(2, error);
+      }
+      if (target.vertexCount() != targetCount) {
+        writeLog();
+        return fail(2, targetPath(frame) + " has " + std::to_string(target.vertexCount()) + " vertices, frame " +
+                           std::to_string(firstFrame) + " has " + std::to_string(targetCount));
+      }
+    }
+    if (!session.connectMesh(node, "inMesh", toMeshDesc(target), error)) {
+      writeLog();
+      return fail(2, targetPath(frame) + ": " + error);
+    }
+    MStatus status = session.evaluate(node, 0);
+    if (!status) {
+      writeLog();
+      return fail(1, "deform failed (" + status.errorString().str() + ")" +
+                         (lastInfo.empty() ? std::string() : ": " + lastInfo));
+    }
+    if (frame == firstFrame) {
+      bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
+      if (!o.binding.empty() && !restoring) {
+        StoredBinding made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount),
+                                               static_cast<uint32_t>(targetCount));
+        if (!quil::io::writeFileAtomic(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
+      }
+    }
+    const std::string text = quil::io::writeObjWithPositions(base, session.outputPoints(node, 0));
+    if (!quil::io::writeFileAtomic(outPath(frame), text, error)) return fail(1, error);
+  }
+  const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
+
+  if (!o.dumpCorrespondence.empty()) {
+    StoredBinding made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount),
+                                           static_cast<uint32_t>(targetCount));
+    if (!quil::io::writeFileAtomic(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
+  }
+  if (!writeLog()) return 1;
+  if (sequence && !o.quiet) {
+    std::printf("quilmorph: %d frames, %zu points, binding %.3f s, frames %.3f s\n", lastFrame - firstFrame + 1,
+                baseCount, bindingSeconds, totalSeconds - bindingSeconds);
+  }
+  return 0;
+}
