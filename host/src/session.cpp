@@ -13,6 +13,7 @@
 #include "hostModel.h"
 #include "hostState.h"
 #include "meshConvert.h"
+#include "moduleVersion.h"
 #include "streamTee.h"
 
 using quilhost_detail::ArrayValue;
@@ -102,6 +103,13 @@ bool Session::loadModule(const std::string& path, std::string& error) {
       return false;
     }
   }
+  // A module of another level cannot even be linked against this host's libraries: read its level first.
+  std::string level;
+  if (!quilhost_detail::readModuleApiVersion(path, level, error)) return false;
+  if (level != apiLevel()) {
+    error = "module " + path + " is built for host API level " + level + ", this host is at level " + apiLevel();
+    return false;
+  }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
@@ -118,9 +126,8 @@ bool Session::loadModule(const std::string& path, std::string& error) {
     return false;
   }
   if (std::strncmp(version, apiLevel(), 7) != 0) {
-    std::string level(version, strnlen(version, 16));
     dlclose(handle);
-    error = "module " + path + " is built for host API level " + level + ", this host is at level " + apiLevel();
+    error = "module " + path + " changed its API level while loading";
     return false;
   }
   auto plugin = std::make_shared<quilhost_detail::PluginObject>();

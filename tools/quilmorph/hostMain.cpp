@@ -39,6 +39,11 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quilmorph 1.0 (quilMorph deformer, host API level ") +
                                           MAYA_API_VERSION_STRING + ")");
     app.require_subcommand(1);
+    app.footer(std::string("Usage of the one command:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
+                           "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] "
+                           "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
+                           "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet]\n\n") +
+               kDeformFooter);
     CLI::App* deform = app.add_subcommand("deform", "Deform BASE by the change from PRE to TARGET and write OUT");
     deform->footer(kDeformFooter);
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quil::io {
+
+/// Where the x y z tokens of one `v` line sit in the file text: from the first byte of x to one past the last of z.
+struct VertexLineSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+/// A polygon mesh as read from an OBJ file, together with the file text it came from.
+struct ObjMesh {
+  /// #V by 3 list of vertex positions, in file order (file order is the vertex index)
+  std::vector<double> positions;
+  /// #T by 2 list of texture coordinates (u, v), one per `vt` line
+  std::vector<float> uvs;
+  /// #F list of corner counts, one per face
+  std::vector<std::int32_t> faceCounts;
+  /// list of 0-based vertex indices, one per face corner, faces one after the other
+  std::vector<std::int32_t> faceVertices;
+  /// list of 0-based texture coordinate indices, one per face corner; -1 where the corner has none
+  std::vector<std::int32_t> faceUvs;
+  /// the whole file as read
+  std::string text;
+  /// #V list of where each vertex's x y z sit in text
+  std::vector<VertexLineSpan> vertexLineSpans;
+
+  /// Number of vertices.
+  std::size_t vertexCount() const { return positions.size() / 3; }
+};
+
+}  // namespace quil::io
