@@ -187,13 +187,16 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   iter.reset();
 
   // 14. The point loop.
+  // The geometry's point count does not change while its points are visited.
+  const int pointCount = iter.count();
   for (; !iter.isDone(); iter.next()) {
-    if (progressStepDue(iter.index(), iter.count(), stepCounter)) {
+    const int geometryIndex = iter.index();
+    if (progressStepDue(geometryIndex, pointCount, stepCounter)) {
       if (firstBuild) progress.progressStep(stepCounter);
       ++stepCounter;
     }
     currentPoint = iter.position(MSpace::kObject);
-    currentIndex = iter.index();
+    currentIndex = geometryIndex;
     if (firstBuild) {
       const int32_t d = deformedVertexUvIndex[static_cast<size_t>(currentIndex)];
       const quil::SearchResult found =

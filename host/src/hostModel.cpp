@@ -146,8 +146,13 @@ Value makeValue(const Attribute& attribute, bool asElement) {
 }
 
 int NodeType::indexOf(const Attribute* attribute) const {
+  if (attribute == lastLookup) return lastIndex;
   for (size_t i = 0; i < attributes.size(); ++i) {
-    if (attributes[i].get() == attribute) return static_cast<int>(i);
+    if (attributes[i].get() == attribute) {
+      lastLookup = attribute;
+      lastIndex = static_cast<int>(i);
+      return lastIndex;
+    }
   }
   return -1;
 }

@@ -136,6 +136,9 @@ struct NodeType {
   int liveNodes = 0;
 
   int indexOf(const Attribute* attribute) const;
+  // The last attribute looked up: per-point lookups (painted weights) ask for the same one.
+  mutable const Attribute* lastLookup = nullptr;
+  mutable int lastIndex = -1;
   const Attribute* find(const std::string& name) const;  // long or short name, dotted child names too
 };
 

@@ -26,14 +26,17 @@ struct IndexKind {
   const char* label;
   const char* singular;
   const char* plural;
-  std::string count(std::size_t n) const { return std::to_string(n) + " " + (n == 1 ? singular : plural); }
+  std::string count(std::size_t n) const { return counted(n, singular, plural); }
 };
 constexpr IndexKind kVertexIndex{"face index", "vertex", "vertices"};
 constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "texture coordinates"};
 constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
 
 // Shared by the parse and by the search for a face's line, so both see the same lines.
-std::size_t firstLineStart(std::string_view text) { return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; }
+std::size_t firstLineStart(std::string_view text)
+{
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
 
 std::string_view withoutComment(std::string_view line) { return line.substr(0, line.find('#')); }
 
@@ -79,7 +82,10 @@ private:
     return false;
   }
 
-  std::size_t offsetOf(std::string_view token) const { return static_cast<std::size_t>(token.data() - mesh_.text.data()); }
+  std::size_t offsetOf(std::string_view token) const
+  {
+    return static_cast<std::size_t>(token.data() - mesh_.text.data());
+  }
 
   template <class T, class Parse>
   bool number(std::string_view token, Parse parse, T& value)

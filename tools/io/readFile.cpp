@@ -1,30 +1,25 @@
 #include "io/readFile.h"
 
 #include <cerrno>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "io/errnoMessage.h"
+
 namespace quil::io {
-
-namespace {
-
-std::string reason(int code) { return std::generic_category().message(code); }
-
-}  // namespace
 
 bool readFile(const std::string& path, std::string& out, std::string& error)
 {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": cannot open: " + reason(errno);
+    error = path + ": cannot open: " + errnoMessage(errno);
     return false;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    error = path + ": cannot stat: " + reason(errno);
+    error = path + ": cannot stat: " + errnoMessage(errno);
     ::close(fd);
     return false;
   }
@@ -44,7 +39,7 @@ bool readFile(const std::string& path, std::string& out, std::string& error)
     const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
     if (got < 0) {
       if (errno == EINTR) continue;
-      error = path + ": cannot read: " + reason(errno);
+      error = path + ": cannot read: " + errnoMessage(errno);
       ::close(fd);
       return false;
     }

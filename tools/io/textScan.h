@@ -47,6 +47,12 @@ inline std::string_view trimBlanks(std::string_view text)
   return text;
 }
 
+/// A count with its noun, for messages: "1 vertex", "8 vertices".
+inline std::string counted(std::size_t n, const char* singular, const char* plural)
+{
+  return std::to_string(n) + " " + (n == 1 ? singular : plural);
+}
+
 /// A token for an error message: quoted and cut short, so a long run of bytes cannot flood the log.
 inline std::string quoteToken(std::string_view token)
 {

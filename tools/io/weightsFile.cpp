@@ -8,18 +8,13 @@
 
 namespace quil::io {
 
-namespace {
-
-std::string counted(std::size_t n, const char* singular, const char* plural)
-{
-  return std::to_string(n) + " " + (n == 1 ? singular : plural);
-}
-
-}  // namespace
-
 bool parseWeights(std::string_view text, const std::string& name, std::size_t expectedCount,
                   std::vector<float>& weights, std::string& error)
 {
+  const auto lineError = [&](std::size_t number, const std::string& reason) {
+    error = name + ":" + std::to_string(number) + ": " + reason;
+    return false;
+  };
   std::vector<float> parsed;
   parsed.reserve(expectedCount);
   // Empty lines are only allowed at the end: one in the middle would shift every later weight.
@@ -33,10 +28,6 @@ bool parseWeights(std::string_view text, const std::string& name, std::size_t ex
       if (pendingBlankLine == 0) pendingBlankLine = lineNumber;
       continue;
     }
-    const auto lineError = [&](std::size_t number, const std::string& reason) {
-      error = name + ":" + std::to_string(number) + ": " + reason;
-      return false;
-    };
     if (pendingBlankLine != 0) return lineError(pendingBlankLine, "empty line between weights");
     float value = 0.0f;
     switch (parseFloat(line, value)) {

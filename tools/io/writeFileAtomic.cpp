@@ -10,14 +10,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "io/errnoMessage.h"
 #include "io/readFile.h"
 #include "io/textScan.h"
 
 namespace quil::io {
 
 namespace {
-
-std::string reason(int code) { return std::generic_category().message(code); }
 
 // Reading the mask from /proc leaves it untouched; setting and restoring it would race with other threads.
 mode_t currentUmask()
@@ -69,7 +68,9 @@ bool writeFileAtomic(const std::string& path, std::string_view content, std::str
   temporaryName.push_back('\0');
   int fd = ::mkostemp(temporaryName.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": cannot create a temporary file in " + (directory.empty() ? "." : directory) + ": " + reason(errno);
+    const int code = errno;
+    const std::string where = directory.empty() ? "." : directory;
+    error = path + ": cannot create a temporary file in " + where + ": " + errnoMessage(code);
     return false;
   }
   const std::string temporary(temporaryName.data());
@@ -78,7 +79,7 @@ bool writeFileAtomic(const std::string& path, std::string_view content, std::str
     const int code = errno;
     if (fd >= 0) ::close(fd);
     ::unlink(temporary.c_str());
-    error = path + ": " + what + ": " + reason(code);
+    error = path + ": " + what + ": " + errnoMessage(code);
     return false;
   };
 

@@ -1,0 +1,143 @@
+#include "io/weightsFile.h"
+
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "scratchDir.h"
+
+namespace {
+
+using quil::io::parseFloatArg;
+using quil::io::parseWeights;
+
+struct WeightsCase {
+  const char* name;
+  const char* text;
+  std::vector<float> weights;
+};
+
+const WeightsCase kGoodCases[] = {
+    {"OnePerLine", "0\n0.5\n1\n", {0.0f, 0.5f, 1.0f}},
+    {"NoFinalLineEnd", "0\n0.5\n1", {0.0f, 0.5f, 1.0f}},
+    {"Crlf", "0\r\n0.5\r\n1\r\n", {0.0f, 0.5f, 1.0f}},
+    {"SurroundingBlanks", "  0 \n\t0.5\t\n 1 \r\n", {0.0f, 0.5f, 1.0f}},
+    {"TrailingEmptyLines", "0\n0.5\n1\n\n  \n", {0.0f, 0.5f, 1.0f}},
+    {"OutsideUnitRange", "-0.25\n2\n1e-3\n", {-0.25f, 2.0f, 0.001f}},
+    // Just below the midpoint of two floats: read through a double it would round up.
+    {"RoundedOnce", "1.0000001788139343261718749\n0.1\n+1\n", {std::nextafter(1.0f, 2.0f), 0.1f, 1.0f}},
+};
+
+class WeightsGoodTest : public testing::TestWithParam<WeightsCase> {};
+
+TEST_P(WeightsGoodTest, Reads)
+{
+  const WeightsCase& c = GetParam();
+  std::vector<float> weights;
+  std::string error;
+  ASSERT_TRUE(parseWeights(c.text, "weights.txt", c.weights.size(), weights, error)) << error;
+  EXPECT_EQ(c.weights, weights);
+}
+
+INSTANTIATE_TEST_SUITE_P(Good, WeightsGoodTest, testing::ValuesIn(kGoodCases),
+                         [](const testing::TestParamInfo<WeightsCase>& test) { return std::string(test.param.name); });
+
+struct WeightsErrorCase {
+  const char* name;
+  const char* text;
+  std::size_t expected;
+  const char* error;
+};
+
+const WeightsErrorCase kErrorCases[] = {
+    {"TooFew", "0\n0\n0\n0\n0\n0\n0\n", 8, "weights.txt: 7 weights for 8 vertices"},
+    {"TooMany", "1\n1\n1\n", 2, "weights.txt: 3 weights for 2 vertices"},
+    {"EmptyFile", "", 1, "weights.txt: 0 weights for 1 vertex"},
+    {"NotANumber", "1\nabc\n1\n", 3, "weights.txt:2: 'abc' is not a number"},
+    {"TwoOnOneLine", "1\n0.5 0.5\n", 2, "weights.txt:2: '0.5 0.5' is not a number"},
+    {"BadNumberCrlf", "1\r\n1\r\n1,5\r\n", 3, "weights.txt:3: '1,5' is not a number"},
+    {"Nan", "nan\n", 1, "weights.txt:1: weight 'nan' is not finite"},
+    {"Infinite", "1\ninf\n", 2, "weights.txt:2: weight 'inf' is not finite"},
+    {"TooLargeForFloat", "1e39\n", 1, "weights.txt:1: weight '1e39' is not finite"},
+    {"EmptyLineBetween", "1\n\n1\n", 2, "weights.txt:2: empty line between weights"},
+};
+
+class WeightsErrorTest : public testing::TestWithParam<WeightsErrorCase> {};
+
+TEST_P(WeightsErrorTest, IsReported)
+{
+  const WeightsErrorCase& c = GetParam();
+  std::vector<float> weights = {7.0f};
+  std::string error;
+  EXPECT_FALSE(parseWeights(c.text, "weights.txt", c.expected, weights, error));
+  EXPECT_EQ(c.error, error);
+  EXPECT_EQ(std::vector<float>{7.0f}, weights);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, WeightsErrorTest, testing::ValuesIn(kErrorCases),
+                         [](const testing::TestParamInfo<WeightsErrorCase>& test) {
+                           return std::string(test.param.name);
+                         });
+
+TEST(WeightsFileTest, ReadsFile)
+{
+  ScratchDir dir;
+  const std::string path = dir.file("weights.txt");
+  std::ofstream(path, std::ios::binary) << "0.25\r\n0.75\r\n";
+  std::vector<float> weights;
+  std::string error;
+  ASSERT_TRUE(quil::io::readWeights(path, 2, weights, error)) << error;
+  EXPECT_EQ((std::vector<float>{0.25f, 0.75f}), weights);
+}
+
+TEST(WeightsFileTest, MissingFileIsReported)
+{
+  ScratchDir dir;
+  const std::string path = dir.file("none.txt");
+  std::vector<float> weights;
+  std::string error;
+  EXPECT_FALSE(quil::io::readWeights(path, 2, weights, error));
+  EXPECT_EQ(path + ": cannot open: No such file or directory", error);
+}
+
+struct FloatArgCase {
+  const char* name;
+  const char* text;
+  std::optional<float> value;
+};
+
+const FloatArgCase kFloatArgCases[] = {
+    {"One", "1", 1.0f},
+    {"Fraction", "0.5", 0.5f},
+    {"Negative", "-0.25", -0.25f},
+    {"Plus", "+2", 2.0f},
+    {"Exponent", "1e-2", 0.01f},
+    {"LeadingDot", ".5", 0.5f},
+    {"Empty", "", std::nullopt},
+    {"Word", "half", std::nullopt},
+    {"TrailingJunk", "0.5x", std::nullopt},
+    {"LeadingBlank", " 0.5", std::nullopt},
+    {"TrailingBlank", "0.5 ", std::nullopt},
+    {"Nan", "nan", std::nullopt},
+    {"Infinity", "inf", std::nullopt},
+    {"TooLarge", "1e39", std::nullopt},
+    {"Hex", "0x1p-1", std::nullopt},
+    {"DoubleSign", "+-1", std::nullopt},
+};
+
+class FloatArgTest : public testing::TestWithParam<FloatArgCase> {};
+
+TEST_P(FloatArgTest, Parses)
+{
+  const FloatArgCase& c = GetParam();
+  EXPECT_EQ(c.value, parseFloatArg(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, FloatArgTest, testing::ValuesIn(kFloatArgCases),
+                         [](const testing::TestParamInfo<FloatArgCase>& test) { return std::string(test.param.name); });
+
+}  // namespace
