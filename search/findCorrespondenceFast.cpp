@@ -10,6 +10,8 @@
 namespace quil {
 namespace {
 
+static_assert(detail::kSelectionPasses <= static_cast<int32_t>(UvIndex::kMaxNearest));
+
 // Rebuilds what the selection passes append, from the nearest vertices in (distance, index) order.
 void selectCandidates(std::span<const UvNeighbor> nearest, bool noVertex,
                       std::vector<int32_t>& candidates, std::vector<double>& minDistances) {
@@ -64,7 +66,8 @@ SearchResult findCorrespondenceFast(const UvIndex& index, float pointU, float po
   uvDistances.clear();
   if (fillDistances && !vertexUvIndex.empty()) {
     for (const int32_t j : vertexUvIndex) {
-      uvDistances.push_back(static_cast<double>(detail::uvDistance(inU[j], inV[j], pointU, pointV)));
+      const float d = detail::uvDistance(inU[j], inV[j], pointU, pointV);
+      uvDistances.push_back(static_cast<double>(d));
     }
     for (const int32_t chosen : scratch.candidates) {
       uvDistances[chosen] = detail::kChosenMark;

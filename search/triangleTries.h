@@ -17,7 +17,8 @@ namespace quil::detail {
 /// @param[in] vertexUvIndex  #n list of UV indices, one per target vertex
 /// @param[in] pointU, pointV  UV position searched for
 /// @param[in] currentIndex  index shown in the failure line
-/// @param[in,out] candidates  picks of the selection in order of nearness; left as the tries leave it
+/// @param[in,out] candidates  picks of the selection in order of nearness; left as the tries
+///   leave it
 /// @param[out] message  text the info lines are composed in
 /// @param[in,out] failureCount  raised by one on failure
 /// @param[in] info  shows one info line; may be empty

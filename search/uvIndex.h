@@ -1,5 +1,9 @@
 #pragma once
 
+#include "search/uvGrid.h"
+#include "search/uvKdTree.h"
+#include "search/uvPoint.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,12 +17,16 @@ struct UvNeighbor {
   int32_t vertex = 0;
 };
 
-/// Spatial index (kd-tree) over the UV positions of a target's vertices, built once and queried
-/// per point for the vertices nearest in UV space. It refers to the caller's tables, which must
-/// outlive it and stay unchanged. Vertices whose UV position is not finite are left out: their
-/// distance to any point is never a finite number.
+/// Spatial index over the UV positions of a target's vertices, built once and queried per point
+/// for the vertices nearest in UV space: a uniform grid answers where points are spread about
+/// evenly, a kd-tree everywhere else. It refers to the caller's tables, which must outlive it
+/// and stay unchanged. Vertices whose UV position is not finite are left out: their distance to
+/// any point is never a finite number.
 class UvIndex {
 public:
+  /// Most neighbours one query returns.
+  static constexpr std::size_t kMaxNearest = 64;
+
   /// Builds the index in O(n log n).
   /// @param[in] inU, inV  #UV lists of target UV coordinates
   /// @param[in] vertexUvIndex  #n list of UV indices, one per target vertex
@@ -32,6 +40,7 @@ public:
   /// @param[in] below  only vertices at a distance strictly below this are returned
   /// @param[out] nearest  receives up to nearest.size() vertices, nearest first
   /// @return the number of vertices written to nearest
+  /// \pre nearest.size() <= kMaxNearest
   std::size_t nearest(float pointU, float pointV, float below, std::span<UvNeighbor> nearest) const;
 
   /// @return the U coordinates the index was built on
@@ -42,25 +51,14 @@ public:
   const std::vector<int32_t>& vertexUvIndex() const { return *vertexUvIndex_; }
 
 private:
-  struct Point {
-    float u;
-    float v;
-    int32_t vertex;
-  };
-  /// Bounding box of the points [begin, end); an inner node's children are firstChild and the next.
-  struct Node {
-    float minU, minV, maxU, maxV;
-    uint32_t begin, end;
-    uint32_t firstChild;  // 0 for a leaf: the root is nobody's child
-  };
-
-  void build(uint32_t node);
+  UvIndex(const std::vector<float>& inU, const std::vector<float>& inV,
+          const std::vector<int32_t>& vertexUvIndex, std::vector<detail::UvPoint> points);
 
   const std::vector<float>* inU_;
   const std::vector<float>* inV_;
   const std::vector<int32_t>* vertexUvIndex_;
-  std::vector<Point> points_;
-  std::vector<Node> nodes_;
+  detail::UvGrid grid_;
+  detail::UvKdTree tree_;
 };
 
 }  // namespace quil

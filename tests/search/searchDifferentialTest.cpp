@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -10,7 +11,7 @@
 namespace quil::test {
 namespace {
 
-struct UvPoint {
+struct UvPosition {
   float u;
   float v;
 };
@@ -18,7 +19,7 @@ struct UvPoint {
 /// A target and the points searched on it, one evaluation.
 struct Scene {
   Target target;
-  std::vector<UvPoint> points;
+  std::vector<UvPosition> points;
 };
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -65,25 +66,25 @@ Target gridTarget(int columns, int rows, float step) {
   return target;
 }
 
-UvPoint uvOf(const Target& target, int32_t vertex) {
+UvPosition uvOf(const Target& target, int32_t vertex) {
   const int32_t j = target.vertexUvIndex[vertex];
   return {target.u[j], target.v[j]};
 }
 
 // Points that make ties and edge cases likely: on vertices, on edges, at centroids, far away,
 // at exactly 1000.0 from a vertex, and not finite.
-std::vector<UvPoint> probePoints(const Target& target, std::mt19937& rng, int count, float lo,
+std::vector<UvPosition> probePoints(const Target& target, std::mt19937& rng, int count, float lo,
                                  float hi) {
-  std::vector<UvPoint> points;
+  std::vector<UvPosition> points;
   const std::size_t n = target.vertexUvIndex.size();
   for (int i = 0; i < count; ++i) {
     points.push_back({uniform(rng, lo, hi), uniform(rng, lo, hi)});
     if (n == 0) {
       continue;
     }
-    const UvPoint a = uvOf(target, below(rng, n));
-    const UvPoint b = uvOf(target, below(rng, n));
-    const UvPoint c = uvOf(target, below(rng, n));
+    const UvPosition a = uvOf(target, below(rng, n));
+    const UvPosition b = uvOf(target, below(rng, n));
+    const UvPosition c = uvOf(target, below(rng, n));
     switch (i % 6) {
       case 0: points.push_back(a); break;
       case 1: points.push_back({(a.u + b.u) * 0.5f, (a.v + b.v) * 0.5f}); break;
@@ -93,7 +94,7 @@ std::vector<UvPoint> probePoints(const Target& target, std::mt19937& rng, int co
       default: points.push_back({a.u * 0.75f + b.u * 0.25f, a.v * 0.75f + b.v * 0.25f}); break;
     }
   }
-  const UvPoint far[] = {{hi + 5.0f, lo - 5.0f}, {1500.0f, 0.5f},   {0.5f, -999.0f},
+  const UvPosition far[] = {{hi + 5.0f, lo - 5.0f}, {1500.0f, 0.5f},   {0.5f, -999.0f},
                          {9999.5f, 0.0f},        {20000.0f, 0.0f},  {-1e30f, 0.0f},
                          {3e38f, -3e38f},        {kNaN, 0.5f},      {0.5f, kNaN},
                          {kInf, 0.5f},           {0.5f, -kInf},     {kInf, kInf}};
@@ -102,7 +103,7 @@ std::vector<UvPoint> probePoints(const Target& target, std::mt19937& rng, int co
 }
 
 Scene sceneOf(Target target, std::mt19937& rng, int count, float lo, float hi) {
-  std::vector<UvPoint> points = probePoints(target, rng, count, lo, hi);
+  std::vector<UvPosition> points = probePoints(target, rng, count, lo, hi);
   return {std::move(target), std::move(points)};
 }
 
@@ -183,7 +184,7 @@ std::vector<Scene> farScenes() {
   std::vector<Scene> scenes;
   for (const std::size_t n : {1, 2, 3, 49, 50, 51}) {
     Target target = randomTarget(rng, n, 1.0f, 1.0f);
-    std::vector<UvPoint> points;
+    std::vector<UvPosition> points;
     for (const float distance : {500.0f, 999.0f, 999.9f, 1000.5f, 1500.0f, 9999.0f, 10001.0f}) {
       for (int i = 0; i < 6; ++i) {
         const float angle = uniform(rng, 0.0f, 6.2831853f);
@@ -204,16 +205,16 @@ std::vector<Scene> farScenes() {
 std::vector<Scene> exactMarkScenes() {
   std::mt19937 rng(16);
   std::vector<Scene> scenes;
-  const UvPoint offsets[] = {{600, 800}, {-800, 600}, {0, 1000}, {-1000, 0}, {600, -800}};
+  const UvPosition offsets[] = {{600, 800}, {-800, 600}, {0, 1000}, {-1000, 0}, {600, -800}};
   for (const std::size_t near : {0, 2, 5, 30, 49, 60}) {
     // Vertices at exactly 1000.0 from the points, with indices below and above the near ones.
     Target target;
-    std::vector<UvPoint> points;
+    std::vector<UvPosition> points;
     for (int p = 0; p < 4; ++p) {
       points.push_back({static_cast<float>(p) * 0.25f, static_cast<float>(p % 2) * 0.5f});
     }
-    for (const UvPoint& o : offsets) {
-      const UvPoint p = points[target.u.size() % points.size()];
+    for (const UvPosition& o : offsets) {
+      const UvPosition p = points[target.u.size() % points.size()];
       target.u.push_back(p.u + o.u);
       target.v.push_back(p.v + o.v);
     }
@@ -221,15 +222,15 @@ std::vector<Scene> exactMarkScenes() {
       target.u.push_back(static_cast<float>(below(rng, 8)) * 0.125f);
       target.v.push_back(static_cast<float>(below(rng, 8)) * 0.125f);
     }
-    for (const UvPoint& o : offsets) {
-      const UvPoint p = points[target.u.size() % points.size()];
+    for (const UvPosition& o : offsets) {
+      const UvPosition p = points[target.u.size() % points.size()];
       target.u.push_back(p.u - o.u);
       target.v.push_back(p.v - o.v);
     }
     for (std::size_t k = 0; k < target.u.size(); ++k) {
       target.vertexUvIndex.push_back(static_cast<int32_t>(k));
     }
-    std::vector<UvPoint> probes = probePoints(target, rng, 12, -0.5f, 1.5f);
+    std::vector<UvPosition> probes = probePoints(target, rng, 12, -0.5f, 1.5f);
     points.insert(points.end(), probes.begin(), probes.end());
     scenes.push_back({std::move(target), std::move(points)});
   }
@@ -240,7 +241,7 @@ std::vector<Scene> udimScenes() {
   std::mt19937 rng(17);
   std::vector<Scene> scenes;
   Target udim = randomTarget(rng, 400, 10.0f, 1.0f);
-  std::vector<UvPoint> points;
+  std::vector<UvPosition> points;
   for (int i = 0; i < 80; ++i) {
     points.push_back({uniform(rng, -0.5f, 10.5f), uniform(rng, -0.2f, 1.2f)});
   }
@@ -263,11 +264,21 @@ std::vector<Scene> extremeScenes() {
       tiny.v.push_back(uniform(rng, -1.0f, 1.0f) * scale);
       tiny.vertexUvIndex.push_back(static_cast<int32_t>(k));
     }
-    std::vector<UvPoint> points = {{0, 0}, {scale, 0}, {0, -scale}, {scale * 0.5f, scale * 0.25f}};
-    std::vector<UvPoint> probes = probePoints(tiny, rng, 15, -scale, scale);
+    std::vector<UvPosition> points = {{0, 0}, {scale, 0}, {0, -scale}, {scale * 0.5f, scale * 0.25f}};
+    std::vector<UvPosition> probes = probePoints(tiny, rng, 15, -scale, scale);
     points.insert(points.end(), probes.begin(), probes.end());
     scenes.push_back({std::move(tiny), std::move(points)});
   }
+  // Four spots one float step apart: every distance underflows to 0, and so does a radius.
+  Target spots;
+  const float step = std::numeric_limits<float>::denorm_min();
+  for (std::size_t k = 0; k < 512; ++k) {
+    spots.u.push_back(static_cast<float>(k % 2) * step);
+    spots.v.push_back(static_cast<float>(k / 2 % 2) * step);
+    spots.vertexUvIndex.push_back(static_cast<int32_t>(k));
+  }
+  scenes.push_back({std::move(spots), {{0, 0}, {step, step}, {0.5f, 0.5f}, {-step, 0}}});
+
   Target huge = ownUvs({1e30f, -1e30f, 3e38f, -3e38f, 0, 1, 0, 1e20f, 3.4e38f, 1e-30f},
                        {0, 1e30f, 3e38f, -3e38f, 0, 0, 1, 1e20f, -3.4e38f, 1e-40f});
   scenes.push_back(sceneOf(std::move(huge), rng, 30, -2.0f, 2.0f));
@@ -279,13 +290,78 @@ std::vector<Scene> largeScenes() {
   std::vector<Scene> scenes;
   scenes.push_back(sceneOf(randomTarget(rng, 2000, 1.0f, 1.0f), rng, 40, -0.1f, 1.1f));
   scenes.push_back(sceneOf(gridTarget(45, 45, 1.0f / 44.0f), rng, 40, -0.1f, 1.1f));
-  Target tiny;
-  for (std::size_t k = 0; k < 2000; ++k) {
-    tiny.u.push_back(uniform(rng, -1e-22f, 1e-22f));
-    tiny.v.push_back(uniform(rng, -1e-22f, 1e-22f));
-    tiny.vertexUvIndex.push_back(static_cast<int32_t>(k));
+  // Cells finer than the spacing of floats this small.
+  for (const float scale : {1e-22f, 1e-44f}) {
+    Target tiny;
+    for (std::size_t k = 0; k < 2000; ++k) {
+      tiny.u.push_back(uniform(rng, -1.0f, 1.0f) * scale);
+      tiny.v.push_back(uniform(rng, -1.0f, 1.0f) * scale);
+      tiny.vertexUvIndex.push_back(static_cast<int32_t>(k));
+    }
+    scenes.push_back({std::move(tiny),
+                      {{0, 0}, {scale, 0}, {-0.3f * scale, 0.2f * scale}, {5.0f * scale, 0}}});
   }
-  scenes.push_back({std::move(tiny), {{0, 0}, {1e-22f, 0}, {-3e-23f, 2e-23f}, {5e-22f, 0}}});
+  return scenes;
+}
+
+// Every node, edge midpoint and cell centre of the lattice's first columns and rows: ties
+// everywhere.
+void addLatticePoints(int columns, int rows, float step, std::vector<UvPosition>& points) {
+  for (int r = 0; r < 2 * rows; ++r) {
+    for (int c = 0; c < 2 * columns; ++c) {
+      points.push_back({static_cast<float>(c) * step * 0.5f, static_cast<float>(r) * step * 0.5f});
+    }
+  }
+}
+
+// Targets large enough for the index's grid, laid out on lattices so that ties abound.
+std::vector<Scene> denseLatticeScenes() {
+  std::mt19937 rng(20);
+  std::vector<Scene> scenes;
+  for (const float step : {0.25f, 0.1f}) {
+    Scene scene = sceneOf(gridTarget(18, 18, step), rng, 20, -0.2f, 18.0f * step);
+    addLatticePoints(7, 9, step, scene.points);
+    scenes.push_back(std::move(scene));
+  }
+
+  // Each lattice position held by three UV indices, each UV index by two vertices.
+  Target stacked;
+  for (int copy = 0; copy < 3; ++copy) {
+    for (int r = 0; r < 12; ++r) {
+      for (int c = 0; c < 12; ++c) {
+        stacked.u.push_back(static_cast<float>(c) * 0.125f);
+        stacked.v.push_back(static_cast<float>(r) * 0.125f);
+      }
+    }
+  }
+  for (std::size_t j = 0; j < 2 * stacked.u.size(); ++j) {
+    stacked.vertexUvIndex.push_back(static_cast<int32_t>(j / 2));
+  }
+  std::shuffle(stacked.vertexUvIndex.begin(), stacked.vertexUvIndex.end(), rng);
+  Scene stackedScene = sceneOf(std::move(stacked), rng, 20, -0.2f, 1.6f);
+  addLatticePoints(6, 5, 0.125f, stackedScene.points);
+  scenes.push_back(std::move(stackedScene));
+
+  // Vertices at exactly 1000.0 from lattice points, among 300 near ones.
+  Target marked = gridTarget(20, 15, 0.125f);
+  const UvPosition offsets[] = {{600, 800}, {-800, 600}, {0, 1000}, {-1000, 0}, {600, -800}};
+  for (int p = 0; p < 40; ++p) {
+    const UvPosition o = offsets[p % 5];
+    marked.u.insert(marked.u.begin(), static_cast<float>(p % 8) * 0.125f + o.u);
+    marked.v.insert(marked.v.begin(), static_cast<float>(p / 8) * 0.125f + o.v);
+  }
+  marked.vertexUvIndex.clear();
+  for (std::size_t k = 0; k < marked.u.size(); ++k) {
+    marked.vertexUvIndex.push_back(static_cast<int32_t>(k));
+  }
+  Scene markedScene = sceneOf(std::move(marked), rng, 20, -0.2f, 2.6f);
+  addLatticePoints(8, 5, 0.125f, markedScene.points);
+  scenes.push_back(std::move(markedScene));
+
+  // UDIM tiles 0 to 10 along U.
+  Scene udim = sceneOf(gridTarget(81, 9, 0.125f), rng, 40, -0.2f, 10.2f);
+  addLatticePoints(9, 9, 0.125f, udim.points);
+  scenes.push_back(std::move(udim));
   return scenes;
 }
 
@@ -300,6 +376,7 @@ const Family kFamilies[] = {
     {"Random", &randomScenes},       {"Grid", &gridScenes},         {"Stacked", &stackedScenes},
     {"NonFinite", &nonFiniteScenes}, {"Far", &farScenes},           {"ExactMark", &exactMarkScenes},
     {"Udim", &udimScenes},           {"Extreme", &extremeScenes},   {"Large", &largeScenes},
+    {"DenseLattice", &denseLatticeScenes},
 };
 
 class SearchDifferentialTest : public testing::TestWithParam<Family> {};
@@ -315,9 +392,10 @@ TEST_P(SearchDifferentialTest, FastMatchesReference) {
     Evaluation expected;
     Evaluation actual;
     for (std::size_t i = 0; i < scene.points.size(); ++i) {
-      const UvPoint p = scene.points[i];
-      SCOPED_TRACE(testing::Message() << "scene " << s << " (n " << scene.target.vertexUvIndex.size()
-                                      << "), point " << i << " (" << p.u << ", " << p.v << ")");
+      const UvPosition p = scene.points[i];
+      SCOPED_TRACE(testing::Message() << "scene " << s << " (n "
+                                      << scene.target.vertexUvIndex.size() << "), point " << i
+                                      << " (" << p.u << ", " << p.v << ")");
       const bool fill = i % 2 == 0;
       const int32_t index = static_cast<int32_t>(i);
       const SearchResult want = expected.find(*reference, p.u, p.v, index);
