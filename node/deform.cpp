@@ -1,4 +1,5 @@
 // One evaluation of the quilMorph deformer.
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,7 +72,28 @@ std::unique_ptr<quil::CorrespondenceSearch> makeSearch() {
 #endif
 }
 
+bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<unsigned int>(index) < length; }
+
 }  // namespace
+
+bool quilMorphDeformer::pointHasBlendData(bool sameTopoOn, bool absoluteOn) const {
+  const unsigned int inCount = inPoints.length();
+  const unsigned int preCount = prePoints.length();
+  if (sameTopoOn) {
+    return indexIn(currentIndex, inCount) && (absoluteOn || indexIn(currentIndex, preCount));
+  }
+  const unsigned int i = static_cast<unsigned int>(currentIndex);
+  if (currentIndex < 0 || i >= cachedPointsA.length() || i >= cachedPointsB.length() ||
+      i >= cachedPointsC.length() || i >= cachedWeightsA.length() || i >= cachedWeightsB.length() ||
+      i >= cachedWeightsC.length()) {
+    return false;
+  }
+  // A weight missing from the stored attributes is loaded as NaN.
+  if (std::isnan(cachedWeightsA[i]) || std::isnan(cachedWeightsB[i]) || std::isnan(cachedWeightsC[i])) return false;
+  const int a = cachedPointsA[i], b = cachedPointsB[i], c = cachedPointsC[i];
+  if (!indexIn(a, inCount) || !indexIn(b, inCount) || !indexIn(c, inCount)) return false;
+  return absoluteOn || (indexIn(a, preCount) && indexIn(b, preCount) && indexIn(c, preCount));
+}
 
 MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
   // 1. An envelope of 0 leaves everything as it is.
@@ -163,8 +185,8 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   MObject deformedMesh = inputHandle.outputValue().child(MPxDeformerNode::inputGeom).asMesh();
   if (deformedMesh.isNull()) return refuse(shown, "input " + std::to_string(multiIndex) + " holds no mesh");
 
-  // 12. The deformed mesh's UV tables.
-  if (firstBuild &&
+  // 12. The deformed mesh's UV tables; a geometry without points searches nothing and needs none.
+  if (firstBuild && iter.count() > 0 &&
       !readUvTables(deformedMesh, "the deformed mesh", uvSetNames, deformedU, deformedV, deformedVertexUvIndex,
                     reason)) {
     return refuse(shown, reason);

@@ -121,26 +121,3 @@ void quilMorphDeformer::clearCorrespondences() {
   cachedWeightsB.clear();
   cachedWeightsC.clear();
 }
-
-namespace {
-bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<unsigned int>(index) < length; }
-}  // namespace
-
-bool quilMorphDeformer::pointHasBlendData(bool sameTopoOn, bool absoluteOn) const {
-  const unsigned int inCount = inPoints.length();
-  const unsigned int preCount = prePoints.length();
-  if (sameTopoOn) {
-    return indexIn(currentIndex, inCount) && (absoluteOn || indexIn(currentIndex, preCount));
-  }
-  const unsigned int i = static_cast<unsigned int>(currentIndex);
-  if (currentIndex < 0 || i >= cachedPointsA.length() || i >= cachedPointsB.length() ||
-      i >= cachedPointsC.length() || i >= cachedWeightsA.length() || i >= cachedWeightsB.length() ||
-      i >= cachedWeightsC.length()) {
-    return false;
-  }
-  // A weight missing from the stored attributes is loaded as NaN.
-  if (std::isnan(cachedWeightsA[i]) || std::isnan(cachedWeightsB[i]) || std::isnan(cachedWeightsC[i])) return false;
-  const int a = cachedPointsA[i], b = cachedPointsB[i], c = cachedPointsC[i];
-  if (!indexIn(a, inCount) || !indexIn(b, inCount) || !indexIn(c, inCount)) return false;
-  return absoluteOn || (indexIn(a, preCount) && indexIn(b, preCount) && indexIn(c, preCount));
-}

@@ -145,8 +145,7 @@ Value makeValue(const Attribute& attribute, bool asElement) {
   return v;
 }
 
-int NodeType::indexOf(const Attribute* attribute) const {
-  if (attribute == lastLookup) return lastIndex;
+int NodeType::findIndex(const Attribute* attribute) const {
   for (size_t i = 0; i < attributes.size(); ++i) {
     if (attributes[i].get() == attribute) {
       lastLookup = attribute;
@@ -171,11 +170,6 @@ const Attribute* findIn(const std::vector<std::shared_ptr<Attribute>>& list, con
 
 const Attribute* NodeType::find(const std::string& attributeName) const { return findIn(attributes, attributeName); }
 
-Value* NodeRecord::valueOf(const Attribute* attribute) {
-  int i = type->indexOf(attribute);
-  if (i < 0) return nullptr;
-  return &values[static_cast<size_t>(i)];
-}
 
 void NodeRecord::markDirty(const Attribute* changed) {
   std::vector<const Attribute*> todo{changed};

@@ -135,7 +135,10 @@ struct NodeType {
   std::unordered_map<const Attribute*, std::vector<const Attribute*>> affects;
   int liveNodes = 0;
 
-  int indexOf(const Attribute* attribute) const;
+  int indexOf(const Attribute* attribute) const {
+    return attribute == lastLookup ? lastIndex : findIndex(attribute);
+  }
+  int findIndex(const Attribute* attribute) const;
   // The last attribute looked up: per-point lookups (painted weights) ask for the same one.
   mutable const Attribute* lastLookup = nullptr;
   mutable int lastIndex = -1;
@@ -155,7 +158,10 @@ class NodeRecord : public HostObject {
 
   void bind(MPxNode* node) { node->record_ = this; user = node; }
   /// The value of a top-level attribute, or null.
-  Value* valueOf(const Attribute* attribute);
+  Value* valueOf(const Attribute* attribute) {
+    const int i = type->indexOf(attribute);
+    return i < 0 ? nullptr : &values[static_cast<size_t>(i)];
+  }
   void markDirty(const Attribute* changed);
 };
 
