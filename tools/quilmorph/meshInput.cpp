@@ -1,12 +1,13 @@
 #include "meshInput.h"
 
+#include <utility>
 #include <vector>
 
-quilhost::MeshDesc toMeshDesc(const quil::io::ObjMesh& mesh) {
+quilhost::MeshDesc takeMeshDesc(quil::io::ObjMesh& mesh) {
   quilhost::MeshDesc d;
-  d.points = mesh.positions;
-  d.faceCounts = mesh.faceCounts;
-  d.faceVertices = mesh.faceVertices;
+  d.points = std::move(mesh.positions);
+  d.faceCounts = std::move(mesh.faceCounts);
+  d.faceVertices = std::move(mesh.faceVertices);
   if (!mesh.uvs.empty()) {
     d.u.reserve(mesh.uvs.size() / 2);
     d.v.reserve(mesh.uvs.size() / 2);
@@ -14,8 +15,14 @@ quilhost::MeshDesc toMeshDesc(const quil::io::ObjMesh& mesh) {
       d.u.push_back(mesh.uvs[i]);
       d.v.push_back(mesh.uvs[i + 1]);
     }
-    d.faceVertexUvs = mesh.faceUvs;
+    d.faceVertexUvs = std::move(mesh.faceUvs);
   }
+  // Cleared lists keep their memory; only swapping with empty ones frees it.
+  std::vector<double>().swap(mesh.positions);
+  std::vector<float>().swap(mesh.uvs);
+  std::vector<int32_t>().swap(mesh.faceCounts);
+  std::vector<int32_t>().swap(mesh.faceVertices);
+  std::vector<int32_t>().swap(mesh.faceUvs);
   return d;
 }
 

@@ -5,8 +5,11 @@
 
 #include "io/objMesh.h"
 
-/// The mesh as the host takes it; the first UV set is the vt of the face corners.
-quilhost::MeshDesc toMeshDesc(const quil::io::ObjMesh& mesh);
+/// The mesh as the host takes it; the first UV set is the vt of the face corners. The lists are
+/// moved out, so that a large mesh is not held twice: mesh keeps only its text and vertex line
+/// spans (what writeObjWithPositions needs), and vertexCount() becomes 0.
+/// @param[in,out] mesh  mesh read by readObj
+quilhost::MeshDesc takeMeshDesc(quil::io::ObjMesh& mesh);
 
 /// Checks that every vertex has a UV, which binding needs; the reason names the file.
 bool checkUvs(const quil::io::ObjMesh& mesh, const std::string& path, std::string& error);

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 #include <quilhost/session.h>
@@ -39,6 +41,9 @@ bool fileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0;
 }
+
+// Frees everything a mesh holds; a move assignment would keep the text's buffer.
+void release(ObjMesh& mesh) { [[maybe_unused]] const ObjMesh released = std::move(mesh); }
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -127,10 +132,18 @@ int runDeform(const DeformOptions& o) {
   auto outPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.out, frame) : o.out; };
 
   // Every input is read and checked before the host starts, so that bad input writes nothing.
+  // The three files are independent: read side by side, they take the time of the largest.
   ObjMesh base, pre, target;
-  if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
-  if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
-  if (!quil::io::readObj(targetPath(firstFrame), target, error)) return fail(2, error);
+  std::string preError, targetError;
+  auto preRead = std::async(std::launch::async, [&] { return quil::io::readObj(o.pre, pre, preError); });
+  auto targetRead = std::async(std::launch::async,
+                               [&] { return quil::io::readObj(targetPath(firstFrame), target, targetError); });
+  const bool baseOk = quil::io::readObj(o.base, base, error);
+  const bool preOk = preRead.get();
+  const bool targetOk = targetRead.get();
+  if (!baseOk) return fail(2, error);
+  if (!preOk) return fail(2, preError);
+  if (!targetOk) return fail(2, targetError);
   const size_t baseCount = base.vertexCount();
   const size_t targetCount = target.vertexCount();
   if (pre.vertexCount() != targetCount) {
@@ -196,9 +209,9 @@ int runDeform(const DeformOptions& o) {
   session.setNumber(node, "absolute", o.absolute ? 1.0 : 0.0);
   session.setNumber(node, "sameTopo", o.sameTopo ? 1.0 : 0.0);
   session.setNumber(node, "envelope", static_cast<double>(o.envelope));
-  if (!session.connectMesh(node, "preMesh", toMeshDesc(pre), error)) return fail(2, o.pre + ": " + error);
-  pre = ObjMesh();  // the host holds its own copy
-  if (!session.setInputGeometry(node, 0, toMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.connectMesh(node, "preMesh", takeMeshDesc(pre), error)) return fail(2, o.pre + ": " + error);
+  release(pre);  // the host holds its own copy
+  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   if (restoring) restoreStoredBinding(session, node, binding);
 
@@ -217,10 +230,11 @@ int runDeform(const DeformOptions& o) {
                            std::to_string(firstFrame) + " has " + std::to_string(targetCount));
       }
     }
-    if (!session.connectMesh(node, "inMesh", toMeshDesc(target), error)) {
+    if (!session.connectMesh(node, "inMesh", takeMeshDesc(target), error)) {
       writeLog();
       return fail(2, targetPath(frame) + ": " + error);
     }
+    release(target);
     MStatus status = session.evaluate(node, 0);
     if (!status) {
       writeLog();

@@ -1,0 +1,32 @@
+#pragma once
+// The generated scenes both modules are run on.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <quilhost/meshDesc.h>
+
+namespace equality {
+
+/// Everything one deformer evaluation reads: preMesh and inMesh (the target, same UVs,
+/// different positions), the deformed mesh and its painted weights.
+struct EqualityScene {
+  quilhost::MeshDesc pre;
+  quilhost::MeshDesc in;
+  quilhost::MeshDesc deformed;
+  std::vector<float> weights;
+};
+
+/// A named scene builder.
+struct SceneCase {
+  std::string name;
+  EqualityScene (*build)();
+};
+
+/// Shows a scene case in test output by its name.
+inline void PrintTo(const SceneCase& sceneCase, std::ostream* out) { *out << sceneCase.name; }
+
+/// @return every scene, each deforming at least 1211 vertices (so that vertex 1210 is traced)
+const std::vector<SceneCase>& sceneCases();
+
+}  // namespace equality
