@@ -1,4 +1,5 @@
 // One evaluation of the quilMorph deformer.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -76,24 +77,6 @@ bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<
 
 }  // namespace
 
-bool quilMorphDeformer::pointHasBlendData(bool sameTopoOn, bool absoluteOn) const {
-  const unsigned int inCount = inPoints.length();
-  const unsigned int preCount = prePoints.length();
-  if (sameTopoOn) {
-    return indexIn(currentIndex, inCount) && (absoluteOn || indexIn(currentIndex, preCount));
-  }
-  const unsigned int i = static_cast<unsigned int>(currentIndex);
-  if (currentIndex < 0 || i >= cachedPointsA.length() || i >= cachedPointsB.length() ||
-      i >= cachedPointsC.length() || i >= cachedWeightsA.length() || i >= cachedWeightsB.length() ||
-      i >= cachedWeightsC.length()) {
-    return false;
-  }
-  // A weight missing from the stored attributes is loaded as NaN.
-  if (std::isnan(cachedWeightsA[i]) || std::isnan(cachedWeightsB[i]) || std::isnan(cachedWeightsC[i])) return false;
-  const int a = cachedPointsA[i], b = cachedPointsB[i], c = cachedPointsC[i];
-  if (!indexIn(a, inCount) || !indexIn(b, inCount) || !indexIn(c, inCount)) return false;
-  return absoluteOn || (indexIn(a, preCount) && indexIn(b, preCount) && indexIn(c, preCount));
-}
 
 MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
   // 1. An envelope of 0 leaves everything as it is.
@@ -209,6 +192,17 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   iter.reset();
 
   // 14. The point loop.
+  // What the blend may read. The lists grow during a first build; their
+  // lengths and the target's vertex count are otherwise fixed for the call.
+  auto cachedListLength = [this]() {
+    return std::min({cachedPointsA.length(), cachedPointsB.length(), cachedPointsC.length(),
+                     cachedWeightsA.length(), cachedWeightsB.length(), cachedWeightsC.length()});
+  };
+  unsigned int listLength = cachedListLength();
+  const unsigned int inCount = inPoints.length();
+  const unsigned int preCount = prePoints.length();
+  const unsigned int vertexLimit = absoluteOn ? inCount : std::min(inCount, preCount);
+
   // The geometry's point count does not change while its points are visited.
   const int pointCount = iter.count();
   for (; !iter.isDone(); iter.next()) {
@@ -238,33 +232,46 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
     currentWeight = weightValue(block, multiIndex, static_cast<unsigned int>(currentIndex));
 
     // A point without data of its own keeps its position.
-    if (!pointHasBlendData(sameTopoOn, absoluteOn)) {
+    const unsigned int i = static_cast<unsigned int>(currentIndex);
+    BlendSource source;
+    bool blendable = false;
+    if (sameTopoOn) {
+      blendable = i < inCount && (absoluteOn || i < preCount);
+      if (blendable) {
+        source.inA = {inPoints[i].x, inPoints[i].y, inPoints[i].z};
+        if (!absoluteOn) source.preA = {prePoints[i].x, prePoints[i].y, prePoints[i].z};
+      }
+    } else {
+      if (firstBuild) listLength = cachedListLength();
+      if (i < listLength) {
+        const int a = cachedPointsA[i], b = cachedPointsB[i], c = cachedPointsC[i];
+        source.alpha = cachedWeightsA[i];
+        source.beta = cachedWeightsB[i];
+        source.gamma = cachedWeightsC[i];
+        // A weight missing from the stored attributes was loaded as NaN, a missing index as -1.
+        blendable = indexIn(a, vertexLimit) && indexIn(b, vertexLimit) && indexIn(c, vertexLimit) &&
+                    !std::isnan(source.alpha) && !std::isnan(source.beta) && !std::isnan(source.gamma);
+        if (blendable) {
+          const MPoint& pa = inPoints[static_cast<unsigned int>(a)];
+          const MPoint& pb = inPoints[static_cast<unsigned int>(b)];
+          const MPoint& pc = inPoints[static_cast<unsigned int>(c)];
+          source.inA = {pa.x, pa.y, pa.z};
+          source.inB = {pb.x, pb.y, pb.z};
+          source.inC = {pc.x, pc.y, pc.z};
+          if (!absoluteOn) {
+            const MPoint& qa = prePoints[static_cast<unsigned int>(a)];
+            const MPoint& qb = prePoints[static_cast<unsigned int>(b)];
+            const MPoint& qc = prePoints[static_cast<unsigned int>(c)];
+            source.preA = {qa.x, qa.y, qa.z};
+            source.preB = {qb.x, qb.y, qb.z};
+            source.preC = {qc.x, qc.y, qc.z};
+          }
+        }
+      }
+    }
+    if (!blendable) {
       ++keptPoints;
       continue;
-    }
-    BlendSource source;
-    const unsigned int i = static_cast<unsigned int>(currentIndex);
-    if (sameTopoOn) {
-      source.inA = {inPoints[i].x, inPoints[i].y, inPoints[i].z};
-      if (!absoluteOn) source.preA = {prePoints[i].x, prePoints[i].y, prePoints[i].z};
-    } else {
-      const MPoint& a = inPoints[static_cast<unsigned int>(cachedPointsA[i])];
-      const MPoint& b = inPoints[static_cast<unsigned int>(cachedPointsB[i])];
-      const MPoint& c = inPoints[static_cast<unsigned int>(cachedPointsC[i])];
-      source.inA = {a.x, a.y, a.z};
-      source.inB = {b.x, b.y, b.z};
-      source.inC = {c.x, c.y, c.z};
-      if (!absoluteOn) {
-        const MPoint& pa = prePoints[static_cast<unsigned int>(cachedPointsA[i])];
-        const MPoint& pb = prePoints[static_cast<unsigned int>(cachedPointsB[i])];
-        const MPoint& pc = prePoints[static_cast<unsigned int>(cachedPointsC[i])];
-        source.preA = {pa.x, pa.y, pa.z};
-        source.preB = {pb.x, pb.y, pb.z};
-        source.preC = {pc.x, pc.y, pc.z};
-      }
-      source.alpha = cachedWeightsA[i];
-      source.beta = cachedWeightsB[i];
-      source.gamma = cachedWeightsC[i];
     }
     const BlendVector moved = blendPoint(sameTopoOn, absoluteOn, envelopeValue, currentWeight,
                                          {currentPoint.x, currentPoint.y, currentPoint.z}, source);

@@ -59,8 +59,6 @@ class quilMorphDeformer : public MPxDeformerNode {
                                   MArrayDataHandle& pointsAHandle, MArrayDataHandle& pointsBHandle,
                                   MArrayDataHandle& pointsCHandle, MArrayDataHandle& weightsAHandle,
                                   MArrayDataHandle& weightsBHandle, MArrayDataHandle& weightsCHandle);
-  /// Whether every list the blend of the current point reads holds its data.
-  bool pointHasBlendData(bool sameTopoOn, bool absoluteOn) const;
 
   MObject inMeshObject;
   MObject preMeshObject;

@@ -110,7 +110,10 @@ struct ArrayValue {
   std::vector<uint8_t> present;
   uint32_t count = 0;
 
-  bool has(uint32_t logical) const { return logical < present.size() && present[logical]; }
+  // An array without gaps (the common case) answers without reading its presence flags.
+  bool has(uint32_t logical) const {
+    return logical < present.size() && (count == present.size() || present[logical]);
+  }
   /// Makes the element exist (with the attribute's default); false past the limit.
   bool ensure(uint32_t logical);
   bool erase(uint32_t logical);
