@@ -59,6 +59,18 @@ void loadWeights(const MObject& node, const MObject& attribute, MItGeometry& ite
   }
 }
 
+// Writes one element: move the handle to position i, take its builder, add
+// logical element i, set the value, set the builder back.
+template <class T>
+void storeElement(MArrayDataHandle& handle, unsigned int i, T value, MArrayDataBuilder& builder,
+                  MDataHandle& element) {
+  handle.jumpToArrayElement(i);
+  builder = handle.builder();
+  element = builder.addElement(i);
+  element.set(value);
+  handle.set(builder);
+}
+
 }  // namespace
 
 void quilMorphDeformer::loadStoredCorrespondences(const MObject& node, MItGeometry& iter, MStatus& status) {
@@ -76,39 +88,12 @@ void quilMorphDeformer::storeCorrespondence(const quil::Correspondence& correspo
                                             MArrayDataHandle& weightsBHandle, MArrayDataHandle& weightsCHandle) {
   const auto i = static_cast<unsigned int>(currentIndex);
   // One builder and one element handle serve all six writes.
-  pointsAHandle.jumpToArrayElement(i);
   MArrayDataBuilder builder = pointsAHandle.builder();
-  MDataHandle element = builder.addElement(i);
-  element.set(static_cast<int>(correspondence.a));
-  pointsAHandle.set(builder);
-
-  pointsBHandle.jumpToArrayElement(i);
-  builder = pointsBHandle.builder();
-  element = builder.addElement(i);
-  element.set(static_cast<int>(correspondence.b));
-  pointsBHandle.set(builder);
-
-  pointsCHandle.jumpToArrayElement(i);
-  builder = pointsCHandle.builder();
-  element = builder.addElement(i);
-  element.set(static_cast<int>(correspondence.c));
-  pointsCHandle.set(builder);
-
-  weightsAHandle.jumpToArrayElement(i);
-  builder = weightsAHandle.builder();
-  element = builder.addElement(i);
-  element.set(correspondence.wa);
-  weightsAHandle.set(builder);
-
-  weightsBHandle.jumpToArrayElement(i);
-  builder = weightsBHandle.builder();
-  element = builder.addElement(i);
-  element.set(correspondence.wb);
-  weightsBHandle.set(builder);
-
-  weightsCHandle.jumpToArrayElement(i);
-  builder = weightsCHandle.builder();
-  element = builder.addElement(i);
-  element.set(correspondence.wc);
-  weightsCHandle.set(builder);
+  MDataHandle element;
+  storeElement(pointsAHandle, i, static_cast<int>(correspondence.a), builder, element);
+  storeElement(pointsBHandle, i, static_cast<int>(correspondence.b), builder, element);
+  storeElement(pointsCHandle, i, static_cast<int>(correspondence.c), builder, element);
+  storeElement(weightsAHandle, i, correspondence.wa, builder, element);
+  storeElement(weightsBHandle, i, correspondence.wb, builder, element);
+  storeElement(weightsCHandle, i, correspondence.wc, builder, element);
 }

@@ -73,6 +73,8 @@ std::unique_ptr<quil::CorrespondenceSearch> makeSearch() {
 #endif
 }
 
+BlendVector vectorOf(const MPoint& p) { return {p.x, p.y, p.z}; }
+
 bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<unsigned int>(index) < length; }
 
 }  // namespace
@@ -238,8 +240,8 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
     if (sameTopoOn) {
       blendable = i < inCount && (absoluteOn || i < preCount);
       if (blendable) {
-        source.inA = {inPoints[i].x, inPoints[i].y, inPoints[i].z};
-        if (!absoluteOn) source.preA = {prePoints[i].x, prePoints[i].y, prePoints[i].z};
+        source.inA = vectorOf(inPoints[i]);
+        if (!absoluteOn) source.preA = vectorOf(prePoints[i]);
       }
     } else {
       if (firstBuild) listLength = cachedListLength();
@@ -252,19 +254,15 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
         blendable = indexIn(a, vertexLimit) && indexIn(b, vertexLimit) && indexIn(c, vertexLimit) &&
                     !std::isnan(source.alpha) && !std::isnan(source.beta) && !std::isnan(source.gamma);
         if (blendable) {
-          const MPoint& pa = inPoints[static_cast<unsigned int>(a)];
-          const MPoint& pb = inPoints[static_cast<unsigned int>(b)];
-          const MPoint& pc = inPoints[static_cast<unsigned int>(c)];
-          source.inA = {pa.x, pa.y, pa.z};
-          source.inB = {pb.x, pb.y, pb.z};
-          source.inC = {pc.x, pc.y, pc.z};
+          const auto ua = static_cast<unsigned int>(a), ub = static_cast<unsigned int>(b),
+                     uc = static_cast<unsigned int>(c);
+          source.inA = vectorOf(inPoints[ua]);
+          source.inB = vectorOf(inPoints[ub]);
+          source.inC = vectorOf(inPoints[uc]);
           if (!absoluteOn) {
-            const MPoint& qa = prePoints[static_cast<unsigned int>(a)];
-            const MPoint& qb = prePoints[static_cast<unsigned int>(b)];
-            const MPoint& qc = prePoints[static_cast<unsigned int>(c)];
-            source.preA = {qa.x, qa.y, qa.z};
-            source.preB = {qb.x, qb.y, qb.z};
-            source.preC = {qc.x, qc.y, qc.z};
+            source.preA = vectorOf(prePoints[ua]);
+            source.preB = vectorOf(prePoints[ub]);
+            source.preC = vectorOf(prePoints[uc]);
           }
         }
       }
