@@ -97,6 +97,10 @@ void addDeformerAttributes(quilhost_detail::NodeType& type) {
   type.attributes.push_back(base.outputGeom);
   type.attributes.push_back(base.envelope);
   type.attributes.push_back(base.weightList);
+  // As in the host, the envelope and the painted weights always affect the output.
+  for (const Attribute* changed : {base.envelope.get(), base.weightList.get(), base.weights.get()}) {
+    type.affects[changed].push_back(base.outputGeom.get());
+  }
 }
 
 const bool installed = [] {

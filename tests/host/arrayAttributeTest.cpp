@@ -1,0 +1,136 @@
+// Array attributes by logical index, with gaps: the host's side (session),
+// the plug's side (MPlug) and the node's side (array data handle and builder).
+#include <gtest/gtest.h>
+#include <maya/MArrayDataBuilder.h>
+#include <maya/MArrayDataHandle.h>
+#include <maya/MIntArray.h>
+#include <maya/MPlug.h>
+
+#include <vector>
+
+#include "probeFixture.h"
+
+namespace {
+
+std::vector<int> asVector(const MIntArray& list) { return std::vector<int>(list.storage()); }
+
+class ArrayWithGapsTest : public ProbeTest {
+ protected:
+  void SetUp() override {
+    ProbeTest::SetUp();
+    ASSERT_TRUE(session.setElement(node, "list", 7, 70.0));
+    ASSERT_TRUE(session.setElement(node, "list", 0, 10.0));
+    ASSERT_TRUE(session.setElement(node, "list", 3, 40000.0));
+  }
+};
+
+TEST_F(ArrayWithGapsTest, SessionListsLogicalIndicesInOrder) {
+  EXPECT_EQ((std::vector<uint32_t>{0, 3, 7}), session.elementIndices(node, "list"));
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  ASSERT_TRUE(session.getArray(node, "list", logical, values));
+  EXPECT_EQ((std::vector<uint32_t>{0, 3, 7}), logical);
+  EXPECT_EQ((std::vector<double>{10.0, 40000.0, 70.0}), values);
+  double value = 0.0;
+  EXPECT_FALSE(session.getElement(node, "list", 5, value));
+}
+
+TEST_F(ArrayWithGapsTest, PlugCountsElementsAndReadsByLogicalIndex) {
+  MPlug plug(node, ProbeDeformer::list);
+  MStatus status;
+  EXPECT_TRUE(plug.isArray());
+  EXPECT_EQ(3u, plug.numElements(&status));
+  EXPECT_TRUE(status);
+  MIntArray indices;
+  EXPECT_EQ(3u, plug.getExistingArrayAttributeIndices(indices, &status));
+  EXPECT_TRUE(status);
+  EXPECT_EQ((std::vector<int>{0, 3, 7}), asVector(indices));
+
+  MPlug element = plug.elementByLogicalIndex(3, &status);
+  ASSERT_TRUE(status);
+  EXPECT_TRUE(element.isElement());
+  EXPECT_EQ(3u, element.logicalIndex());
+  EXPECT_EQ(MString("list[3]"), element.partialName());
+  int value = 0;
+  ASSERT_TRUE(element.getValue(value));
+  EXPECT_EQ(40000, value);
+}
+
+TEST_F(ArrayWithGapsTest, PlugReadsTheDefaultInAGap) {
+  MPlug gap = MPlug(node, ProbeDeformer::list).elementByLogicalIndex(5);
+  int value = -1;
+  EXPECT_TRUE(gap.getValue(value));
+  EXPECT_EQ(0, value);
+  EXPECT_EQ(3u, MPlug(node, ProbeDeformer::list).numElements());
+}
+
+TEST_F(ArrayWithGapsTest, PlugWriteMakesTheElement) {
+  MPlug element = MPlug(node, ProbeDeformer::list).elementByLogicalIndex(5);
+  ASSERT_TRUE(element.setValue(55));
+  EXPECT_EQ((std::vector<uint32_t>{0, 3, 5, 7}), session.elementIndices(node, "list"));
+}
+
+TEST_F(ArrayWithGapsTest, HandleJumpsByLogicalIndexAndByPosition) {
+  MDataBlock data = block();
+  MArrayDataHandle handle = data.inputArrayValue(ProbeDeformer::list);
+  EXPECT_EQ(3u, handle.elementCount());
+
+  EXPECT_TRUE(handle.jumpToElement(7));
+  EXPECT_EQ(70, handle.inputValue().asInt());
+  EXPECT_EQ(MStatus::kInvalidParameter, handle.jumpToElement(5).statusCode());
+
+  ASSERT_TRUE(handle.jumpToArrayElement(1));
+  EXPECT_EQ(3u, handle.elementIndex());
+  EXPECT_EQ(40000, handle.inputValue().asInt());
+  ASSERT_TRUE(handle.next());
+  EXPECT_EQ(7u, handle.elementIndex());
+  EXPECT_FALSE(handle.next());
+  EXPECT_FALSE(handle.jumpToArrayElement(3));
+}
+
+TEST_F(ArrayWithGapsTest, BuilderAddsAndOverwritesElements) {
+  MDataBlock data = block();
+  MArrayDataHandle handle = data.inputArrayValue(ProbeDeformer::list);
+  MArrayDataBuilder builder = handle.builder();
+  builder.addElement(5).set(55);
+  builder.addElement(3).set(33);
+  ASSERT_TRUE(handle.set(builder));
+  EXPECT_EQ(4u, handle.elementCount());
+
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  ASSERT_TRUE(session.getArray(node, "list", logical, values));
+  EXPECT_EQ((std::vector<uint32_t>{0, 3, 5, 7}), logical);
+  EXPECT_EQ((std::vector<double>{10.0, 33.0, 55.0, 70.0}), values);
+}
+
+TEST_F(ArrayWithGapsTest, RemovedElementLeavesAGap) {
+  ASSERT_TRUE(session.removeElement(node, "list", 3));
+  EXPECT_FALSE(session.removeElement(node, "list", 3));
+  EXPECT_EQ((std::vector<uint32_t>{0, 7}), session.elementIndices(node, "list"));
+  EXPECT_EQ(2u, MPlug(node, ProbeDeformer::list).numElements());
+}
+
+TEST_F(ArrayWithGapsTest, SetArrayReplacesEveryElement) {
+  ASSERT_TRUE(session.setArray(node, "list", {4, 1}, {8.0, 2.0}));
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  ASSERT_TRUE(session.getArray(node, "list", logical, values));
+  EXPECT_EQ((std::vector<uint32_t>{1, 4}), logical);
+  EXPECT_EQ((std::vector<double>{2.0, 8.0}), values);
+  EXPECT_FALSE(session.setArray(node, "list", {1, 2}, {1.0}));
+  EXPECT_EQ((std::vector<uint32_t>{1, 4}), session.elementIndices(node, "list"));
+}
+
+TEST_F(ProbeTest, PlugOnAPlainAttributeHasNoElements) {
+  MPlug plug(node, ProbeDeformer::ratio);
+  MStatus status;
+  EXPECT_FALSE(plug.isArray());
+  EXPECT_EQ(0u, plug.numElements(&status));
+  EXPECT_EQ(MStatus::kInvalidParameter, status.statusCode());
+  float value = 0.0f;
+  ASSERT_TRUE(plug.getValue(value));
+  EXPECT_EQ(0.25f, value);
+}
+
+}  // namespace

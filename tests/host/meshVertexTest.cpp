@@ -1,0 +1,113 @@
+// A mesh as a node reads it: UV sets and, per vertex, the UV indices of its
+// face-vertices in ascending face order, unmapped corners left out.
+#include <gtest/gtest.h>
+#include <maya/MFloatArray.h>
+#include <maya/MFnMesh.h>
+#include <maya/MItMeshVertex.h>
+#include <maya/MStringArray.h>
+
+#include <vector>
+
+#include "probeFixture.h"
+
+namespace {
+
+// Vertex 1 is in all three faces, vertex 2 only at an unmapped corner, vertex 5 in none.
+quilhost::MeshDesc threeFaces() {
+  quilhost::MeshDesc m;
+  for (int i = 0; i < 6; ++i) m.points.insert(m.points.end(), {static_cast<double>(i), 0.0, 1.0});
+  m.faceCounts = {3, 3, 3};
+  m.faceVertices = {1, 2, 3, 0, 1, 3, 3, 1, 4};
+  m.faceVertexUvs = {5, -1, 6, 0, 1, -1, 2, 3, 4};
+  m.u = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+  m.v = {1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f};
+  m.uvSetName = "firstSet";
+  return m;
+}
+
+class MeshVertexTest : public ProbeTest {
+ protected:
+  MObject connect(const quilhost::MeshDesc& mesh) {
+    EXPECT_TRUE(session.connectMesh(node, "probeMesh", mesh, error)) << error;
+    return block().inputValue(ProbeDeformer::probeMesh).asMesh();
+  }
+};
+
+TEST_F(MeshVertexTest, UvIndicesFollowFaceOrderWithoutUnmappedCorners) {
+  MObject mesh = connect(threeFaces());
+  const std::vector<std::vector<int>> expected = {{0}, {5, 1, 3}, {}, {6, 2}, {4}, {}};
+  const MString set("firstSet");
+  MItMeshVertex vertex(mesh);
+  EXPECT_EQ(6, vertex.count());
+  MIntArray uvIndices;
+  int visited = 0;
+  for (; !vertex.isDone(); vertex.next()) {
+    ASSERT_EQ(visited, vertex.index());
+    ASSERT_TRUE(vertex.getUVIndices(uvIndices, &set));
+    EXPECT_EQ(expected[static_cast<size_t>(visited)], std::vector<int>(uvIndices.storage())) << "vertex " << visited;
+    ++visited;
+  }
+  EXPECT_EQ(6, visited);
+}
+
+TEST_F(MeshVertexTest, WithoutASetNameTheFirstSetServes) {
+  MObject mesh = connect(threeFaces());
+  MItMeshVertex vertex(mesh);
+  vertex.next();
+  MIntArray uvIndices;
+  ASSERT_TRUE(vertex.getUVIndices(uvIndices));
+  EXPECT_EQ((std::vector<int>{5, 1, 3}), std::vector<int>(uvIndices.storage()));
+}
+
+TEST_F(MeshVertexTest, UnknownSetIsRefused) {
+  MObject mesh = connect(threeFaces());
+  MItMeshVertex vertex(mesh);
+  MIntArray uvIndices;
+  uvIndices.append(9);
+  const MString other("map1");
+  EXPECT_EQ(MStatus::kInvalidParameter, vertex.getUVIndices(uvIndices, &other).statusCode());
+  EXPECT_EQ(0u, uvIndices.length());
+}
+
+TEST_F(MeshVertexTest, MeshWithoutUvsHasNoSet) {
+  quilhost::MeshDesc bare = threeFaces();
+  bare.faceVertexUvs.clear();
+  MObject mesh = connect(bare);
+  MFnMesh fn(mesh);
+  MStringArray names;
+  names.append("stale");
+  ASSERT_TRUE(fn.getUVSetNames(names));
+  EXPECT_EQ(0u, names.length());
+  EXPECT_EQ(0, fn.numUVSets());
+  MItMeshVertex vertex(mesh);
+  MIntArray uvIndices;
+  EXPECT_FALSE(vertex.getUVIndices(uvIndices));
+}
+
+TEST_F(MeshVertexTest, MeshGivesItsSetNamesAndUvs) {
+  const quilhost::MeshDesc desc = threeFaces();
+  MFnMesh fn(connect(desc));
+  MStringArray names;
+  ASSERT_TRUE(fn.getUVSetNames(names));
+  ASSERT_EQ(1u, names.length());
+  EXPECT_EQ(MString("firstSet"), names[0]);
+  MFloatArray u, v;
+  ASSERT_TRUE(fn.getUVs(u, v, &names[0]));
+  EXPECT_EQ(desc.u, u.storage());
+  EXPECT_EQ(desc.v, v.storage());
+  EXPECT_EQ(7, fn.numUVs());
+  EXPECT_EQ(9, fn.numFaceVertices());
+}
+
+TEST_F(MeshVertexTest, MalformedMeshIsRefusedOnConnect) {
+  quilhost::MeshDesc bad = threeFaces();
+  bad.faceVertices[0] = 6;
+  EXPECT_FALSE(session.connectMesh(node, "probeMesh", bad, error));
+  EXPECT_FALSE(error.empty());
+  bad = threeFaces();
+  bad.faceVertexUvs[0] = 7;
+  EXPECT_FALSE(session.connectMesh(node, "probeMesh", bad, error));
+  EXPECT_FALSE(session.isConnected(node, "probeMesh"));
+}
+
+}  // namespace
