@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +201,9 @@ struct BadInput {
   std::vector<std::string> extra;         // further arguments; "@" is replaced by the test folder
   const char* message;                    // part of the one error line
 };
+
+// Names the case in test listings.
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 class CliBadInputTest : public CliTest, public ::testing::WithParamInterface<BadInput> {
  public:

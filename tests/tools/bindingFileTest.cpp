@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using quil::io::checkBindingFits;
@@ -186,6 +188,9 @@ struct ContentCase {
   const char* error;
 };
 
+// Names the case in test listings.
+void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
+
 const ContentCase kContentCases[] = {
     {"RepeatedIndex",
      [] {
@@ -259,6 +264,9 @@ struct FitCase {
   std::uint32_t targetCount;
   const char* error;
 };
+
+// Names the case in test listings.
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 const FitCase kFitCases[] = {
     {"Fits", 10, 20, ""},

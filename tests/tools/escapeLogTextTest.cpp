@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using quil::io::escapeLogText;
@@ -14,6 +16,9 @@ struct EscapeCase {
   std::string text;
   std::string escaped;
 };
+
+// Names the case in test listings.
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 const EscapeCase kCases[] = {
     {"Empty", "", ""},

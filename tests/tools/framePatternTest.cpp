@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using quil::io::checkFramePattern;
@@ -17,6 +19,9 @@ struct FormatCase {
   int frame;
   const char* path;
 };
+
+// Names the case in test listings.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 const FormatCase kFormatCases[] = {
     {"Plain", "target.%d.obj", 7, "target.7.obj"},
@@ -62,6 +67,9 @@ struct BadPatternCase {
   const char* pattern;
   const char* error;
 };
+
+// Names the case in test listings.
+void PrintTo(const BadPatternCase& c, std::ostream* os) { *os << c.name; }
 
 const BadPatternCase kBadCases[] = {
     {"NoField", "target.obj", "'target.obj': no frame field (%d or %0Nd) for the frame number"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct RangeCase {
@@ -14,6 +16,9 @@ struct RangeCase {
   std::optional<std::pair<int, int>> range;
   const char* error;
 };
+
+// Names the case in test listings.
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 const RangeCase kCases[] = {
     {"OneToFour", "1:4", std::pair{1, 4}, ""},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "scratchDir.h"
 
 namespace {
@@ -42,6 +44,9 @@ struct FaceCase {
   std::vector<std::int32_t> vertices;
   std::vector<std::int32_t> uvs;
 };
+
+// Names the case in test listings.
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
 
 const FaceCase kFaceCases[] = {
     {"VertexOnly", "f 1 2 3\n", {3}, {0, 1, 2}, {-1, -1, -1}},
@@ -163,6 +168,9 @@ struct ErrorCase {
   const char* text;
   const char* error;
 };
+
+// Names the case in test listings.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 
 const ErrorCase kErrorCases[] = {
     {"EmptyFile", "", "t.obj: no vertices (no v lines)"},

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using quil::io::NumberStatus;
@@ -17,6 +19,9 @@ struct DoubleCase {
   NumberStatus status;
   double value;
 };
+
+// Names the case in test listings.
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.name; }
 
 const DoubleCase kDoubleCases[] = {
     {"Integer", "42", NumberStatus::ok, 42.0},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "scratchDir.h"
 
 namespace {
@@ -20,6 +22,9 @@ struct WeightsCase {
   const char* text;
   std::vector<float> weights;
 };
+
+// Names the case in test listings.
+void PrintTo(const WeightsCase& c, std::ostream* os) { *os << c.name; }
 
 const WeightsCase kGoodCases[] = {
     {"OnePerLine", "0\n0.5\n1\n", {0.0f, 0.5f, 1.0f}},
@@ -52,6 +57,9 @@ struct WeightsErrorCase {
   std::size_t expected;
   const char* error;
 };
+
+// Names the case in test listings.
+void PrintTo(const WeightsErrorCase& c, std::ostream* os) { *os << c.name; }
 
 const WeightsErrorCase kErrorCases[] = {
     {"TooFew", "0\n0\n0\n0\n0\n0\n0\n", 8, "weights.txt: 7 weights for 8 vertices"},
@@ -109,6 +117,9 @@ struct FloatArgCase {
   const char* text;
   std::optional<float> value;
 };
+
+// Names the case in test listings.
+void PrintTo(const FloatArgCase& c, std::ostream* os) { *os << c.name; }
 
 const FloatArgCase kFloatArgCases[] = {
     {"One", "1", 1.0f},
