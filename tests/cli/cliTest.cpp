@@ -163,6 +163,7 @@ TEST_F(CliTest, FramesAreBoundOnceAndEvaluatedEach) {
 
 TEST_F(CliTest, ProgressBarIsDrawnOnlyOnATerminal) {
   auto terminal = run(deformArgs("t.obj"), {"--quiet"}, true);
+  if (terminal.noTerminal) GTEST_SKIP() << "no pseudo-terminal on this machine";
   auto piped = run(deformArgs("p.obj"), {"--quiet"});
   ASSERT_EQ(0, terminal.exitCode) << terminal.err;
   ASSERT_EQ(0, piped.exitCode) << piped.err;

@@ -15,7 +15,12 @@ ProcessResult runProcess(const std::vector<std::string>& argv, bool onTerminal) 
   int master = -1, slave = -1;
   if (pipe(outPipe) != 0) return result;
   if (onTerminal) {
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return result;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+      close(outPipe[0]);
+      close(outPipe[1]);
+      result.noTerminal = true;
+      return result;
+    }
   } else if (pipe(errPipe) != 0) {
     return result;
   }
