@@ -42,16 +42,13 @@ bool shouldFail(quilhost::HostCall call, const std::string& attributeName) {
 namespace quilhost {
 
 namespace {
+// One event, one line: a line break inside the text is written as "\n".
 std::string escape(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
     if (c == '\n') {
       out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\\') {
-      out += "\\\\";
     } else {
       out += c;
     }

@@ -71,7 +71,10 @@ class CliTest : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
 
+ public:
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+ protected:
 
   std::vector<std::string> deformArgs(const std::string& out = "out.obj") const {
     return {QUIL_TOOL, "deform", "--base", path("base.obj"), "--pre", path("pre.obj"), "--target",
@@ -220,11 +223,25 @@ const BadInput kBadInputs[] = {
     {"IndexOutOfRange", [](CliTest* t) { put(t, "base.obj", gridObj(3, 0) + "f 1/1 2/2 99/3\n"); }, {}, "base.obj:"},
     {"NotANumber", [](CliTest* t) { put(t, "pre.obj", "v 0 x 0\n" + gridObj(6, 0, true)); }, {}, "pre.obj:1"},
     {"NanCoordinate", [](CliTest* t) { put(t, "target.obj", "v 0 nan 0\n" + gridObj(6, 0, true)); }, {}, "target.obj:1"},
+    {"InfiniteCoordinate", [](CliTest* t) { put(t, "base.obj", "v 0 0 inf\n" + gridObj(9, 0)); }, {}, "base.obj:1"},
+    {"FaceOfTwoCorners", [](CliTest* t) { put(t, "base.obj", gridObj(3, 0) + "f 1/1 2/2\n"); }, {}, "base.obj:"},
+    {"NormalIndexOutOfRange", [](CliTest* t) { put(t, "pre.obj", gridObj(6, 0, true) + "f 1/1/9 2/2/1 3/3/1\n"); },
+     {}, "pre.obj:"},
     {"NoUvs", [](CliTest* t) { put(t, "target.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }, {}, "target.obj"},
     {"PreTargetCountsDiffer", [](CliTest* t) { put(t, "target.obj", gridObj(5, 0, true)); }, {}, "same vertices"},
     {"WeightsWrongCount", [](CliTest* t) { put(t, "w.txt", "1\n0.5\n"); }, {"--weights", "@/w.txt"}, "w.txt"},
     {"BadWeight", [](CliTest* t) { put(t, "w.txt", "x\n"); }, {"--weights", "@/w.txt"}, "w.txt:1"},
     {"GarbledBinding", [](CliTest* t) { put(t, "b.qmb", "QUILBIND garbage"); }, {"--binding", "@/b.qmb"}, "b.qmb"},
+    {"TruncatedBinding",
+     [](CliTest* t) {
+       auto made = runProcess({QUIL_TOOL, "deform", "--base", t->path("base.obj"), "--pre", t->path("pre.obj"),
+                               "--target", t->path("target.obj"), "--out", t->path("made.obj"), "--binding",
+                               t->path("b.qmb")});
+       std::string bytes = readText(t->path("b.qmb"));
+       put(t, "b.qmb", bytes.substr(0, bytes.size() / 2));
+     },
+     {"--binding", "@/b.qmb"},
+     "b.qmb"},
     {"SameTopoTargetTooSmall", [](CliTest*) {}, {"--same-topo"}, "--same-topo"},
     {"BadEnvelope", [](CliTest*) {}, {"--envelope", "strong"}, "--envelope"},
     {"BadApi", [](CliTest*) {}, {"--api", "2017"}, "201502 or 201600"},
@@ -263,6 +280,24 @@ TEST_P(CliBadInputTest, FailsWithOneClearLineAndWritesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliBadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const ::testing::TestParamInfo<BadInput>& param) { return param.param.name; });
+
+TEST_F(CliTest, NoBindingIsSavedWhenNothingWasBound) {
+  auto r = run(deformArgs(), {"--envelope", "0", "--binding", path("b.qmb")});
+  ASSERT_EQ(0, r.exitCode) << r.err;
+  EXPECT_FALSE(exists(path("b.qmb")));
+  EXPECT_EQ(readText(path("base.obj")), readText(path("out.obj")));
+}
+
+TEST_F(CliTest, FailedSequenceLeavesNoOutput) {
+  writeText(path("target.1.obj"), gridObj(6, 0.2, true));
+  writeText(path("target.2.obj"), gridObj(5, 0.2, true));  // other vertices than frame 1
+  auto r = run({QUIL_TOOL, "deform", "--base", path("base.obj"), "--pre", path("pre.obj"), "--target",
+                path("target.%d.obj"), "--out", path("out.%d.obj"), "--frames", "1:2", "--binding", path("b.qmb")});
+  EXPECT_EQ(2, r.exitCode);
+  EXPECT_NE(std::string::npos, r.err.find("target.2.obj")) << r.err;
+  EXPECT_FALSE(exists(path("out.1.obj")));
+  EXPECT_FALSE(exists(path("b.qmb")));
+}
 
 TEST_F(CliTest, BindingForOtherMeshesIsRefused) {
   ASSERT_EQ(0, run(deformArgs(), {"--binding", path("b.qmb")}).exitCode);

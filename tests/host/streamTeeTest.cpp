@@ -54,8 +54,9 @@ TEST(StreamTeeTest, EndlAndCharactersCount) {
 TEST(StreamTeeTest, TranscriptLinesNameKindAndEscapeLineBreaks) {
   quilhost::Session session;
   quilhost::Transcript transcript(session);
-  std::cerr << "a\\b" << std::endl;
-  EXPECT_EQ((std::vector<std::string>{"stderr: a\\\\b"}), transcript.lines());
+  // The API error report names ".\quilMorphDeformer.cpp": a backslash stays as it is.
+  std::cerr << ".\\quilMorphDeformer.cpp" << std::endl;
+  EXPECT_EQ((std::vector<std::string>{"stderr: .\\quilMorphDeformer.cpp"}), transcript.lines());
   EXPECT_EQ("info: one\\ntwo", quilhost::formatEvent({Kind::Info, "one\ntwo"}));
   EXPECT_EQ("progress: range 0 25", quilhost::formatEvent({Kind::ProgressRange, "", 0, 25}));
 }

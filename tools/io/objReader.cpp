@@ -172,6 +172,11 @@ private:
     if (!uvPart.empty() && !index(uvPart, mesh_.uvs.size() / 2, kUvIndex, uv)) return false;
     std::int32_t normal = 0;
     if (hasNormal && !index(normalPart, normalCount_, kNormalIndex, normal)) return false;
+    // Normals are not kept, but an index past the file's normals is still bad input.
+    if (hasNormal && normal >= highestNormal_) {
+      highestNormal_ = normal;
+      highestNormalLine_ = lineNumber_;
+    }
     mesh_.faceVertices.push_back(vertex);
     mesh_.faceUvs.push_back(uv);
     return true;
@@ -203,6 +208,13 @@ private:
 
   bool checkFaceRanges(std::string& error)
   {
+    if (highestNormal_ >= 0 && static_cast<std::size_t>(highestNormal_) >= normalCount_) {
+      lineNumber_ = highestNormalLine_;
+      fail(std::string(kNormalIndex.label) + " " + std::to_string(highestNormal_ + 1LL) + " out of range (" +
+           kNormalIndex.count(normalCount_) + ")");
+      error = std::move(message_);
+      return false;
+    }
     const std::size_t vertices = mesh_.vertexCount();
     const std::size_t uvs = mesh_.uvs.size() / 2;
     for (std::size_t k = 0; k < mesh_.faceVertices.size(); ++k) {
@@ -243,6 +255,8 @@ private:
   const std::string& name_;
   std::size_t lineNumber_ = 0;
   std::size_t normalCount_ = 0;
+  std::int32_t highestNormal_ = -1;
+  std::size_t highestNormalLine_ = 0;
   std::string message_;
 };
 

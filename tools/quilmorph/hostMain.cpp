@@ -73,8 +73,15 @@ int main(int argc, char** argv) {
 
     try {
       app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::CallForHelp& e) {
       return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+      return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+      return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+      std::fprintf(stderr, "quilmorph: error: %s (see quilmorph deform --help)\n", e.what());
+      return 2;
     }
     if (o.api != MAYA_API_VERSION_STRING) {
       std::fprintf(stderr, "quilmorph: error: this host is for API level %s; run build/bin/quilmorph --api %s\n",
@@ -87,11 +94,11 @@ int main(int argc, char** argv) {
       return 2;
     }
     o.envelope = *parsedEnvelope;
-    if (!frames.empty()) {
+    if (deform->count("--frames") > 0) {
       std::string error;
       o.frames = quil::io::parseFrameRange(frames, error);
       if (!o.frames) {
-        std::fprintf(stderr, "quilmorph: error: --frames: %s\n", error.c_str());
+        std::fprintf(stderr, "quilmorph: error: %s\n", error.c_str());
         return 2;
       }
     }

@@ -51,3 +51,9 @@ void ProgressBar::draw() {
   std::fprintf(out_, "\rbinding [%s] %3d%%", bar.c_str(), maximum_ > 0 ? shownValue * 100 / maximum_ : 100);
   std::fflush(out_);
 }
+
+void ProgressBar::suspend() {
+  if (!shown_) return;
+  std::fputs("\r\033[K", out_);
+  std::fflush(out_);
+}

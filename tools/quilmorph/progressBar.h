@@ -10,6 +10,9 @@ class ProgressBar {
  public:
   explicit ProgressBar(std::FILE* out) : out_(out) {}
   void onEvent(const quilhost::HostEvent& event);
+  /// Clears the bar so that a line can be printed; resume draws it again.
+  void suspend();
+  void resume() { draw(); }
 
  private:
   void draw();

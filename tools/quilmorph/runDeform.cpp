@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <future>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "meshInput.h"
 #include "progressBar.h"
 #include "selfPath.h"
+#include "stagedOutputs.h"
 
 namespace {
 
@@ -110,6 +110,22 @@ std::string correspondenceCsvOf(const StoredBinding& b) {
   return quil::io::correspondenceCsv(a, bb, c, wa, wb, wc);
 }
 
+// A binding as a first build leaves it: every attribute holds one element per base vertex.
+bool bindingComplete(const StoredBinding& b, std::string& error) {
+  const size_t counts[6] = {b.pointsA.size(), b.pointsB.size(), b.pointsC.size(),
+                            b.weightsA.size(), b.weightsB.size(), b.weightsC.size()};
+  const char* names[6] = {"pointsA", "pointsB", "pointsC", "weightsA", "weightsB", "weightsC"};
+  for (int k = 0; k < 6; ++k) {
+    // Logical indices are increasing and below the base count, so a full count means 0..n-1.
+    if (counts[k] != b.baseCount) {
+      error = std::string("incomplete binding: ") + names[k] + " holds " + std::to_string(counts[k]) + " of " +
+              std::to_string(b.baseCount) + " points";
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string modulePath(const DeformOptions& o) {
   if (!o.plugin.empty()) return o.plugin;
   const std::string dir = executableDir();
@@ -130,20 +146,14 @@ int runDeform(const DeformOptions& o) {
   const int lastFrame = sequence ? o.frames->second : 0;
   auto targetPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.target, frame) : o.target; };
   auto outPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.out, frame) : o.out; };
+  // Every output is held back until the whole run has succeeded.
+  StagedOutputs outputs;
 
   // Every input is read and checked before the host starts, so that bad input writes nothing.
-  // The three files are independent: read side by side, they take the time of the largest.
   ObjMesh base, pre, target;
-  std::string preError, targetError;
-  auto preRead = std::async(std::launch::async, [&] { return quil::io::readObj(o.pre, pre, preError); });
-  auto targetRead = std::async(std::launch::async,
-                               [&] { return quil::io::readObj(targetPath(firstFrame), target, targetError); });
-  const bool baseOk = quil::io::readObj(o.base, base, error);
-  const bool preOk = preRead.get();
-  const bool targetOk = targetRead.get();
-  if (!baseOk) return fail(2, error);
-  if (!preOk) return fail(2, preError);
-  if (!targetOk) return fail(2, targetError);
+  if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
+  if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
+  if (!quil::io::readObj(targetPath(firstFrame), target, error)) return fail(2, error);
   const size_t baseCount = base.vertexCount();
   const size_t targetCount = target.vertexCount();
   if (pre.vertexCount() != targetCount) {
@@ -167,6 +177,7 @@ int runDeform(const DeformOptions& o) {
                                     error)) {
       return fail(2, o.binding + ": " + error);
     }
+    if (!bindingComplete(binding, error)) return fail(2, o.binding + ": " + error);
   } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
@@ -183,23 +194,24 @@ int runDeform(const DeformOptions& o) {
     if (e.kind == quilhost::HostEvent::Kind::Info) {
       lastInfo = e.text;
       if (!o.quiet) {
+        if (drawBar) bar.suspend();
         std::fwrite(e.text.data(), 1, e.text.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
+        if (drawBar) bar.resume();
       }
     }
     if (drawBar) bar.onEvent(e);
   });
-  auto writeLog = [&]() {
-    if (o.hostLog.empty()) return true;
+  // The log of a failed run is kept too: it is what tells why.
+  auto logText = [&]() {
     std::string text;
     for (const auto& line : log) text += line + "\n";
+    return text;
+  };
+  auto writeLog = [&]() {
     std::string logError;
-    if (!quil::io::writeFileAtomic(o.hostLog, text, logError)) {
-      fail(1, logError);
-      return false;
-    }
-    return true;
+    if (!o.hostLog.empty()) quil::io::writeFileAtomic(o.hostLog, logText(), logError);
   };
 
   const std::string module = modulePath(o);
@@ -217,7 +229,8 @@ int runDeform(const DeformOptions& o) {
 
   const auto start = std::chrono::steady_clock::now();
   double bindingSeconds = 0.0;
-  for (int frame = firstFrame; frame <= lastFrame; ++frame) {
+  for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
+    const int frame = static_cast<int>(frameNumber);
     const auto frameStart = std::chrono::steady_clock::now();
     if (frame != firstFrame) {
       if (!quil::io::readObj(targetPath(frame), target, error)) {
@@ -246,22 +259,30 @@ int runDeform(const DeformOptions& o) {
       if (!o.binding.empty() && !restoring) {
         StoredBinding made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount),
                                                static_cast<uint32_t>(targetCount));
-        if (!quil::io::writeFileAtomic(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
+        std::string incomplete;
+        if (bindingComplete(made, incomplete)) {
+          if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
+        } else if (!o.quiet) {
+          // An envelope of 0 evaluates nothing, so there is no binding to keep.
+          std::printf("quilmorph: no binding was made (envelope 0), %s is not written\n", o.binding.c_str());
+        }
       }
     }
     const std::string text = quil::io::writeObjWithPositions(base, session.outputPoints(node, 0));
-    if (!quil::io::writeFileAtomic(outPath(frame), text, error)) return fail(1, error);
+    if (!outputs.stage(outPath(frame), text, error)) return fail(1, error);
   }
   const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
 
   if (!o.dumpCorrespondence.empty()) {
     StoredBinding made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount),
                                            static_cast<uint32_t>(targetCount));
-    if (!quil::io::writeFileAtomic(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
+    if (!outputs.stage(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
   }
-  if (!writeLog()) return 1;
+  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, logText(), error)) return fail(1, error);
+  if (!outputs.commit(error)) return fail(1, error);
   if (sequence && !o.quiet) {
-    std::printf("quilmorph: %d frames, %zu points, binding %.3f s, frames %.3f s\n", lastFrame - firstFrame + 1,
+    std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
+                static_cast<long long>(lastFrame) - firstFrame + 1,
                 baseCount, bindingSeconds, totalSeconds - bindingSeconds);
   }
   return 0;

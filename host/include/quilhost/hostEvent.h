@@ -27,7 +27,7 @@ struct HostEvent {
 using HostListener = std::function<void(const HostEvent&)>;
 
 /// The event as one transcript line: "info: TEXT", "progress: set 3", ...
-/// A line break inside TEXT is written as "\n", a backslash as "\\".
+/// A line break inside TEXT is written as "\n".
 std::string formatEvent(const HostEvent& event);
 
 }  // namespace quilhost
