@@ -281,6 +281,17 @@ TEST_P(CliBadInputTest, FailsWithOneClearLineAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliBadInputTest, ::testing::ValuesIn(kBadInputs),
                          [](const ::testing::TestParamInfo<BadInput>& param) { return param.param.name; });
 
+TEST_F(CliTest, BindingForReorderedMeshOfTheSameSizeIsRefused) {
+  ASSERT_EQ(0, run(deformArgs(), {"--binding", path("b.qmb")}).exitCode);
+  std::remove(path("out.obj").c_str());
+  // Same vertex count, other faces: a re-exported mesh, for instance.
+  writeText(path("base.obj"), gridObj(9, 0.0, true));
+  auto r = run(deformArgs(), {"--binding", path("b.qmb")});
+  EXPECT_EQ(2, r.exitCode);
+  EXPECT_NE(std::string::npos, r.err.find("other meshes")) << r.err;
+  EXPECT_FALSE(exists(path("out.obj")));
+}
+
 TEST_F(CliTest, NoBindingIsSavedWhenNothingWasBound) {
   auto r = run(deformArgs(), {"--envelope", "0", "--binding", path("b.qmb")});
   ASSERT_EQ(0, r.exitCode) << r.err;

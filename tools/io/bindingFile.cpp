@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kMagic = "QUILBIND";
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kArrayCount = 6;
-constexpr std::size_t kHeaderSize = kMagic.size() + 4 * (3 + kArrayCount);
+constexpr std::size_t kHeaderSize = kMagic.size() + 4 * (3 + kArrayCount) + 8;
 constexpr std::size_t kChecksumSize = 8;
 constexpr std::size_t kElementSize = 8;
 constexpr std::array<const char*, kArrayCount> kArrayNames = {"pointsA",  "pointsB",  "pointsC",
@@ -108,6 +108,7 @@ std::string encodeBinding(const StoredBinding& binding)
   putU32(out, binding.baseCount);
   putU32(out, binding.targetCount);
   for (const std::size_t count : counts) putU32(out, static_cast<std::uint32_t>(count));
+  putU64(out, binding.meshKey);
   putElements(out, binding.pointsA);
   putElements(out, binding.pointsB);
   putElements(out, binding.pointsC);
@@ -139,6 +140,7 @@ bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& erro
   StoredBinding binding;
   binding.baseCount = getU32(bytes, kMagic.size() + 4);
   binding.targetCount = getU32(bytes, kMagic.size() + 8);
+  binding.meshKey = getU64(bytes, kMagic.size() + 12 + 4 * kArrayCount);
   // Every declared count is checked against the bytes left before anything is allocated for it.
   std::array<std::uint32_t, kArrayCount> counts{};
   std::uint64_t room = bytes.size() - kHeaderSize - kChecksumSize;

@@ -21,6 +21,8 @@ struct StoredBinding {
   std::uint32_t baseCount = 0;
   /// vertex count of the target mesh; every point value is below it
   std::uint32_t targetCount = 0;
+  /// fingerprint of the UV layout and topology of both meshes it was made for (0 when unknown)
+  std::uint64_t meshKey = 0;
   /// elements of pointsA, pointsB, pointsC: target vertex indices, by increasing logical index
   std::vector<StoredElement<std::int32_t>> pointsA, pointsB, pointsC;
   /// elements of weightsA, weightsB, weightsC: single-precision weights, by increasing logical index
@@ -29,6 +31,7 @@ struct StoredBinding {
 };
 
 /// Encodes a binding: "QUILBIND", format version 1, base and target counts, the six element counts,
+/// the 64-bit mesh key,
 /// the elements (logical index, value) of pointsA, pointsB, pointsC, weightsA, weightsB, weightsC,
 /// then a 64-bit FNV-1a checksum of all bytes before it; every number little-endian, 4 bytes unless said.
 /// @param[in] binding  the binding

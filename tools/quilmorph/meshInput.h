@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <quilhost/meshDesc.h>
@@ -10,6 +11,11 @@
 /// spans (what writeObjWithPositions needs), and vertexCount() becomes 0.
 /// @param[in,out] mesh  mesh read by readObj
 quilhost::MeshDesc takeMeshDesc(quil::io::ObjMesh& mesh);
+
+/// A fingerprint of what a binding depends on besides the vertex counts: the
+/// UV layout and the faces of both meshes (not their positions, which change
+/// from frame to frame).
+uint64_t meshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& target);
 
 /// Checks that every vertex has a UV, which binding needs; the reason names the file.
 bool checkUvs(const quil::io::ObjMesh& mesh, const std::string& path, std::string& error);

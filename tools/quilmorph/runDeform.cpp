@@ -164,6 +164,7 @@ int runDeform(const DeformOptions& o) {
     return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
                        std::to_string(targetCount) + " < " + std::to_string(baseCount) + ")");
   }
+  const uint64_t bindingKey = meshKey(base, target);
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
 
@@ -178,6 +179,10 @@ int runDeform(const DeformOptions& o) {
       return fail(2, o.binding + ": " + error);
     }
     if (!bindingComplete(binding, error)) return fail(2, o.binding + ": " + error);
+    if (binding.meshKey != bindingKey) {
+      return fail(2, o.binding + ": binding made for other meshes (their UV layout or faces differ from " + o.base +
+                         " and " + targetPath(firstFrame) + ")");
+    }
   } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
@@ -259,6 +264,7 @@ int runDeform(const DeformOptions& o) {
       if (!o.binding.empty() && !restoring) {
         StoredBinding made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount),
                                                static_cast<uint32_t>(targetCount));
+        made.meshKey = bindingKey;
         std::string incomplete;
         if (bindingComplete(made, incomplete)) {
           if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
