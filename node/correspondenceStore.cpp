@@ -87,10 +87,12 @@ void quilMorphDeformer::storeCorrespondence(const quil::Correspondence& correspo
                                             MArrayDataHandle& pointsCHandle, MArrayDataHandle& weightsAHandle,
                                             MArrayDataHandle& weightsBHandle, MArrayDataHandle& weightsCHandle) {
   const auto i = static_cast<unsigned int>(currentIndex);
-  // One builder and one element handle serve all six writes.
+  // One builder and one element handle serve all six writes: made from pointsA's, reassigned for the others.
+  pointsAHandle.jumpToArrayElement(i);
   MArrayDataBuilder builder = pointsAHandle.builder();
-  MDataHandle element;
-  storeElement(pointsAHandle, i, static_cast<int>(correspondence.a), builder, element);
+  MDataHandle element = builder.addElement(i);
+  element.set(static_cast<int>(correspondence.a));
+  pointsAHandle.set(builder);
   storeElement(pointsBHandle, i, static_cast<int>(correspondence.b), builder, element);
   storeElement(pointsCHandle, i, static_cast<int>(correspondence.c), builder, element);
   storeElement(weightsAHandle, i, correspondence.wa, builder, element);

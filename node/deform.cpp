@@ -203,7 +203,8 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   unsigned int listLength = cachedListLength();
   const unsigned int inCount = inPoints.length();
   const unsigned int preCount = prePoints.length();
-  const unsigned int vertexLimit = absoluteOn ? inCount : std::min(inCount, preCount);
+  // A vertex beyond either mesh is no vertex of this binding, whichever mode reads it.
+  const unsigned int vertexLimit = std::min(inCount, preCount);
 
   // The geometry's point count does not change while its points are visited.
   const int pointCount = iter.count();
@@ -238,7 +239,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
     BlendSource source;
     bool blendable = false;
     if (sameTopoOn) {
-      blendable = i < inCount && (absoluteOn || i < preCount);
+      blendable = i < vertexLimit;
       if (blendable) {
         source.inA = vectorOf(inPoints[i]);
         if (!absoluteOn) source.preA = vectorOf(prePoints[i]);

@@ -6,6 +6,11 @@ namespace quilhost_detail {
 
 HostObject::~HostObject() = default;
 
+// Out of line, so that each of these classes has one vtable across the host libraries.
+MFn::Type MeshData::apiType() const { return MFn::kMeshData; }
+MFn::Type NodeRecord::apiType() const { return MFn::kPluginDeformerNode; }
+MFn::Type PluginObject::apiType() const { return MFn::kPlugin; }
+
 MFn::Type Attribute::apiType() const {
   switch (kind) {
     case Kind::Typed: return MFn::kTypedAttribute;
@@ -198,10 +203,12 @@ namespace quilhost_detail {
 namespace {
 template <class Int>
 double wrapInteger(double value) {
+  static_assert(sizeof(Int) <= 4);
   if (!std::isfinite(value)) return 0.0;
-  // Integers wrap as the host's storage of that width does.
-  auto wide = static_cast<long long>(std::fmod(std::trunc(value), 18446744073709551616.0));
-  return static_cast<double>(static_cast<Int>(static_cast<unsigned long long>(wide)));
+  // Integers wrap as the host's storage of that width does; fmod is exact, and
+  // its result fits a long long whatever the value's size.
+  const auto low = static_cast<long long>(std::fmod(std::trunc(value), 4294967296.0));
+  return static_cast<double>(static_cast<Int>(static_cast<unsigned long long>(low)));
 }
 }  // namespace
 

@@ -82,7 +82,7 @@ struct MeshTopology {
 
 /// A mesh data object: points of its own, topology shared.
 struct MeshData : HostObject {
-  MFn::Type apiType() const override { return MFn::kMeshData; }
+  MFn::Type apiType() const override;
   std::vector<MPoint> points;
   std::shared_ptr<const MeshTopology> topology;
   std::shared_ptr<MeshData> clone() const;
@@ -151,7 +151,7 @@ struct NodeType {
 /// One node: the plug-in's object and the node's attribute values.
 class NodeRecord : public HostObject {
  public:
-  MFn::Type apiType() const override { return MFn::kPluginDeformerNode; }
+  MFn::Type apiType() const override;
   NodeType* type = nullptr;
   MPxNode* user = nullptr;
   std::string name;
@@ -170,7 +170,7 @@ class NodeRecord : public HostObject {
 
 /// A loaded module.
 struct PluginObject : HostObject {
-  MFn::Type apiType() const override { return MFn::kPlugin; }
+  MFn::Type apiType() const override;
   std::string path;
   std::string vendor;
   std::string version;

@@ -45,13 +45,20 @@ bool readModuleApiVersion(const std::string& path, std::string& version, std::st
       if (!readAt(file, symtab.sh_offset + off, sym) || sym.st_shndx == SHN_UNDEF || sym.st_shndx >= sections.size()) {
         continue;
       }
-      const size_t nameAt = strtab.sh_offset + sym.st_name;
+      // Offsets come from the file: every sum is checked before it is used.
       const char name[] = "MApiVersion";
-      if (nameAt + sizeof name > file.size() || std::memcmp(file.data() + nameAt, name, sizeof name) != 0) continue;
+      if (strtab.sh_offset > file.size() || sym.st_name > file.size() - strtab.sh_offset ||
+          file.size() - strtab.sh_offset - sym.st_name < sizeof name) {
+        continue;
+      }
+      const size_t nameAt = strtab.sh_offset + sym.st_name;
+      if (std::memcmp(file.data() + nameAt, name, sizeof name) != 0) continue;
       const Elf64_Shdr& holder = sections[sym.st_shndx];
       if (holder.sh_type == SHT_NOBITS || sym.st_value < holder.sh_addr) break;
-      const size_t at = holder.sh_offset + (sym.st_value - holder.sh_addr);
-      if (sym.st_size < 1 || at > file.size() || file.size() - at < sym.st_size) break;
+      const uint64_t within = sym.st_value - holder.sh_addr;
+      if (holder.sh_offset > file.size() || within > file.size() - holder.sh_offset) break;
+      const size_t at = holder.sh_offset + within;
+      if (sym.st_size < 1 || file.size() - at < sym.st_size) break;
       version.assign(file.data() + at, strnlen(file.data() + at, sym.st_size));
       return true;
     }

@@ -102,6 +102,12 @@ struct SavedNode {
   std::vector<SavedArray> arrays;
 };
 
+// What the host itself would have written for the attribute: a value it holds unchanged.
+bool fitsType(const Attribute& a, double v) {
+  const double held = quilhost_detail::coerceNumber(a, v);
+  return held == v || (v != v && held != held);
+}
+
 bool parseDouble(std::string_view s, double& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -206,6 +212,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
       if (w[0] == "value" && !a->array) {
         double v = 0;
         if (!parseDouble(w[2], v)) return fail("not a number");
+        if (!fitsType(*a, v)) return fail("value " + std::string(w[2]) + " does not fit " + a->longName);
         node.values.emplace_back(a->longName, v);
       } else if (w[0] == "array" && a->array) {
         uint32_t count = 0;
@@ -219,12 +226,18 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
           uint32_t logical = 0;
           double v = 0;
           if (e.size() != 2 || !parseU32(e[0], logical) || !parseDouble(e[1], v)) return fail("bad element");
+          if (!fitsType(*a, v)) return fail("element value " + std::string(e[1]) + " does not fit " + a->longName);
           if (logical > quilhost_detail::ArrayValue::kMaxLogicalIndex ||
               (!arr.logical.empty() && logical <= arr.logical.back())) {
             return fail("bad logical index");
           }
           arr.logical.push_back(logical);
           arr.values.push_back(v);
+        }
+        // Arrays are held densely: a few elements far out would cost memory for every index below them.
+        if (!arr.logical.empty() && arr.logical.back() > 16ull * count + 1024) {
+          return fail("array " + arr.attribute + " is too sparse (" + std::to_string(count) +
+                      " elements up to logical index " + std::to_string(arr.logical.back()) + ")");
         }
         node.arrays.push_back(std::move(arr));
       } else {

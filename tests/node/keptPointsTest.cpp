@@ -42,10 +42,10 @@ const KeptCase kKeptCases[] = {
     {"TargetLostAVertexOfOneTriangle", {false, true}, 3, 4, false, {1}},
     {"TargetLostTwoVertices", {false, false}, 2, 4, false, {0, 1, 2}},
     {"PreMeshLostAVertexRelative", {false, false}, 4, 3, false, {1}},
-    {"PreMeshLostAVertexAbsolute", {false, true}, 4, 3, false, {}},
+    {"PreMeshLostAVertexAbsolute", {false, true}, 4, 3, false, {1}},
     {"SameTopoIndexPastTarget", {true, true}, 2, 4, false, {2}},
     {"SameTopoIndexPastPreMeshRelative", {true, false}, 4, 2, false, {2}},
-    {"SameTopoAbsoluteIgnoresPreMesh", {true, true}, 4, 2, false, {}},
+    {"SameTopoIndexPastPreMeshAbsolute", {true, true}, 4, 2, false, {2}},
     {"SameTopoReadsNoCorrespondence", {true, false}, 4, 4, true, {}},
 };
 

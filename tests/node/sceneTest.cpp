@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "knownBinding.h"
+#include "meshes.h"
 #include "rig.h"
 
 namespace nodetest {
@@ -173,6 +174,9 @@ const DamageCase kDamageCases[] = {
     {"ResealedWithoutEnd", [](const std::string& t) { return resealed(t, "end\n", ""); }, true},
     {"ResealedUnknownType", [](const std::string& t) { return resealed(t, "node quilMorph", "node quilMorphX"); },
      true},
+    {"ResealedIndexOutOfItsType",
+     [](const std::string& t) { return resealed(t, "array pointsA 3\n0 ", "array pointsA 3\n0 1e19"); }, true},
+    {"ResealedTooSparse", [](const std::string& t) { return resealed(t, "\n2 ", "\n100000000 "); }, true},
     {"Empty", [](const std::string&) { return std::string(); }},
     {"NotAScene", [](const std::string&) { return std::string("hello\n"); }},
 };
@@ -203,6 +207,43 @@ TEST_P(DamagedSceneTest, IsRefusedBeforeAnyNodeIsMade) {
 
 INSTANTIATE_TEST_SUITE_P(Scene, DamagedSceneTest, testing::ValuesIn(kDamageCases),
                          [](const testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+
+TEST(SceneTest, TargetIndicesAbove32767SurviveASavedScene) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  // 200 x 165 = 33000 target vertices; the deformed points sit near the last ones.
+  const quilhost::MeshDesc target = testmesh::grid(199, 164);
+  const quilhost::MeshDesc moved = testmesh::moved(target, 0.0, 0.0, 1.0);
+  const quilhost::MeshDesc deformed = testmesh::pointCloud({0.9975f, 0.991f, 0.996f}, {0.9985f, 0.9975f, 0.9991f});
+  std::vector<double> built;
+  std::string error;
+  {
+    Rig rig;
+    ASSERT_TRUE(rig.ready()) << rig.error;
+    ASSERT_TRUE(rig.bind(target, moved, deformed)) << rig.error;
+    ASSERT_TRUE(rig.session.evaluate(rig.node, 0));
+    built = rig.session.outputPoints(rig.node, 0);
+    ASSERT_TRUE(rig.session.saveScene(dir.file("large.scene"), error)) << error;
+  }
+  quilhost::Session session;
+  quilhost::Transcript transcript(session);
+  ASSERT_TRUE(session.loadModule(QUIL_PLUGIN_PATH, error)) << error;
+  std::vector<MObject> nodes;
+  ASSERT_TRUE(session.loadScene(dir.file("large.scene"), nodes, error)) << error;
+  ASSERT_EQ(1u, nodes.size());
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  ASSERT_TRUE(session.getArray(nodes[0], "pointsA", logical, values));
+  ASSERT_EQ(3u, values.size());
+  for (double index : values) EXPECT_LT(32767.0, index);
+  ASSERT_TRUE(session.connectMesh(nodes[0], "preMesh", target, error)) << error;
+  ASSERT_TRUE(session.connectMesh(nodes[0], "inMesh", moved, error)) << error;
+  ASSERT_TRUE(session.setInputGeometry(nodes[0], 0, deformed, error)) << error;
+  transcript.clear();
+  ASSERT_TRUE(session.evaluate(nodes[0], 0));
+  EXPECT_EQ(loadingLines(), transcript.texts(quilhost::HostEvent::Kind::Info));
+  EXPECT_EQ(built, session.outputPoints(nodes[0], 0));
+}
 
 TEST(SceneTest, ResealedUnchangedSceneLoads) {
   ScratchDir dir;
