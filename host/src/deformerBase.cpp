@@ -138,14 +138,19 @@ MPxDeformerNode::~MPxDeformerNode() = default;
 MPxNode::Type MPxDeformerNode::type() const { return kDeformerNode; }
 
 float MPxDeformerNode::weightValue(MDataBlock& mblock, unsigned int multiIndex, unsigned int wtIndex) {
-  quilhost_detail::NodeRecord* node = mblock.record();
-  if (!node) return 1.0f;
-  auto* list = static_cast<const Attribute*>(weightList.impl().get());
-  quilhost_detail::Value* v = node->valueOf(list);
-  if (!v || !v->array || !v->array->has(multiIndex)) return 1.0f;
-  const quilhost_detail::Value& element = v->array->values[multiIndex];
-  if (element.children.empty() || !element.children[0].array) return 1.0f;
-  const quilhost_detail::ArrayValue& w = *element.children[0].array;
+  // Nothing changes the painted weights during an evaluation: find this input's list once per data block.
+  auto* w = static_cast<const quilhost_detail::ArrayValue*>(mblock.paintedWeights(multiIndex));
+  if (!w) {
+    quilhost_detail::NodeRecord* node = mblock.record();
+    if (!node) return 1.0f;
+    auto* list = static_cast<const Attribute*>(weightList.impl().get());
+    quilhost_detail::Value* v = node->valueOf(list);
+    if (!v || !v->array || !v->array->has(multiIndex)) return 1.0f;
+    const quilhost_detail::Value& element = v->array->values[multiIndex];
+    if (element.children.empty() || !element.children[0].array) return 1.0f;
+    w = element.children[0].array.get();
+    mblock.rememberPaintedWeights(multiIndex, w);
+  }
   // A point never painted weighs 1.
-  return w.has(wtIndex) ? static_cast<float>(w.numbers[wtIndex]) : 1.0f;
+  return w->has(wtIndex) ? static_cast<float>(w->numbers[wtIndex]) : 1.0f;
 }
