@@ -61,14 +61,14 @@ constexpr std::size_t kFirstCountAt = 20;
 TEST(BindingFileTest, EncodesLittleEndianLayout)
 {
   const std::string expected(
-      "\x51\x55\x49\x4c\x42\x49\x4e\x44\x01\x00\x00\x00\x03\x00\x00\x00"
+      "\x51\x55\x49\x4c\x42\x49\x4e\x44\x02\x00\x00\x00\x03\x00\x00\x00"
       "\x04\x00\x00\x00\x02\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00"
       "\x02\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x02\x03\x04"
       "\x05\x06\x07\x08\x00\x00\x00\x00\x01\x00\x00\x00\x02\x00\x00\x00"
       "\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
       "\x00\x00\x00\x3f\x02\x00\x00\x00\x00\x00\x80\xbf\x01\x00\x00\x00"
-      "\x00\x00\x80\x3e\x02\x00\x00\x00\x00\x00\x80\x3f\xbc\xca\xad\xf4"
-      "\x94\x5e\x9c\x47",
+      "\x00\x00\x80\x3e\x02\x00\x00\x00\x00\x00\x80\x3f\x4f\x5d\xa8\xda"
+      "\xd4\x29\x46\x38",
       116);
   EXPECT_EQ(expected, encodeBinding(smallBinding()));
 }
@@ -166,11 +166,12 @@ TEST(BindingFileTest, ExtraBytesAreRefused)
 
 TEST(BindingFileTest, WrongVersionIsRefused)
 {
-  const std::string bytes = setU32(encodeBinding(smallBinding()), kVersionAt, 2);
+  // Version 1 files, without the mesh key, come from older builds.
+  const std::string bytes = setU32(encodeBinding(smallBinding()), kVersionAt, 1);
   StoredBinding decoded;
   std::string error;
   EXPECT_FALSE(decodeBinding(bytes, decoded, error));
-  EXPECT_EQ("binding format version 2; this build reads version 1", error);
+  EXPECT_EQ("binding format version 1; this build reads version 2", error);
 }
 
 TEST(BindingFileTest, WrongMagicIsRefused)

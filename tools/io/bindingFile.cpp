@@ -10,7 +10,7 @@ namespace quil::io {
 namespace {
 
 constexpr std::string_view kMagic = "QUILBIND";
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;  // 2: the mesh key after the counts
 constexpr std::size_t kArrayCount = 6;
 constexpr std::size_t kHeaderSize = kMagic.size() + 4 * (3 + kArrayCount) + 8;
 constexpr std::size_t kChecksumSize = 8;

@@ -30,7 +30,7 @@ struct StoredBinding {
   bool operator==(const StoredBinding&) const = default;
 };
 
-/// Encodes a binding: "QUILBIND", format version 1, base and target counts, the six element counts,
+/// Encodes a binding: "QUILBIND", format version 2, base and target counts, the six element counts,
 /// the 64-bit mesh key,
 /// the elements (logical index, value) of pointsA, pointsB, pointsC, weightsA, weightsB, weightsC,
 /// then a 64-bit FNV-1a checksum of all bytes before it; every number little-endian, 4 bytes unless said.
