@@ -50,25 +50,38 @@ int main(int argc, char** argv) {
     DeformOptions o;
     std::string envelope = "1";
     std::string frames;
-    deform->add_option("--base", o.base, "the mesh to deform (OBJ); its vertex order is the geometry index")->required();
-    deform->add_option("--pre", o.pre, "the reference mesh before the change (OBJ)")->required();
+    deform->add_option("--base", o.base, "the mesh to deform (OBJ); its vertex order is the geometry index")
+        ->type_name("BASE.obj")->required();
+    deform->add_option("--pre", o.pre, "the reference mesh before the change (OBJ)")
+        ->type_name("PRE.obj")->required();
     deform->add_option("--target", o.target, "the reference mesh after the change (OBJ), same vertices as PRE")
+        ->type_name("TARGET.obj")
         ->required();
-    deform->add_option("--out", o.out, "where to write the deformed BASE (OBJ)")->required();
+    deform->add_option("--out", o.out, "where to write the deformed BASE (OBJ)")
+        ->type_name("OUT.obj")->required();
     deform->add_flag("--absolute", o.absolute, "move points toward TARGET instead of adding its change");
     deform->add_flag("--same-topo", o.sameTopo, "use each vertex's own index in PRE and TARGET");
-    deform->add_option("--envelope", envelope, "strength of the effect, a decimal (default 1)");
-    deform->add_option("--weights", o.weights, "painted weights: one decimal per BASE vertex, one per line");
-    deform->add_option("--binding", o.binding, "binding file to reuse, or to create when it does not exist");
+    deform->add_option("--envelope", envelope, "strength of the effect, a decimal (default 1)")
+        ->type_name("F");
+    deform->add_option("--weights", o.weights, "painted weights: one decimal per BASE vertex, one per line")
+        ->type_name("FILE");
+    deform->add_option("--binding", o.binding, "binding file to reuse, or to create when it does not exist")
+        ->type_name("FILE");
     deform->add_option("--api", o.api, "host API level of the module: 201502 or 201600 (default)")
+        ->type_name("LEVEL")
         ->check(CLI::IsMember({"201502", "201600"}));
     deform->add_option("--search", o.search, "correspondence search of the module: fast (default) or reference")
+        ->type_name("KIND")
         ->check(CLI::IsMember({"fast", "reference"}));
-    deform->add_option("--plugin", o.plugin, "module file to load instead of the built one");
-    deform->add_option("--frames", frames, "frame range A:B for TARGET and OUT sequences");
+    deform->add_option("--plugin", o.plugin, "module file to load instead of the built one")
+        ->type_name("PATH");
+    deform->add_option("--frames", frames, "frame range A:B for TARGET and OUT sequences")
+        ->type_name("A:B");
     deform->add_option("--dump-correspondence", o.dumpCorrespondence,
-                       "write the binding as CSV: index,a,b,c,wa,wb,wc");
-    deform->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE");
+                       "write the binding as CSV: index,a,b,c,wa,wb,wc")
+        ->type_name("FILE.csv");
+    deform->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE")
+        ->type_name("FILE");
     deform->add_flag("--quiet", o.quiet, "do not print the host's info lines");
 
     try {
