@@ -1,5 +1,6 @@
 #include "io/parseNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -15,12 +16,33 @@ std::string_view dropPlus(std::string_view token)
   return token;
 }
 
-// An out-of-range result is either an overflow or an underflow; a wider type tells which.
+// An out-of-range result is either an overflow or an underflow: the decimal
+// exponent of the first significant digit tells which, however far out it is.
 bool underflows(std::string_view token)
 {
-  long double wide = 0;
-  const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), wide);
-  return ec == std::errc() && end == token.data() + token.size() && std::fabs(wide) < 1.0L;
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
+  const std::size_t e = token.find_first_of("eE");
+  const std::string_view mantissa = token.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = token.substr(e + 1);
+    if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+    if (ec == std::errc::result_out_of_range) return !digits.empty() && digits[0] == '-';
+    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+  }
+  // Where the first significant digit stands relative to the decimal point.
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  long long position = 0;
+  bool found = false;
+  for (std::size_t k = 0; k < mantissa.size() && !found; ++k) {
+    if (k == point) continue;
+    if (mantissa[k] >= '1' && mantissa[k] <= '9') {
+      position = k < point ? static_cast<long long>(point - k) : -static_cast<long long>(k - point - 1);
+      found = true;
+    }
+  }
+  return !found || exponent < -position + 1;
 }
 
 template <class T>
