@@ -79,7 +79,6 @@ bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<
 
 }  // namespace
 
-
 MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
   // 1. An envelope of 0 leaves everything as it is.
   const float envelopeValue = block.inputValue(MPxDeformerNode::envelope).asFloat();
@@ -121,13 +120,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   // 7. A first build searches every point; lists left over from a partial load
   // would put every point behind another point's data, so start them empty.
   const bool firstBuild = cachedPointsA.length() == 0;
-  if (firstBuild) {
-    cachedPointsB.clear();
-    cachedPointsC.clear();
-    cachedWeightsA.clear();
-    cachedWeightsB.clear();
-    cachedWeightsC.clear();
-  }
+  if (firstBuild) clearCorrespondences();  // prePoints is read again below
 
   // 8. Both meshes' points, in object space.
   preMeshFn.getPoints(prePoints, MSpace::kObject);

@@ -1,27 +1,13 @@
 #include "quilMorphDeformer.h"
 
-#include <cmath>
 #include <iostream>
-#include <memory>
 #include <new>
-#include <string>
-#include <vector>
 
-#include <maya/MFloatArray.h>
 #include <maya/MFnData.h>
-#include <maya/MFnMesh.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MFnTypedAttribute.h>
 #include <maya/MGlobal.h>
-#include <maya/MStringArray.h>
-
-#include "blendPoint.h"
-#include "diagnostics.h"
-#include "progress.h"
-#include "progressStepRule.h"
-#include "search/correspondenceSearch.h"
-#include "vertexUvIndex.h"
 
 // Class-wide data, constructed in this order when the module loads.
 MTypeId quilMorphDeformer::id(826);
