@@ -29,8 +29,6 @@ namespace {
 using quil::io::ObjMesh;
 using quil::io::StoredBinding;
 
-const char* const kPointAttributes[3] = {"pointsA", "pointsB", "pointsC"};
-const char* const kWeightAttributes[3] = {"weightsA", "weightsB", "weightsC"};
 
 int fail(int code, const std::string& message) {
   std::fprintf(stderr, "quilmorph: error: %s\n", message.c_str());
@@ -47,67 +45,68 @@ void release(ObjMesh& mesh) { [[maybe_unused]] const ObjMesh released = std::mov
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// One stored array attribute of the node as binding elements.
+template <class T>
+void readElements(quilhost::Session& session, const MObject& node, const char* attribute,
+                  std::vector<quil::io::StoredElement<T>>& out) {
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  session.getArray(node, attribute, logical, values);
+  for (size_t i = 0; i < logical.size(); ++i) out.push_back({logical[i], static_cast<T>(values[i])});
+}
+
+template <class T>
+void writeElements(quilhost::Session& session, const MObject& node, const char* attribute,
+                   const std::vector<quil::io::StoredElement<T>>& elements) {
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  for (const auto& e : elements) {
+    logical.push_back(e.index);
+    values.push_back(static_cast<double>(e.value));
+  }
+  session.setArray(node, attribute, logical, values);
+}
+
 // The node's stored attributes as a binding file's contents.
 StoredBinding readStoredBinding(quilhost::Session& session, const MObject& node, uint32_t baseCount,
                                 uint32_t targetCount) {
   StoredBinding b;
   b.baseCount = baseCount;
   b.targetCount = targetCount;
-  std::vector<quil::io::StoredElement<int32_t>>* points[3] = {&b.pointsA, &b.pointsB, &b.pointsC};
-  std::vector<quil::io::StoredElement<float>>* weights[3] = {&b.weightsA, &b.weightsB, &b.weightsC};
-  std::vector<uint32_t> logical;
-  std::vector<double> values;
-  for (int k = 0; k < 3; ++k) {
-    session.getArray(node, kPointAttributes[k], logical, values);
-    for (size_t i = 0; i < logical.size(); ++i) points[k]->push_back({logical[i], static_cast<int32_t>(values[i])});
-    session.getArray(node, kWeightAttributes[k], logical, values);
-    for (size_t i = 0; i < logical.size(); ++i) weights[k]->push_back({logical[i], static_cast<float>(values[i])});
-  }
+  readElements(session, node, "pointsA", b.pointsA);
+  readElements(session, node, "pointsB", b.pointsB);
+  readElements(session, node, "pointsC", b.pointsC);
+  readElements(session, node, "weightsA", b.weightsA);
+  readElements(session, node, "weightsB", b.weightsB);
+  readElements(session, node, "weightsC", b.weightsC);
   return b;
 }
 
 void restoreStoredBinding(quilhost::Session& session, const MObject& node, const StoredBinding& b) {
-  const std::vector<quil::io::StoredElement<int32_t>>* points[3] = {&b.pointsA, &b.pointsB, &b.pointsC};
-  const std::vector<quil::io::StoredElement<float>>* weights[3] = {&b.weightsA, &b.weightsB, &b.weightsC};
-  for (int k = 0; k < 3; ++k) {
-    std::vector<uint32_t> logical;
-    std::vector<double> values;
-    for (const auto& e : *points[k]) {
-      logical.push_back(e.index);
-      values.push_back(e.value);
-    }
-    session.setArray(node, kPointAttributes[k], logical, values);
-    logical.clear();
-    values.clear();
-    for (const auto& e : *weights[k]) {
-      logical.push_back(e.index);
-      values.push_back(static_cast<double>(e.value));
-    }
-    session.setArray(node, kWeightAttributes[k], logical, values);
+  writeElements(session, node, "pointsA", b.pointsA);
+  writeElements(session, node, "pointsB", b.pointsB);
+  writeElements(session, node, "pointsC", b.pointsC);
+  writeElements(session, node, "weightsA", b.weightsA);
+  writeElements(session, node, "weightsB", b.weightsB);
+  writeElements(session, node, "weightsC", b.weightsC);
+}
+
+// One column of the dump, by geometry index; `missing` where no element is stored.
+template <class T>
+std::vector<T> byIndex(const std::vector<quil::io::StoredElement<T>>& elements, size_t count, T missing) {
+  std::vector<T> out(count, missing);
+  for (const auto& e : elements) {
+    if (e.index < count) out[e.index] = e.value;
   }
+  return out;
 }
 
 std::string correspondenceCsvOf(const StoredBinding& b) {
   const size_t n = b.baseCount;
-  std::vector<int32_t> a(n, -1), bb(n, -1), c(n, -1);
-  std::vector<float> wa(n, std::nanf("")), wb(n, std::nanf("")), wc(n, std::nanf(""));
-  auto fillPoints = [n](const auto& elements, std::vector<int32_t>& out) {
-    for (const auto& e : elements) {
-      if (e.index < n) out[e.index] = e.value;
-    }
-  };
-  auto fillWeights = [n](const auto& elements, std::vector<float>& out) {
-    for (const auto& e : elements) {
-      if (e.index < n) out[e.index] = e.value;
-    }
-  };
-  fillPoints(b.pointsA, a);
-  fillPoints(b.pointsB, bb);
-  fillPoints(b.pointsC, c);
-  fillWeights(b.weightsA, wa);
-  fillWeights(b.weightsB, wb);
-  fillWeights(b.weightsC, wc);
-  return quil::io::correspondenceCsv(a, bb, c, wa, wb, wc);
+  const float none = std::nanf("");
+  return quil::io::correspondenceCsv(byIndex(b.pointsA, n, -1), byIndex(b.pointsB, n, -1), byIndex(b.pointsC, n, -1),
+                                     byIndex(b.weightsA, n, none), byIndex(b.weightsB, n, none),
+                                     byIndex(b.weightsC, n, none));
 }
 
 // A binding as a first build leaves it: every attribute holds one element per base vertex.
@@ -234,6 +233,7 @@ int runDeform(const DeformOptions& o) {
 
   const auto start = std::chrono::steady_clock::now();
   double bindingSeconds = 0.0;
+  StoredBinding made;  // the node's stored binding after the first frame
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
     const auto frameStart = std::chrono::steady_clock::now();
@@ -261,10 +261,12 @@ int runDeform(const DeformOptions& o) {
     }
     if (frame == firstFrame) {
       bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
-      if (!o.binding.empty() && !restoring) {
-        StoredBinding made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount),
-                                               static_cast<uint32_t>(targetCount));
+      // The binding is fixed from here on: later frames only blend.
+      if (!o.dumpCorrespondence.empty() || (!o.binding.empty() && !restoring)) {
+        made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
         made.meshKey = bindingKey;
+      }
+      if (!o.binding.empty() && !restoring) {
         std::string incomplete;
         if (bindingComplete(made, incomplete)) {
           if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
@@ -280,8 +282,6 @@ int runDeform(const DeformOptions& o) {
   const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
 
   if (!o.dumpCorrespondence.empty()) {
-    StoredBinding made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount),
-                                           static_cast<uint32_t>(targetCount));
     if (!outputs.stage(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
   }
   if (!o.hostLog.empty() && !outputs.stage(o.hostLog, logText(), error)) return fail(1, error);
