@@ -141,14 +141,16 @@ float MPxDeformerNode::weightValue(MDataBlock& mblock, unsigned int multiIndex, 
   // Nothing changes the painted weights during an evaluation: find this input's list once per data block.
   auto* w = static_cast<const quilhost_detail::ArrayValue*>(mblock.paintedWeights(multiIndex));
   if (!w) {
+    // An input never painted is remembered as an empty list, in which every point weighs 1.
+    static const quilhost_detail::ArrayValue unpainted;
+    w = &unpainted;
     quilhost_detail::NodeRecord* node = mblock.record();
-    if (!node) return 1.0f;
     auto* list = static_cast<const Attribute*>(weightList.impl().get());
-    quilhost_detail::Value* v = node->valueOf(list);
-    if (!v || !v->array || !v->array->has(multiIndex)) return 1.0f;
-    const quilhost_detail::Value& element = v->array->values[multiIndex];
-    if (element.children.empty() || !element.children[0].array) return 1.0f;
-    w = element.children[0].array.get();
+    quilhost_detail::Value* v = node ? node->valueOf(list) : nullptr;
+    if (v && v->array && v->array->has(multiIndex)) {
+      const quilhost_detail::Value& element = v->array->values[multiIndex];
+      if (!element.children.empty() && element.children[0].array) w = element.children[0].array.get();
+    }
     mblock.rememberPaintedWeights(multiIndex, w);
   }
   // A point never painted weighs 1.
