@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace quil::bind {
+
+/// A polygon mesh as plain lists, as the face binder reads it.
+struct BindMesh {
+  /// #V by 3 list of vertex positions
+  std::vector<double> positions;
+  /// #T list of U and of V values of the first UV set, by UV index (single precision, as the host holds them)
+  std::vector<float> u, v;
+  /// #F list of corner counts, one per face
+  std::vector<std::int32_t> faceCounts;
+  /// one vertex index per face corner, faces one after the other
+  std::vector<std::int32_t> faceVertices;
+  /// one UV index per face corner, -1 where the corner has none; empty when the mesh has no UVs
+  std::vector<std::int32_t> faceUvs;
+
+  std::size_t vertexCount() const { return positions.size() / 3; }
+};
+
+/// How one BASE vertex was bound.
+enum class BindStatus : std::uint8_t {
+  /// its UV lies inside exactly one UV triangle of PRE (over all of the vertex's corner UVs)
+  InsideFace,
+  /// its UV lies inside several UV triangles; the one whose PRE point is nearest in 3D was taken
+  ResolvedByPosition,
+  /// its UV lies outside every UV triangle; bound to the nearest point of the nearest one
+  OutsideFaces,
+  /// it has no UV; bound to the nearest point of PRE's surface in 3D
+  NearestSurface,
+  /// bound to one vertex alone (weights 1, 0, 0), as a search that found no triangle does
+  FellBack,
+  /// not bound (beyond the maximum distance, or nothing to bind to): the point keeps its position
+  Unbound,
+};
+
+/// One BASE vertex's binding and how good it is.
+struct PointBinding {
+  /// PRE vertex indices; -1 when Unbound
+  std::int32_t a = -1, b = -1, c = -1;
+  /// barycentric weights, single precision as the stored arrays hold them; NaN when Unbound
+  float wa = 0.0f, wb = 0.0f, wc = 0.0f;
+  BindStatus status = BindStatus::Unbound;
+  /// UV distance from the vertex's UV to its bound UV point (0 inside a face)
+  float uvGap = 0.0f;
+  /// 3D distance from the vertex to its bound PRE point
+  double distance = 0.0;
+};
+
+struct FaceBindOptions {
+  /// a vertex whose bound PRE point is farther than this in 3D is left Unbound; no limit when empty
+  std::optional<double> maxDistance;
+};
+
+/// Binds every BASE vertex to a triangle of one face of PRE, found in UV space from the face's own
+/// corner UVs (seams and islands respected); ties and near misses are settled by 3D position.
+/// @param[in] base     #B vertices to bind
+/// @param[in] pre      the mesh bound to (the node's inMesh/preMesh topology)
+/// @param[in] options  limits
+/// @return #B list of bindings, entry k for BASE vertex k
+std::vector<PointBinding> bindToFaces(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options);
+
+}  // namespace quil::bind
