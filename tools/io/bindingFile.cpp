@@ -1,22 +1,37 @@
 #include "io/bindingFile.h"
 
-#include <array>
-#include <bit>
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
+#include <xxhash.h>
+
 namespace quil::io {
+
+const std::array<const char*, 6> kStoredArrayNames = {"pointsA",  "pointsB",  "pointsC",
+                                                      "weightsA", "weightsB", "weightsC"};
 
 namespace {
 
 constexpr std::string_view kMagic = "QUILBIND";
-constexpr std::uint32_t kVersion = 2;  // 2: the mesh key after the counts
-constexpr std::size_t kArrayCount = 6;
-constexpr std::size_t kHeaderSize = kMagic.size() + 4 * (3 + kArrayCount) + 8;
+constexpr std::uint32_t kVersion = 3;  // 3: one 24-byte entry per point, "unbound" allowed, method and limit
 constexpr std::size_t kChecksumSize = 8;
-constexpr std::size_t kElementSize = 8;
-constexpr std::array<const char*, kArrayCount> kArrayNames = {"pointsA",  "pointsB",  "pointsC",
-                                                              "weightsA", "weightsB", "weightsC"};
+constexpr std::size_t kArrayCount = 6;
+
+// Version 3: magic, version, base count, target count, method, limit flag, limit (8), mesh key (8).
+constexpr std::size_t kHeaderSize = kMagic.size() + 4 * 5 + 8 + 8;
+constexpr std::size_t kPointSize = sizeof(PointCorrespondence);
+constexpr std::uint32_t kUnboundWeightBits = 0x7fc00000u;  // the quiet NaN an unbound point is written with
+
+// Versions 1 and 2: magic, version, base and target counts, six element counts (and the mesh key in 2),
+// then (logical index, value) elements of the six arrays, then an FNV-1a checksum.
+constexpr std::size_t kLegacyElementSize = 8;
+
+static_assert(std::is_trivially_copyable_v<PointCorrespondence>);
+static_assert(offsetof(PointCorrespondence, wc) == 20);
 
 std::uint64_t fnv1a64(std::string_view bytes)
 {
@@ -27,6 +42,8 @@ std::uint64_t fnv1a64(std::string_view bytes)
   }
   return hash;
 }
+
+std::uint64_t checksumOf(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
 void putU32(std::string& out, std::uint32_t value)
 {
@@ -52,104 +69,167 @@ std::uint64_t getU64(std::string_view bytes, std::size_t at)
   return value;
 }
 
-std::uint32_t bitsOf(std::int32_t value) { return static_cast<std::uint32_t>(value); }
-std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
-void fromBits(std::uint32_t bits, std::int32_t& value) { value = static_cast<std::int32_t>(bits); }
-void fromBits(std::uint32_t bits, float& value) { value = std::bit_cast<float>(bits); }
-
-template <class T>
-void putElements(std::string& out, const std::vector<StoredElement<T>>& elements)
+std::uint32_t byteSwapped(std::uint32_t v)
 {
-  for (const StoredElement<T>& element : elements) {
-    putU32(out, element.index);
-    putU32(out, bitsOf(element.value));
-  }
+  return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
 }
 
-// Reads one array's elements and checks what can be told of each element alone and of its predecessor.
-template <class T, class CheckValue>
-bool getElements(std::string_view bytes, std::size_t& at, std::uint32_t count, std::uint32_t baseCount,
-                 const char* name, CheckValue checkValue, std::vector<StoredElement<T>>& elements, std::string& error)
+// The points as little-endian bytes: one copy where the machine is little-endian.
+void putPoints(std::string& out, const std::vector<PointCorrespondence>& points)
 {
-  elements.resize(count);
-  for (std::uint32_t k = 0; k < count; ++k, at += kElementSize) {
-    StoredElement<T>& element = elements[k];
-    element.index = getU32(bytes, at);
-    fromBits(getU32(bytes, at + 4), element.value);
-    const auto fail = [&](const std::string& reason) {
-      error = std::string(name) + " element " + std::to_string(k) + ": " + reason;
-      return false;
-    };
-    if (k > 0 && element.index <= elements[k - 1].index)
-      return fail("logical index " + std::to_string(element.index) + " does not follow " +
-                  std::to_string(elements[k - 1].index));
-    if (element.index >= baseCount)
-      return fail("logical index " + std::to_string(element.index) + " is not below the base vertex count " +
-                  std::to_string(baseCount));
-    if (std::string reason = checkValue(element.value); !reason.empty()) return fail(reason);
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string encodeBinding(const StoredBinding& binding)
-{
-  const std::array<std::size_t, kArrayCount> counts = {binding.pointsA.size(),  binding.pointsB.size(),
-                                                       binding.pointsC.size(),  binding.weightsA.size(),
-                                                       binding.weightsB.size(), binding.weightsC.size()};
-  std::size_t elements = 0;
-  for (const std::size_t count : counts) elements += count;
-
-  std::string out;
-  out.reserve(kHeaderSize + elements * kElementSize + kChecksumSize);
-  out.append(kMagic);
-  putU32(out, kVersion);
-  putU32(out, binding.baseCount);
-  putU32(out, binding.targetCount);
-  for (const std::size_t count : counts) putU32(out, static_cast<std::uint32_t>(count));
-  putU64(out, binding.meshKey);
-  putElements(out, binding.pointsA);
-  putElements(out, binding.pointsB);
-  putElements(out, binding.pointsC);
-  putElements(out, binding.weightsA);
-  putElements(out, binding.weightsB);
-  putElements(out, binding.weightsC);
-  putU64(out, fnv1a64(out));
-  return out;
-}
-
-bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& error)
-{
-  if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
-    error = "not a binding file (it does not begin with QUILBIND)";
-    return false;
-  }
-  if (bytes.size() >= kMagic.size() + 4) {
-    if (const std::uint32_t version = getU32(bytes, kMagic.size()); version != kVersion) {
-      error = "binding format version " + std::to_string(version) + "; this build reads version " +
-              std::to_string(kVersion);
-      return false;
+  const std::size_t at = out.size();
+  out.resize(at + points.size() * kPointSize);
+  if (!points.empty()) std::memcpy(out.data() + at, points.data(), points.size() * kPointSize);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (std::size_t k = at; k < out.size(); k += 4) {
+      std::uint32_t word;
+      std::memcpy(&word, out.data() + k, 4);
+      word = byteSwapped(word);
+      std::memcpy(out.data() + k, &word, 4);
     }
   }
+}
+
+void getPoints(std::string_view bytes, std::size_t at, std::vector<PointCorrespondence>& points)
+{
+  if (!points.empty()) std::memcpy(static_cast<void*>(points.data()), bytes.data() + at, points.size() * kPointSize);
+  if constexpr (std::endian::native != std::endian::little) {
+    for (PointCorrespondence& p : points) {
+      std::uint32_t words[6];
+      std::memcpy(words, &p, sizeof words);
+      for (std::uint32_t& word : words) word = byteSwapped(word);
+      std::memcpy(&p, words, sizeof words);
+    }
+  }
+}
+
+bool isUnboundEntry(const PointCorrespondence& p)
+{
+  return p.a == -1 && p.b == -1 && p.c == -1 && std::bit_cast<std::uint32_t>(p.wa) == kUnboundWeightBits &&
+         std::bit_cast<std::uint32_t>(p.wb) == kUnboundWeightBits &&
+         std::bit_cast<std::uint32_t>(p.wc) == kUnboundWeightBits;
+}
+
+// What is wrong with one decoded point; empty when it is a sound bound or unbound entry.
+std::string pointFault(const PointCorrespondence& p, std::uint32_t targetCount)
+{
+  if (p.a == -1) return isUnboundEntry(p) ? std::string() : std::string("unbound point with data");
+  for (const std::int32_t index : {p.a, p.b, p.c}) {
+    if (index < 0 || static_cast<std::uint32_t>(index) >= targetCount)
+      return "point " + std::to_string(index) + " is outside [0, " + std::to_string(targetCount) + ")";
+  }
+  if (!std::isfinite(p.wa) || !std::isfinite(p.wb) || !std::isfinite(p.wc)) return "weight is not finite";
+  return std::string();
+}
+
+bool decodeVersion3(std::string_view bytes, StoredBinding& out, std::string& error)
+{
   if (bytes.size() < kHeaderSize + kChecksumSize) {
     error = "binding file truncated: " + std::to_string(bytes.size()) + " bytes, less than its header";
     return false;
   }
+  const std::uint32_t baseCount = getU32(bytes, 12);
+  const std::uint64_t room = bytes.size() - kHeaderSize - kChecksumSize;
+  if (std::uint64_t{baseCount} * kPointSize > room) {
+    error = "binding file truncated: " + std::to_string(baseCount) + " points declared, the file has room for " +
+            std::to_string(room / kPointSize);
+    return false;
+  }
+  if (const std::uint64_t extra = room - std::uint64_t{baseCount} * kPointSize; extra != 0) {
+    error = "binding file has " + std::to_string(extra) + " bytes more than its counts declare";
+    return false;
+  }
+  const std::size_t checksumAt = bytes.size() - kChecksumSize;
+  if (getU64(bytes, checksumAt) != checksumOf(bytes.substr(0, checksumAt))) {
+    error = "binding file damaged (checksum mismatch)";
+    return false;
+  }
 
   StoredBinding binding;
-  binding.baseCount = getU32(bytes, kMagic.size() + 4);
-  binding.targetCount = getU32(bytes, kMagic.size() + 8);
-  binding.meshKey = getU64(bytes, kMagic.size() + 12 + 4 * kArrayCount);
+  binding.targetCount = getU32(bytes, 16);
+  const std::uint32_t method = getU32(bytes, 20);
+  if (method > static_cast<std::uint32_t>(BindingMethod::Faces)) {
+    error = "binding method " + std::to_string(method) + " is unknown";
+    return false;
+  }
+  binding.method = static_cast<BindingMethod>(method);
+  const std::uint32_t hasLimit = getU32(bytes, 24);
+  const std::uint64_t limitBits = getU64(bytes, 28);
+  const double limit = std::bit_cast<double>(limitBits);
+  if (hasLimit > 1 || (hasLimit == 0 && limitBits != 0) || (hasLimit == 1 && !(std::isfinite(limit) && limit >= 0))) {
+    error = "binding file's maximum distance is damaged";
+    return false;
+  }
+  if (hasLimit == 1) binding.maxDistance = limit;
+  binding.meshKey = getU64(bytes, 36);
+
+  binding.points.resize(baseCount);
+  getPoints(bytes, kHeaderSize, binding.points);
+  for (std::uint32_t k = 0; k < baseCount; ++k) {
+    if (std::string reason = pointFault(binding.points[k], binding.targetCount); !reason.empty()) {
+      error = "point " + std::to_string(k) + ": " + reason;
+      return false;
+    }
+  }
+  out = std::move(binding);
+  return true;
+}
+
+// Reads one old array's elements and checks what can be told of each element alone and of its predecessor.
+bool getLegacyElements(std::string_view bytes, std::size_t& at, std::uint32_t count, std::uint32_t baseCount,
+                       std::uint32_t targetCount, std::size_t array, StoredArray& elements, std::string& error)
+{
+  const bool isPoint = array < 3;
+  elements.logical.resize(count);
+  elements.values.resize(count);
+  for (std::uint32_t k = 0; k < count; ++k, at += kLegacyElementSize) {
+    const std::uint32_t index = getU32(bytes, at);
+    const std::uint32_t bits = getU32(bytes, at + 4);
+    const auto fail = [&](const std::string& reason) {
+      error = std::string(kStoredArrayNames[array]) + " element " + std::to_string(k) + ": " + reason;
+      return false;
+    };
+    if (k > 0 && index <= elements.logical[k - 1])
+      return fail("logical index " + std::to_string(index) + " does not follow " +
+                  std::to_string(elements.logical[k - 1]));
+    if (index >= baseCount)
+      return fail("logical index " + std::to_string(index) + " is not below the base vertex count " +
+                  std::to_string(baseCount));
+    elements.logical[k] = index;
+    if (isPoint) {
+      const auto point = static_cast<std::int32_t>(bits);
+      if (point < 0 || static_cast<std::uint32_t>(point) >= targetCount)
+        return fail("point " + std::to_string(point) + " is outside [0, " + std::to_string(targetCount) + ")");
+      elements.values[k] = point;
+    } else {
+      const float weight = std::bit_cast<float>(bits);
+      if (!std::isfinite(weight)) return fail("weight is not finite");
+      elements.values[k] = static_cast<double>(weight);
+    }
+  }
+  return true;
+}
+
+bool decodeLegacy(std::string_view bytes, std::uint32_t version, StoredBinding& out, std::string& error)
+{
+  const std::size_t keySize = version >= 2 ? 8 : 0;
+  const std::size_t headerSize = kMagic.size() + 4 * (3 + kArrayCount) + keySize;
+  if (bytes.size() < headerSize + kChecksumSize) {
+    error = "binding file truncated: " + std::to_string(bytes.size()) + " bytes, less than its header";
+    return false;
+  }
+  const std::uint32_t baseCount = getU32(bytes, kMagic.size() + 4);
+  const std::uint32_t targetCount = getU32(bytes, kMagic.size() + 8);
   // Every declared count is checked against the bytes left before anything is allocated for it.
   std::array<std::uint32_t, kArrayCount> counts{};
-  std::uint64_t room = bytes.size() - kHeaderSize - kChecksumSize;
+  std::uint64_t room = bytes.size() - headerSize - kChecksumSize;
   for (std::size_t k = 0; k < kArrayCount; ++k) {
     counts[k] = getU32(bytes, kMagic.size() + 12 + 4 * k);
-    const std::uint64_t needed = std::uint64_t{counts[k]} * kElementSize;
+    const std::uint64_t needed = std::uint64_t{counts[k]} * kLegacyElementSize;
     if (needed > room) {
-      error = std::string("binding file truncated: ") + kArrayNames[k] + " declares " + std::to_string(counts[k]) +
-              " elements, the file has room for " + std::to_string(room / kElementSize);
+      error = std::string("binding file truncated: ") + kStoredArrayNames[k] + " declares " +
+              std::to_string(counts[k]) + " elements, the file has room for " +
+              std::to_string(room / kLegacyElementSize);
       return false;
     }
     room -= needed;
@@ -163,35 +243,151 @@ bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& erro
     error = "binding file damaged (checksum mismatch)";
     return false;
   }
-
-  const std::uint32_t targetCount = binding.targetCount;
-  const auto checkPoint = [targetCount](std::int32_t point) {
-    if (point >= 0 && static_cast<std::uint32_t>(point) < targetCount) return std::string();
-    return "point " + std::to_string(point) + " is outside [0, " + std::to_string(targetCount) + ")";
-  };
-  const auto checkWeight = [](float weight) {
-    return std::isfinite(weight) ? std::string() : std::string("weight is not finite");
-  };
-  std::size_t at = kHeaderSize;
-  const std::uint32_t base = binding.baseCount;
-  const bool ok = getElements(bytes, at, counts[0], base, kArrayNames[0], checkPoint, binding.pointsA, error) &&
-                  getElements(bytes, at, counts[1], base, kArrayNames[1], checkPoint, binding.pointsB, error) &&
-                  getElements(bytes, at, counts[2], base, kArrayNames[2], checkPoint, binding.pointsC, error) &&
-                  getElements(bytes, at, counts[3], base, kArrayNames[3], checkWeight, binding.weightsA, error) &&
-                  getElements(bytes, at, counts[4], base, kArrayNames[4], checkWeight, binding.weightsB, error) &&
-                  getElements(bytes, at, counts[5], base, kArrayNames[5], checkWeight, binding.weightsC, error);
-  if (!ok) return false;
+  // Elements never reach past the base count, so the points below can be sized by it.
+  StoredArrays arrays;
+  std::size_t at = headerSize;
+  for (std::size_t k = 0; k < kArrayCount; ++k) {
+    if (!getLegacyElements(bytes, at, counts[k], baseCount, targetCount, k, arrays[k], error)) return false;
+  }
+  StoredBinding binding;
+  binding.targetCount = targetCount;
+  binding.meshKey = keySize != 0 ? getU64(bytes, kMagic.size() + 12 + 4 * kArrayCount) : 0;
+  binding.points = pointsFromStoredArrays(arrays, baseCount, targetCount);
   out = std::move(binding);
   return true;
+}
+
+// The array's value at each point index, or nothing: where it has no element.
+template <class Store>
+void scatter(const StoredArray& array, std::uint32_t baseCount, std::vector<bool>& present, Store store)
+{
+  const std::size_t n = std::min(array.logical.size(), array.values.size());
+  std::vector<bool> seen(baseCount, false);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint32_t i = array.logical[k];
+    if (i >= baseCount) continue;
+    seen[i] = true;
+    if (!store(i, array.values[k])) present[i] = false;
+  }
+  for (std::uint32_t i = 0; i < baseCount; ++i) {
+    if (!seen[i]) present[i] = false;
+  }
+}
+
+}  // namespace
+
+bool StoredBinding::anyBound() const
+{
+  return std::any_of(points.begin(), points.end(), [](const PointCorrespondence& p) { return p.bound(); });
+}
+
+std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
+                                                        std::uint32_t targetCount)
+{
+  std::vector<PointCorrespondence> points(baseCount);
+  std::vector<bool> present(baseCount, true);
+  std::int32_t PointCorrespondence::*const indices[3] = {&PointCorrespondence::a, &PointCorrespondence::b,
+                                                         &PointCorrespondence::c};
+  float PointCorrespondence::*const weights[3] = {&PointCorrespondence::wa, &PointCorrespondence::wb,
+                                                  &PointCorrespondence::wc};
+  for (std::size_t k = 0; k < 3; ++k) {
+    scatter(arrays[k], baseCount, present, [&](std::uint32_t i, double value) {
+      if (!(value >= 0.0 && value < static_cast<double>(targetCount) && value == std::floor(value))) return false;
+      points[i].*indices[k] = static_cast<std::int32_t>(value);
+      return true;
+    });
+    scatter(arrays[3 + k], baseCount, present, [&](std::uint32_t i, double value) {
+      const auto weight = static_cast<float>(value);
+      if (!std::isfinite(weight) || static_cast<double>(weight) != value) return false;
+      points[i].*weights[k] = weight;
+      return true;
+    });
+  }
+  for (std::uint32_t i = 0; i < baseCount; ++i) {
+    if (!present[i]) points[i] = PointCorrespondence{};
+  }
+  return points;
+}
+
+void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays)
+{
+  const std::size_t n = points.size();
+  for (StoredArray& array : arrays) {
+    array.logical.clear();
+    array.values.clear();
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    arrays[k].logical.reserve(n);
+    arrays[k].values.reserve(n);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const PointCorrespondence& p = points[i];
+    const auto index = static_cast<std::uint32_t>(i);
+    // Every point keeps its own place in the point arrays, so that a later point is never read at an earlier index.
+    const bool bound = p.bound();
+    const std::int32_t values[3] = {bound ? p.a : -1, bound ? p.b : -1, bound ? p.c : -1};
+    for (std::size_t k = 0; k < 3; ++k) {
+      arrays[k].logical.push_back(index);
+      arrays[k].values.push_back(values[k]);
+    }
+    if (!bound) continue;
+    const float weights[3] = {p.wa, p.wb, p.wc};
+    for (std::size_t k = 0; k < 3; ++k) {
+      arrays[3 + k].logical.push_back(index);
+      arrays[3 + k].values.push_back(static_cast<double>(weights[k]));
+    }
+  }
+}
+
+std::string encodeBinding(const StoredBinding& binding)
+{
+  std::string out;
+  out.reserve(kHeaderSize + binding.points.size() * kPointSize + kChecksumSize);
+  out.append(kMagic);
+  putU32(out, kVersion);
+  putU32(out, binding.baseCount());
+  putU32(out, binding.targetCount);
+  putU32(out, static_cast<std::uint32_t>(binding.method));
+  putU32(out, binding.maxDistance ? 1u : 0u);
+  putU64(out, binding.maxDistance ? std::bit_cast<std::uint64_t>(*binding.maxDistance) : 0u);
+  putU64(out, binding.meshKey);
+  // Unbound points are written in one canonical form, which the decoder insists on.
+  const std::size_t pointsAt = out.size();
+  putPoints(out, binding.points);
+  std::string unbound;
+  putPoints(unbound, {PointCorrespondence{}});
+  for (std::size_t k = 0; k < binding.points.size(); ++k) {
+    if (!binding.points[k].bound()) std::memcpy(out.data() + pointsAt + k * kPointSize, unbound.data(), kPointSize);
+  }
+  putU64(out, checksumOf(out));
+  return out;
+}
+
+bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& error)
+{
+  if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
+    error = "not a binding file (it does not begin with QUILBIND)";
+    return false;
+  }
+  if (bytes.size() < kMagic.size() + 4) {
+    error = "binding file truncated: " + std::to_string(bytes.size()) + " bytes, less than its header";
+    return false;
+  }
+  const std::uint32_t version = getU32(bytes, kMagic.size());
+  if (version == kVersion) return decodeVersion3(bytes, out, error);
+  if (version == 1 || version == 2) return decodeLegacy(bytes, version, out, error);
+  error = "binding format version " + std::to_string(version) + "; this build reads versions 1 to " +
+          std::to_string(kVersion);
+  return false;
 }
 
 bool checkBindingFits(const StoredBinding& binding, std::uint32_t baseCount, std::uint32_t targetCount,
                       std::string& error)
 {
-  if (binding.baseCount == baseCount && binding.targetCount == targetCount) return true;
-  error = "binding made for " + std::to_string(binding.baseCount) + " base / " + std::to_string(binding.targetCount) +
-          " target vertices, these meshes have " + std::to_string(baseCount) + " base / " +
-          std::to_string(targetCount) + " target vertices";
+  if (binding.baseCount() == baseCount && binding.targetCount == targetCount) return true;
+  error = "binding made for " + std::to_string(binding.baseCount()) + " base / " +
+          std::to_string(binding.targetCount) + " target vertices, these meshes have " + std::to_string(baseCount) +
+          " base / " + std::to_string(targetCount) + " target vertices";
   return false;
 }
 

@@ -1,46 +1,106 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quil::io {
 
-/// One element of a stored array attribute: its logical index and its value.
-template <class T>
-struct StoredElement {
-  std::uint32_t index = 0;
-  T value{};
-  bool operator==(const StoredElement&) const = default;
+/// How a binding was made.
+enum class BindingMethod : std::uint32_t {
+  /// the node's own search, run by its first build
+  Node = 0,
+  /// the face binder, outside the node
+  Faces = 1,
 };
 
-/// The node's six stored correspondence attributes and the mesh sizes they were made for.
+/// One point's correspondence as the node's six stored arrays hold it, or "unbound": 24 bytes, the
+/// layout of a point in a binding file.
+struct PointCorrespondence {
+  /// target vertex indices; all -1 when unbound
+  std::int32_t a = -1, b = -1, c = -1;
+  /// single-precision weights; all NaN when unbound
+  float wa = std::numeric_limits<float>::quiet_NaN();
+  float wb = std::numeric_limits<float>::quiet_NaN();
+  float wc = std::numeric_limits<float>::quiet_NaN();
+
+  /// A point without data: the node keeps its position.
+  bool bound() const { return a >= 0; }
+  /// Bit for bit, so that unbound points compare equal and -0 is not 0.
+  bool operator==(const PointCorrespondence& o) const
+  {
+    return a == o.a && b == o.b && c == o.c && std::bit_cast<std::uint32_t>(wa) == std::bit_cast<std::uint32_t>(o.wa) &&
+           std::bit_cast<std::uint32_t>(wb) == std::bit_cast<std::uint32_t>(o.wb) &&
+           std::bit_cast<std::uint32_t>(wc) == std::bit_cast<std::uint32_t>(o.wc);
+  }
+};
+static_assert(sizeof(PointCorrespondence) == 24);
+
+/// A binding: one correspondence or "unbound" per base vertex, and what it was made for and with.
 struct StoredBinding {
-  /// vertex count of the deformed (base) mesh; every logical index is below it
-  std::uint32_t baseCount = 0;
-  /// vertex count of the target mesh; every point value is below it
+  /// vertex count of the target mesh; every bound point's indices are below it
   std::uint32_t targetCount = 0;
-  /// fingerprint of the UV layout and topology of both meshes it was made for (0 when unknown)
+  /// fingerprint of what the binding depends on in both meshes (0 when unknown: files of version 1)
   std::uint64_t meshKey = 0;
-  /// elements of pointsA, pointsB, pointsC: target vertex indices, by increasing logical index
-  std::vector<StoredElement<std::int32_t>> pointsA, pointsB, pointsC;
-  /// elements of weightsA, weightsB, weightsC: single-precision weights, by increasing logical index
-  std::vector<StoredElement<float>> weightsA, weightsB, weightsC;
+  BindingMethod method = BindingMethod::Node;
+  /// the 3D distance beyond which the binder left points unbound; none when it had no limit
+  std::optional<double> maxDistance;
+  /// entry k for base vertex k
+  std::vector<PointCorrespondence> points;
+
+  /// Vertex count of the base mesh the binding was made for.
+  std::uint32_t baseCount() const { return static_cast<std::uint32_t>(points.size()); }
+  /// Whether any point is bound.
+  bool anyBound() const;
   bool operator==(const StoredBinding&) const = default;
 };
 
-/// Encodes a binding: "QUILBIND", format version 2, base and target counts, the six element counts,
-/// the 64-bit mesh key,
-/// the elements (logical index, value) of pointsA, pointsB, pointsC, weightsA, weightsB, weightsC,
-/// then a 64-bit FNV-1a checksum of all bytes before it; every number little-endian, 4 bytes unless said.
+/// One of the node's stored array attributes: logical indices (strictly increasing) and values.
+struct StoredArray {
+  std::vector<std::uint32_t> logical;
+  std::vector<double> values;
+};
+
+/// The node's six stored arrays: pointsA, pointsB, pointsC, weightsA, weightsB, weightsC.
+using StoredArrays = std::array<StoredArray, 6>;
+
+/// The names of the six stored arrays, in their order.
+extern const std::array<const char*, 6> kStoredArrayNames;
+
+/// Per-point correspondences from the node's six stored arrays. A point is bound when all six hold an
+/// element at its index, its three indices are whole numbers in [0, targetCount) and its weights are
+/// finite single-precision values; any other point has no data of its own and is unbound.
+/// @param[in] arrays       the six arrays, elements by increasing logical index
+/// @param[in] baseCount    number of points
+/// @param[in] targetCount  vertex count of the target mesh
+/// @return #baseCount list of correspondences
+std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
+                                                        std::uint32_t targetCount);
+
+/// The six stored arrays that give the node these points, as a saved scene holds them: every point
+/// index has an element, -1 where the point is unbound; a weight element only for bound points.
+/// @param[in]  points  per-point correspondences
+/// @param[out] arrays  the six arrays, replaced
+void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays);
+
+/// Encodes a binding in format version 3: "QUILBIND", version, base and target counts, method, a flag
+/// and the maximum distance (a double, 0 without a limit), the 64-bit mesh key, the 24-byte points
+/// (a, b, c, wa, wb, wc), then a 64-bit XXH3 checksum of all bytes before it; little-endian, 4 bytes
+/// unless said.
 /// @param[in] binding  the binding
 /// @return the file's bytes
 std::string encodeBinding(const StoredBinding& binding);
 
-/// Decodes and validates a binding: magic, version, declared counts against the size (before anything
-/// is allocated), exact size, checksum, logical indices strictly increasing and below baseCount,
-/// points in [0, targetCount), finite weights.
+/// Decodes and validates a binding of format version 3, or of the older versions 1 and 2 (the node's
+/// six stored arrays as elements; 2 added the mesh key), which read as node bindings. Checks magic,
+/// version, declared counts against the size (before anything is allocated), exact size, checksum,
+/// the header's values, and every point: bound with indices in [0, targetCount) and finite weights,
+/// or exactly unbound (version 3); logical indices increasing and below the base count (versions 1, 2).
 /// @param[in]  bytes  the file's bytes
 /// @param[out] out    the binding, replaced on success
 /// @param[out] error  the reason on failure

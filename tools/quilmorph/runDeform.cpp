@@ -45,84 +45,38 @@ void release(ObjMesh& mesh) { [[maybe_unused]] const ObjMesh released = std::mov
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// One stored array attribute of the node as binding elements.
-template <class T>
-void readElements(quilhost::Session& session, const MObject& node, const char* attribute,
-                  std::vector<quil::io::StoredElement<T>>& out) {
-  std::vector<uint32_t> logical;
-  std::vector<double> values;
-  session.getArray(node, attribute, logical, values);
-  for (size_t i = 0; i < logical.size(); ++i) out.push_back({logical[i], static_cast<T>(values[i])});
-}
-
-template <class T>
-void writeElements(quilhost::Session& session, const MObject& node, const char* attribute,
-                   const std::vector<quil::io::StoredElement<T>>& elements) {
-  std::vector<uint32_t> logical;
-  std::vector<double> values;
-  for (const auto& e : elements) {
-    logical.push_back(e.index);
-    values.push_back(static_cast<double>(e.value));
-  }
-  session.setArray(node, attribute, logical, values);
-}
-
-// The node's stored attributes as a binding file's contents.
+// The node's stored attributes as a binding file's contents: a point without data of its own is unbound.
 StoredBinding readStoredBinding(quilhost::Session& session, const MObject& node, uint32_t baseCount,
                                 uint32_t targetCount) {
+  quil::io::StoredArrays arrays;
+  for (size_t k = 0; k < arrays.size(); ++k) {
+    session.getArray(node, quil::io::kStoredArrayNames[k], arrays[k].logical, arrays[k].values);
+  }
   StoredBinding b;
-  b.baseCount = baseCount;
   b.targetCount = targetCount;
-  readElements(session, node, "pointsA", b.pointsA);
-  readElements(session, node, "pointsB", b.pointsB);
-  readElements(session, node, "pointsC", b.pointsC);
-  readElements(session, node, "weightsA", b.weightsA);
-  readElements(session, node, "weightsB", b.weightsB);
-  readElements(session, node, "weightsC", b.weightsC);
+  b.points = quil::io::pointsFromStoredArrays(arrays, baseCount, targetCount);
   return b;
 }
 
 void restoreStoredBinding(quilhost::Session& session, const MObject& node, const StoredBinding& b) {
-  writeElements(session, node, "pointsA", b.pointsA);
-  writeElements(session, node, "pointsB", b.pointsB);
-  writeElements(session, node, "pointsC", b.pointsC);
-  writeElements(session, node, "weightsA", b.weightsA);
-  writeElements(session, node, "weightsB", b.weightsB);
-  writeElements(session, node, "weightsC", b.weightsC);
-}
-
-// One column of the dump, by geometry index; `missing` where no element is stored.
-template <class T>
-std::vector<T> byIndex(const std::vector<quil::io::StoredElement<T>>& elements, size_t count, T missing) {
-  std::vector<T> out(count, missing);
-  for (const auto& e : elements) {
-    if (e.index < count) out[e.index] = e.value;
+  quil::io::StoredArrays arrays;
+  quil::io::storedArraysFromPoints(b.points, arrays);
+  for (size_t k = 0; k < arrays.size(); ++k) {
+    session.setArray(node, quil::io::kStoredArrayNames[k], arrays[k].logical, arrays[k].values);
   }
-  return out;
 }
 
 std::string correspondenceCsvOf(const StoredBinding& b) {
-  const size_t n = b.baseCount;
-  const float none = std::nanf("");
-  return quil::io::correspondenceCsv(byIndex(b.pointsA, n, -1), byIndex(b.pointsB, n, -1), byIndex(b.pointsC, n, -1),
-                                     byIndex(b.weightsA, n, none), byIndex(b.weightsB, n, none),
-                                     byIndex(b.weightsC, n, none));
-}
-
-// A binding as a first build leaves it: every attribute holds one element per base vertex.
-bool bindingComplete(const StoredBinding& b, std::string& error) {
-  const size_t counts[6] = {b.pointsA.size(), b.pointsB.size(), b.pointsC.size(),
-                            b.weightsA.size(), b.weightsB.size(), b.weightsC.size()};
-  const char* names[6] = {"pointsA", "pointsB", "pointsC", "weightsA", "weightsB", "weightsC"};
-  for (int k = 0; k < 6; ++k) {
-    // Logical indices are increasing and below the base count, so a full count means 0..n-1.
-    if (counts[k] != b.baseCount) {
-      error = std::string("incomplete binding: ") + names[k] + " holds " + std::to_string(counts[k]) + " of " +
-              std::to_string(b.baseCount) + " points";
-      return false;
-    }
+  const size_t n = b.points.size();
+  std::vector<int32_t> pa(n), pb(n), pc(n);
+  std::vector<float> wa(n), wb(n), wc(n);
+  for (size_t i = 0; i < n; ++i) {
+    // An unbound point shows as no vertex and no weight.
+    const quil::io::PointCorrespondence p = b.points[i].bound() ? b.points[i] : quil::io::PointCorrespondence{};
+    pa[i] = p.a, pb[i] = p.b, pc[i] = p.c;
+    wa[i] = p.wa, wb[i] = p.wb, wc[i] = p.wc;
   }
-  return true;
+  return quil::io::correspondenceCsv(pa, pb, pc, wa, wb, wc);
 }
 
 std::string modulePath(const DeformOptions& o) {
@@ -177,8 +131,8 @@ int runDeform(const DeformOptions& o) {
                                     error)) {
       return fail(2, o.binding + ": " + error);
     }
-    if (!bindingComplete(binding, error)) return fail(2, o.binding + ": " + error);
-    if (binding.meshKey != bindingKey) {
+    // Version 1 files carry no key (0): only their counts can be checked.
+    if (binding.meshKey != 0 && binding.meshKey != bindingKey) {
       return fail(2, o.binding + ": binding made for other meshes (their UV layout or faces differ from " + o.base +
                          " and " + targetPath(firstFrame) + ")");
     }
@@ -267,8 +221,7 @@ int runDeform(const DeformOptions& o) {
         made.meshKey = bindingKey;
       }
       if (!o.binding.empty() && !restoring) {
-        std::string incomplete;
-        if (bindingComplete(made, incomplete)) {
+        if (made.anyBound()) {
           if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
         } else if (!o.quiet) {
           // An envelope of 0 evaluates nothing, so there is no binding to keep.
