@@ -109,7 +109,7 @@ TEST(ObjReaderTest, IgnoresOtherLinesAndKeepsText)
   EXPECT_EQ((std::vector<std::int32_t>{3}), mesh.faceCounts);
   EXPECT_EQ((std::vector<std::int32_t>{0, 1, 2}), mesh.faceVertices);
   EXPECT_TRUE(mesh.uvs.empty());
-  EXPECT_EQ(text, mesh.text);
+  EXPECT_EQ(text, mesh.text.view());
 }
 
 TEST(ObjReaderTest, VertexExtrasAreRead)
@@ -124,7 +124,7 @@ TEST(ObjReaderTest, SpansCoverXyzOnly)
   ASSERT_EQ(3u, mesh.vertexLineSpans.size());
   const auto spanText = [&](std::size_t k) {
     const auto& span = mesh.vertexLineSpans[k];
-    return mesh.text.substr(span.begin, span.end - span.begin);
+    return std::string(mesh.text.view().substr(span.begin, span.end - span.begin));
   };
   EXPECT_EQ("1.5\t-2 3e1", spanText(0));
   EXPECT_EQ("4 5 6", spanText(1));
@@ -246,7 +246,7 @@ TEST(ObjReaderTest, ReadsFile)
   ObjMesh mesh;
   std::string error;
   ASSERT_TRUE(quil::io::readObj(path, mesh, error)) << error;
-  EXPECT_EQ(text, mesh.text);
+  EXPECT_EQ(text, mesh.text.view());
   EXPECT_EQ(3u, mesh.vertexCount());
   EXPECT_EQ((std::vector<float>{0, 0, 1, 0, 0, 1}), mesh.uvs);
 }

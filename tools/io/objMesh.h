@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include "io/fileText.h"
 #include <vector>
 
 namespace quil::io {
@@ -11,6 +11,14 @@ namespace quil::io {
 struct VertexLineSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
+};
+
+/// A fingerprint of every byte of an OBJ file but its vertices' x y z: two files with the same layout have
+/// the same faces, texture coordinates and everything else, and differ at most in their positions.
+struct ObjLayout {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  bool operator==(const ObjLayout&) const = default;
 };
 
 /// A polygon mesh as read from an OBJ file, together with the file text it came from.
@@ -25,10 +33,12 @@ struct ObjMesh {
   std::vector<std::int32_t> faceVertices;
   /// list of 0-based texture coordinate indices, one per face corner; -1 where the corner has none
   std::vector<std::int32_t> faceUvs;
-  /// the whole file as read
-  std::string text;
-  /// #V list of where each vertex's x y z sit in text
+  /// the whole file as read; empty when the read was asked not to keep it
+  FileText text;
+  /// #V list of where each vertex's x y z sit in text; empty with text
   std::vector<VertexLineSpan> vertexLineSpans;
+  /// the file's layout, when the read was asked for it
+  ObjLayout layout;
 
   /// Number of vertices.
   std::size_t vertexCount() const { return positions.size() / 3; }

@@ -1,14 +1,24 @@
 // Our own OBJ reader, small and exact: the writer must give back every line but the v coordinates byte for
 // byte, and positions keep full double precision. Debian's OBJ library is a prebuilt single-precision build
 // that rewrites files, so it cannot do either.
+//
+// One pass over the bytes: each line is found with memchr and its tokens are read where they stand;
+// numbers go straight to std::from_chars, and only a token that is not a plain number or index takes the
+// slower path that names what is wrong with it.
 #include "io/objReader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+// The state is kept in the parser, not allocated, which needs the definitions behind this switch.
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
 
 #include "io/parseNumber.h"
 #include "io/readFile.h"
@@ -38,53 +48,133 @@ std::size_t firstLineStart(std::string_view text)
   return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
 }
 
-std::string_view withoutComment(std::string_view line) { return line.substr(0, line.find('#')); }
+// A token ends at a blank, at a comment or at the end of its line.
+inline bool endsToken(const char* at, const char* lineEnd) { return at == lineEnd || isBlank(*at) || *at == '#'; }
+
+inline const char* skipBlanks(const char* at, const char* lineEnd)
+{
+  while (at < lineEnd && isBlank(*at)) ++at;
+  return at;
+}
+
+inline const char* tokenEnd(const char* at, const char* lineEnd)
+{
+  while (!endsToken(at, lineEnd)) ++at;
+  return at;
+}
+
+inline const char* lineEndOf(const char* at, const char* end)
+{
+  const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
+  return found ? static_cast<const char*>(found) : end;
+}
+
+// Element counts of a first quick look, to reserve the lists once; lines that start with a blank are
+// missed, which only costs a reallocation.
+struct LineCounts {
+  std::size_t vertices = 0;
+  std::size_t uvs = 0;
+  std::size_t faces = 0;
+};
+
+LineCounts countLines(const char* at, const char* end)
+{
+  LineCounts counts;
+  while (at < end) {
+    const char* lineEnd = lineEndOf(at, end);
+    if (lineEnd - at >= 2) {
+      if (at[0] == 'v' && isBlank(at[1])) ++counts.vertices;
+      else if (at[0] == 'v' && at[1] == 't') ++counts.uvs;
+      else if (at[0] == 'f' && isBlank(at[1])) ++counts.faces;
+    }
+    if (lineEnd == end) break;
+    at = lineEnd + 1;
+  }
+  return counts;
+}
+
+// The layout fingerprint: every byte outside the vertices' x y z, each stretch followed by its length so
+// that the stream says unambiguously where the coordinates were.
+class LayoutHash {
+public:
+  LayoutHash() { XXH3_128bits_reset(&state_); }
+  void add(const char* begin, const char* end)
+  {
+    const auto length = static_cast<std::uint64_t>(end - begin);
+    XXH3_128bits_update(&state_, begin, static_cast<std::size_t>(length));
+    XXH3_128bits_update(&state_, &length, sizeof length);
+  }
+  ObjLayout digest() const
+  {
+    const XXH128_hash_t hash = XXH3_128bits_digest(&state_);
+    return {hash.low64, hash.high64};
+  }
+
+private:
+  XXH3_state_t state_;
+};
 
 class ObjParser {
 public:
-  ObjParser(ObjMesh& mesh, const std::string& name) : mesh_(mesh), name_(name) {}
+  ObjParser(std::string_view text, const std::string& name, ObjMesh& mesh) : text_(text), name_(name), mesh_(mesh) {}
 
-  bool run(std::string& error)
+  // positionsOnly: only v lines are parsed; the rest is hashed, as it is when layout is asked for.
+  bool run(bool keepSpans, bool layout, bool positionsOnly, std::string& error)
   {
-    const std::string_view text = mesh_.text;
-    std::size_t pos = firstLineStart(text);
-    while (pos < text.size()) {
-      const std::string_view line = withoutComment(nextLine(text, pos));
+    keepSpans_ = keepSpans;
+    hashing_ = layout || positionsOnly;
+    const char* at = text_.data() + firstLineStart(text_);
+    const char* const end = text_.data() + text_.size();
+    hashedTo_ = text_.data();
+    const LineCounts counts = countLines(at, end);
+    mesh_.positions.reserve(counts.vertices * 3);
+    if (keepSpans_) mesh_.vertexLineSpans.reserve(counts.vertices);
+    if (!positionsOnly) {
+      mesh_.uvs.reserve(counts.uvs * 2);
+      mesh_.faceCounts.reserve(counts.faces);
+      // Quads are the common case; triangles leave a quarter unused, polygons reallocate.
+      mesh_.faceVertices.reserve(counts.faces * 4);
+      mesh_.faceUvs.reserve(counts.faces * 4);
+    }
+    while (at < end) {
+      const char* const lineEnd = lineEndOf(at, end);
       ++lineNumber_;
-      std::size_t at = 0;
-      const std::string_view key = nextToken(line, at);
-      bool ok = true;
-      if (key == "v") {
-        ok = vertexLine(line, at);
-      } else if (key == "vt") {
-        ok = uvLine(line, at);
-      } else if (key == "f") {
-        ok = faceLine(line, at);
-      } else if (key == "vn") {
-        ++normalCount_;
-      }
-      if (!ok) {
+      if (!line(at, lineEnd, positionsOnly)) {
         error = std::move(message_);
         return false;
       }
+      if (lineEnd == end) break;
+      at = lineEnd + 1;
+    }
+    if (hashing_) {
+      hash_.add(hashedTo_, end);
+      mesh_.layout = hash_.digest();
     }
     if (mesh_.positions.empty()) {
       error = name_ + ": no vertices (no v lines)";
       return false;
     }
-    return checkFaceRanges(error);
+    return positionsOnly || checkFaceRanges(error);
   }
 
 private:
+  bool line(const char* at, const char* lineEnd, bool positionsOnly)
+  {
+    at = skipBlanks(at, lineEnd);
+    const char* const keyEnd = tokenEnd(at, lineEnd);
+    const std::string_view key(at, static_cast<std::size_t>(keyEnd - at));
+    if (key == "v") return vertexLine(keyEnd, lineEnd);
+    if (positionsOnly) return true;
+    if (key == "vt") return uvLine(keyEnd, lineEnd);
+    if (key == "f") return faceLine(keyEnd, lineEnd);
+    if (key == "vn") ++normalCount_;
+    return true;
+  }
+
   bool fail(const std::string& reason)
   {
     message_ = name_ + ":" + std::to_string(lineNumber_) + ": " + reason;
     return false;
-  }
-
-  std::size_t offsetOf(std::string_view token) const
-  {
-    return static_cast<std::size_t>(token.data() - mesh_.text.data());
   }
 
   template <class T, class Parse>
@@ -98,35 +188,63 @@ private:
     return fail(quoteToken(token) + " is not a number");
   }
 
-  bool vertexLine(std::string_view line, std::size_t at)
+  // Reads the number token at `at` (not a blank, not the line's end): a plain finite decimal straight
+  // away, anything else through parse, which says what is wrong or reads the forms from_chars does not.
+  template <class T, class Parse>
+  bool numberAt(const char*& at, const char* lineEnd, Parse parse, T& value)
   {
-    if (mesh_.vertexCount() >= static_cast<std::size_t>(kLargestIndex)) return fail("too many vertices");
+    const auto [stop, ec] = std::from_chars(at, lineEnd, value);
+    if (ec == std::errc() && endsToken(stop, lineEnd) && std::isfinite(value)) {
+      at = stop;
+      return true;
+    }
+    const char* const stopSlow = tokenEnd(at, lineEnd);
+    const std::string_view token(at, static_cast<std::size_t>(stopSlow - at));
+    at = stopSlow;
+    return number(token, parse, value);
+  }
+
+  bool vertexLine(const char* at, const char* lineEnd)
+  {
+    if (mesh_.positions.size() / 3 >= static_cast<std::size_t>(kLargestIndex)) return fail("too many vertices");
     double xyz[3] = {0.0, 0.0, 0.0};
-    VertexLineSpan span;
+    const char* spanBegin = at;
+    const char* spanEnd = at;
     int count = 0;
-    for (std::string_view token = nextToken(line, at); !token.empty(); token = nextToken(line, at), ++count) {
+    for (;; ++count) {
+      at = skipBlanks(at, lineEnd);
+      if (at == lineEnd || *at == '#') break;
+      if (count == 0) spanBegin = at;
       double value = 0.0;
-      if (!number(token, parseDouble, value)) return false;
+      if (!numberAt(at, lineEnd, parseDouble, value)) return false;
       if (count < 3) xyz[count] = value;
-      if (count == 0) span.begin = offsetOf(token);
-      if (count == 2) span.end = offsetOf(token) + token.size();
+      if (count == 2) spanEnd = at;
     }
     if (count < 3) return fail("v needs x y z, found " + std::to_string(count) + " numbers");
     if (count != 3 && count != 4 && count != 6)
       return fail("v has " + std::to_string(count) + " numbers; expected x y z, then w or r g b");
     mesh_.positions.insert(mesh_.positions.end(), xyz, xyz + 3);
-    mesh_.vertexLineSpans.push_back(span);
+    if (keepSpans_) {
+      mesh_.vertexLineSpans.push_back({static_cast<std::size_t>(spanBegin - text_.data()),
+                                       static_cast<std::size_t>(spanEnd - text_.data())});
+    }
+    if (hashing_) {
+      hash_.add(hashedTo_, spanBegin);
+      hashedTo_ = spanEnd;
+    }
     return true;
   }
 
-  bool uvLine(std::string_view line, std::size_t at)
+  bool uvLine(const char* at, const char* lineEnd)
   {
     if (mesh_.uvs.size() / 2 >= static_cast<std::size_t>(kLargestIndex)) return fail("too many texture coordinates");
     float uv[2] = {0.0f, 0.0f};
     int count = 0;
-    for (std::string_view token = nextToken(line, at); !token.empty(); token = nextToken(line, at), ++count) {
+    for (;; ++count) {
+      at = skipBlanks(at, lineEnd);
+      if (at == lineEnd || *at == '#') break;
       float value = 0.0f;
-      if (!number(token, parseFloat, value)) return false;
+      if (!numberAt(at, lineEnd, parseFloat, value)) return false;
       if (count < 2) uv[count] = value;
     }
     if (count < 1) return fail("vt needs u, found no numbers");
@@ -135,16 +253,91 @@ private:
     return true;
   }
 
-  bool faceLine(std::string_view line, std::size_t at)
+  bool faceLine(const char* at, const char* lineEnd)
   {
     std::size_t corners = 0;
-    for (std::string_view token = nextToken(line, at); !token.empty(); token = nextToken(line, at), ++corners) {
-      if (!corner(token)) return false;
+    for (;; ++corners) {
+      at = skipBlanks(at, lineEnd);
+      if (at == lineEnd || *at == '#') break;
+      if (!fastCorner(at, lineEnd)) {
+        const char* const stop = tokenEnd(at, lineEnd);
+        if (!corner(std::string_view(at, static_cast<std::size_t>(stop - at)))) return false;
+        at = stop;
+      }
     }
     if (corners < 3) return fail("face has " + std::to_string(corners) + " corners; needs at least 3");
     if (corners > static_cast<std::size_t>(kLargestIndex)) return fail("face has too many corners");
     mesh_.faceCounts.push_back(static_cast<std::int32_t>(corners));
     return true;
+  }
+
+  // An index that needs no message: in range, not 0, relative ones resolving to an element read so far.
+  static bool plainIndex(long long value, std::size_t countSoFar, std::int32_t& out)
+  {
+    if (value > 0 && value <= kLargestIndex) {
+      out = static_cast<std::int32_t>(value - 1);
+      return true;
+    }
+    if (value < 0 && value >= -kLargestIndex && static_cast<long long>(countSoFar) + value >= 0) {
+      out = static_cast<std::int32_t>(static_cast<long long>(countSoFar) + value);
+      return true;
+    }
+    return false;
+  }
+
+  static bool integerAt(const char*& at, const char* lineEnd, long long& value)
+  {
+    const auto [stop, ec] = std::from_chars(at, lineEnd, value);
+    if (ec != std::errc()) return false;
+    at = stop;
+    return true;
+  }
+
+  // A corner of the forms v, v/vt, v/vt/vn and v//vn with plain indices, read where it stands; anything
+  // else is left to corner(), which says what is wrong. Moves `at` past the corner on success only.
+  bool fastCorner(const char*& at, const char* lineEnd)
+  {
+    const char* p = at;
+    long long vertexValue = 0;
+    long long uvValue = 0;
+    long long normalValue = 0;
+    bool hasUv = false;
+    bool hasNormal = false;
+    if (!integerAt(p, lineEnd, vertexValue)) return false;
+    if (p != lineEnd && *p == '/') {
+      ++p;
+      if (p != lineEnd && *p != '/') {
+        if (!integerAt(p, lineEnd, uvValue)) return false;
+        hasUv = true;
+      }
+      if (p != lineEnd && *p == '/') {
+        ++p;
+        if (!integerAt(p, lineEnd, normalValue)) return false;
+        hasNormal = true;
+      }
+      if (!hasUv && !hasNormal) return false;
+    }
+    if (!endsToken(p, lineEnd)) return false;
+    std::int32_t vertex = 0;
+    std::int32_t uv = -1;
+    std::int32_t normal = 0;
+    if (!plainIndex(vertexValue, mesh_.positions.size() / 3, vertex)) return false;
+    if (hasUv && !plainIndex(uvValue, mesh_.uvs.size() / 2, uv)) return false;
+    if (hasNormal && !plainIndex(normalValue, normalCount_, normal)) return false;
+    noteNormal(hasNormal, normal);
+    mesh_.faceVertices.push_back(vertex);
+    mesh_.faceUvs.push_back(uv);
+    at = p;
+    return true;
+  }
+
+  // Normals are not kept, but an index past the file's normals is still bad input.
+  void noteNormal(bool hasNormal, std::int32_t normal)
+  {
+    if (hasNormal && normal >= highestNormal_) {
+      highestNormal_ = normal;
+      highestNormalLine_ = lineNumber_;
+    }
   }
 
   bool corner(std::string_view token)
@@ -167,16 +360,12 @@ private:
         return fail("face corner " + quoteToken(token) + " is not v, v/vt, v/vt/vn or v//vn");
     }
     std::int32_t vertex = 0;
-    if (!index(vertexPart, mesh_.vertexCount(), kVertexIndex, vertex)) return false;
+    if (!index(vertexPart, mesh_.positions.size() / 3, kVertexIndex, vertex)) return false;
     std::int32_t uv = -1;
     if (!uvPart.empty() && !index(uvPart, mesh_.uvs.size() / 2, kUvIndex, uv)) return false;
     std::int32_t normal = 0;
     if (hasNormal && !index(normalPart, normalCount_, kNormalIndex, normal)) return false;
-    // Normals are not kept, but an index past the file's normals is still bad input.
-    if (hasNormal && normal >= highestNormal_) {
-      highestNormal_ = normal;
-      highestNormalLine_ = lineNumber_;
-    }
+    noteNormal(hasNormal, normal);
     mesh_.faceVertices.push_back(vertex);
     mesh_.faceUvs.push_back(uv);
     return true;
@@ -215,7 +404,7 @@ private:
       error = std::move(message_);
       return false;
     }
-    const std::size_t vertices = mesh_.vertexCount();
+    const std::size_t vertices = mesh_.positions.size() / 3;
     const std::size_t uvs = mesh_.uvs.size() / 2;
     for (std::size_t k = 0; k < mesh_.faceVertices.size(); ++k) {
       const std::int32_t vertex = mesh_.faceVertices[k];
@@ -238,21 +427,26 @@ private:
     std::size_t face = 0;
     for (std::size_t first = 0; first + static_cast<std::size_t>(mesh_.faceCounts[face]) <= corner; ++face)
       first += static_cast<std::size_t>(mesh_.faceCounts[face]);
-    const std::string_view text = mesh_.text;
-    std::size_t pos = firstLineStart(text);
+    std::size_t pos = firstLineStart(text_);
     std::size_t number = 0;
     std::size_t facesSeen = 0;
-    while (pos < text.size()) {
-      const std::string_view line = withoutComment(nextLine(text, pos));
+    while (pos < text_.size()) {
+      const std::string_view line = nextLine(text_, pos);
       ++number;
+      const std::string_view code = line.substr(0, line.find('#'));
       std::size_t at = 0;
-      if (nextToken(line, at) == "f" && facesSeen++ == face) return number;
+      if (nextToken(code, at) == "f" && facesSeen++ == face) return number;
     }
     return number;
   }
 
-  ObjMesh& mesh_;
+  std::string_view text_;
   const std::string& name_;
+  ObjMesh& mesh_;
+  bool keepSpans_ = true;
+  bool hashing_ = false;
+  LayoutHash hash_;
+  const char* hashedTo_ = nullptr;
   std::size_t lineNumber_ = 0;
   std::size_t normalCount_ = 0;
   std::int32_t highestNormal_ = -1;
@@ -262,21 +456,39 @@ private:
 
 }  // namespace
 
-bool parseObj(std::string text, const std::string& name, ObjMesh& mesh, std::string& error)
+bool parseObj(FileText text, const std::string& name, ObjMesh& mesh, std::string& error, ObjReadOptions options)
 {
   ObjMesh parsed;
-  parsed.text = std::move(text);
-  ObjParser parser(parsed, name);
-  if (!parser.run(error)) return false;
+  ObjParser parser(text.view(), name, parsed);
+  if (!parser.run(options.keepText, options.layout, false, error)) return false;
+  if (options.keepText) parsed.text = std::move(text);
   mesh = std::move(parsed);
   return true;
 }
 
-bool readObj(const std::string& path, ObjMesh& mesh, std::string& error)
+bool parseObj(const std::string& text, const std::string& name, ObjMesh& mesh, std::string& error,
+              ObjReadOptions options)
 {
-  std::string text;
+  return parseObj(FileText(text), name, mesh, error, options);
+}
+
+bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options)
+{
+  FileText text;
   if (!readFile(path, text, error)) return false;
-  return parseObj(std::move(text), path, mesh, error);
+  return parseObj(std::move(text), path, mesh, error, options);
+}
+
+bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
+                      std::vector<double>& positions)
+{
+  std::string error;
+  if (!readFile(path, buffer, error)) return false;
+  ObjMesh parsed;
+  ObjParser parser(buffer.view(), path, parsed);
+  if (!parser.run(false, true, true, error) || !(parsed.layout == layout)) return false;
+  positions = std::move(parsed.positions);
+  return true;
 }
 
 }  // namespace quil::io

@@ -1,24 +1,49 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "io/fileText.h"
 #include "io/objMesh.h"
 
 namespace quil::io {
 
+/// What a read keeps beyond the mesh's lists.
+struct ObjReadOptions {
+  /// the text and where each vertex's x y z sit in it, which writing the mesh back needs
+  bool keepText = true;
+  /// ObjMesh::layout, which later frames of a sequence are compared with
+  bool layout = false;
+};
+
 /// Reads an OBJ file: vertices, texture coordinates and faces; every other line is kept in the text only.
-/// @param[in]  path   file to read
-/// @param[out] mesh   the mesh, replaced on success
-/// @param[out] error  "<path>:<line>: <reason>" or "<path>: <reason>" on failure
+/// @param[in]  path     file to read
+/// @param[out] mesh     the mesh, replaced on success
+/// @param[out] error    "<path>:<line>: <reason>" or "<path>: <reason>" on failure
+/// @param[in]  options  what to keep besides the lists
 /// @return true on success
-bool readObj(const std::string& path, ObjMesh& mesh, std::string& error);
+bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options = {});
 
 /// Parses OBJ text already in memory.
-/// @param[in]  text   the file's bytes; moved into mesh.text
-/// @param[in]  name   file name used in error messages
-/// @param[out] mesh   the mesh, replaced on success
-/// @param[out] error  "<name>:<line>: <reason>" or "<name>: <reason>" on failure
+/// @param[in]  text     the file's bytes; moved into mesh.text unless options say not to keep it
+/// @param[in]  name     file name used in error messages
+/// @param[out] mesh     the mesh, replaced on success
+/// @param[out] error    "<name>:<line>: <reason>" or "<name>: <reason>" on failure
+/// @param[in]  options  what to keep besides the lists
 /// @return true on success
-bool parseObj(std::string text, const std::string& name, ObjMesh& mesh, std::string& error);
+bool parseObj(FileText text, const std::string& name, ObjMesh& mesh, std::string& error, ObjReadOptions options = {});
+bool parseObj(const std::string& text, const std::string& name, ObjMesh& mesh, std::string& error,
+              ObjReadOptions options = {});
+
+/// Reads only the positions of an OBJ file expected to have a known layout: the frames of a sequence,
+/// whose faces and texture coordinates must stay those of the first. Nothing but the v lines is parsed.
+/// @param[in]     path       file to read
+/// @param[in]     layout     the layout the file must have
+/// @param[in,out] buffer     holds the file's text while it is parsed; its memory is reused from call to call
+/// @param[out]    positions  #V by 3 list of vertex positions, on success
+/// @return true when the file was read and has that layout; false on any other outcome (the file cannot be
+///         read, a v line is bad, the layout differs): then readObj tells what the file holds or what is wrong
+bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
+                      std::vector<double>& positions);
 
 }  // namespace quil::io

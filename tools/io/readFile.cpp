@@ -10,7 +10,23 @@
 
 namespace quil::io {
 
-bool readFile(const std::string& path, std::string& out, std::string& error)
+namespace {
+
+// How the two kinds of buffer grow: a string fills what it adds, a FileText does not.
+// Both keep the first `used` bytes.
+void growTo(std::string& data, std::size_t, std::size_t size) { data.resize(size); }
+void growTo(FileText& data, std::size_t used, std::size_t size)
+{
+  data.setSize(used);
+  data.reserve(size);
+}
+std::size_t roomOf(const std::string& data) { return data.size(); }
+std::size_t roomOf(const FileText& data) { return data.capacity(); }
+void keep(std::string& data, std::size_t used) { data.resize(used); }
+void keep(FileText& data, std::size_t used) { data.setSize(used); }
+
+template <class Buffer>
+bool readInto(const std::string& path, Buffer& data, std::string& error)
 {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -29,14 +45,19 @@ bool readFile(const std::string& path, std::string& out, std::string& error)
     return false;
   }
 
-  // A regular file is read into a buffer of its size; pipes and the like grow the buffer as they go.
-  std::string data;
+  // A regular file is read into a buffer of its size (one more byte to see the end); pipes and files
+  // whose size reads as 0 (under /proc) grow the buffer as they go.
   std::size_t used = 0;
-  data.resize(S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1
-                                                          : std::size_t{1} << 16);
+  const std::size_t first = S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1
+                                                                      : std::size_t{1} << 16;
+  if (roomOf(data) < first) growTo(data, 0, first);
+  std::size_t room = roomOf(data);
   for (;;) {
-    if (used == data.size()) data.resize(data.size() * 2);
-    const ssize_t got = ::read(fd, data.data() + used, data.size() - used);
+    if (used == room) {
+      growTo(data, used, room * 2);
+      room = roomOf(data);
+    }
+    const ssize_t got = ::read(fd, data.data() + used, room - used);
     if (got < 0) {
       if (errno == EINTR) continue;
       error = path + ": cannot read: " + errnoMessage(errno);
@@ -47,9 +68,25 @@ bool readFile(const std::string& path, std::string& out, std::string& error)
     used += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  data.resize(used);
+  keep(data, used);
+  return true;
+}
+
+}  // namespace
+
+bool readFile(const std::string& path, std::string& out, std::string& error)
+{
+  std::string data;
+  if (!readInto(path, data, error)) return false;
   out = std::move(data);
   return true;
+}
+
+bool readFile(const std::string& path, FileText& out, std::string& error)
+{
+  // Reads into out's own buffer: on failure its text is gone either way.
+  out.setSize(0);
+  return readInto(path, out, error);
 }
 
 }  // namespace quil::io
