@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -19,10 +20,12 @@
 #include "io/readFile.h"
 #include "io/weightsFile.h"
 #include "io/writeFileAtomic.h"
+#include "inputMeshes.h"
 #include "meshInput.h"
 #include "progressBar.h"
 #include "selfPath.h"
 #include "stagedOutputs.h"
+#include "targetFrames.h"
 
 namespace {
 
@@ -104,9 +107,8 @@ int runDeform(const DeformOptions& o) {
 
   // Every input is read and checked before the host starts, so that bad input writes nothing.
   ObjMesh base, pre, target;
-  if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
-  if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
-  if (!quil::io::readObj(targetPath(firstFrame), target, error)) return fail(2, error);
+  if (!readInputMeshes(o.base, o.pre, targetPath(firstFrame), lastFrame > firstFrame, base, pre, target, error))
+    return fail(2, error);
   const size_t baseCount = base.vertexCount();
   const size_t targetCount = target.vertexCount();
   if (pre.vertexCount() != targetCount) {
@@ -185,6 +187,11 @@ int runDeform(const DeformOptions& o) {
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   if (restoring) restoreStoredBinding(session, node, binding);
 
+  quilhost::MeshDesc targetMesh = takeMeshDesc(target);
+  std::optional<TargetFrames> laterFrames;
+  if (lastFrame > firstFrame) laterFrames.emplace(target.layout, targetMesh);
+  release(target);
+
   const auto start = std::chrono::steady_clock::now();
   double bindingSeconds = 0.0;
   StoredBinding made;  // the node's stored binding after the first frame
@@ -192,21 +199,21 @@ int runDeform(const DeformOptions& o) {
     const int frame = static_cast<int>(frameNumber);
     const auto frameStart = std::chrono::steady_clock::now();
     if (frame != firstFrame) {
-      if (!quil::io::readObj(targetPath(frame), target, error)) {
+      size_t frameCount = 0;
+      if (!laterFrames->read(targetPath(frame), targetMesh, frameCount, error)) {
         writeLog();
         return fail(2, error);
       }
-      if (target.vertexCount() != targetCount) {
+      if (frameCount != targetCount) {
         writeLog();
-        return fail(2, targetPath(frame) + " has " + std::to_string(target.vertexCount()) + " vertices, frame " +
+        return fail(2, targetPath(frame) + " has " + std::to_string(frameCount) + " vertices, frame " +
                            std::to_string(firstFrame) + " has " + std::to_string(targetCount));
       }
     }
-    if (!session.connectMesh(node, "inMesh", takeMeshDesc(target), error)) {
+    if (!session.connectMesh(node, "inMesh", std::move(targetMesh), error)) {
       writeLog();
       return fail(2, targetPath(frame) + ": " + error);
     }
-    release(target);
     MStatus status = session.evaluate(node, 0);
     if (!status) {
       writeLog();

@@ -1,0 +1,51 @@
+#include "inputMeshes.h"
+
+#include <system_error>
+#include <thread>
+
+#include "io/objReader.h"
+
+namespace {
+
+class Read {
+public:
+  Read(const std::string& path, quil::io::ObjMesh& mesh, quil::io::ObjReadOptions options)
+      : path_(path), mesh_(mesh), options_(options) {}
+  void operator()() { ok = quil::io::readObj(path_, mesh_, error, options_); }
+  bool ok = false;
+  std::string error;
+
+private:
+  const std::string& path_;
+  quil::io::ObjMesh& mesh_;
+  quil::io::ObjReadOptions options_;
+};
+
+}  // namespace
+
+bool readInputMeshes(const std::string& basePath, const std::string& prePath, const std::string& targetPath,
+                     bool targetLayout, quil::io::ObjMesh& base, quil::io::ObjMesh& pre, quil::io::ObjMesh& target,
+                     std::string& error) {
+  Read reads[3] = {{basePath, base, {.keepText = true, .layout = false}},
+                   {prePath, pre, {.keepText = false, .layout = false}},
+                   {targetPath, target, {.keepText = false, .layout = targetLayout}}};
+  std::thread helpers[2];
+  for (int k = 0; k < 2; ++k) {
+    try {
+      helpers[k] = std::thread(std::ref(reads[k + 1]));
+    } catch (const std::system_error&) {
+      reads[k + 1]();  // no thread to be had: read it here
+    }
+  }
+  reads[0]();
+  for (std::thread& helper : helpers) {
+    if (helper.joinable()) helper.join();
+  }
+  for (Read& read : reads) {
+    if (!read.ok) {
+      error = std::move(read.error);
+      return false;
+    }
+  }
+  return true;
+}

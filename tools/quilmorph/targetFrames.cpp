@@ -1,0 +1,30 @@
+#include "targetFrames.h"
+
+#include "io/objReader.h"
+#include "meshInput.h"
+
+TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first) : layout_(layout) {
+  topology_.faceCounts = first.faceCounts;
+  topology_.faceVertices = first.faceVertices;
+  topology_.uvSetName = first.uvSetName;
+  topology_.u = first.u;
+  topology_.v = first.v;
+  topology_.faceVertexUvs = first.faceVertexUvs;
+}
+
+bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount,
+                        std::string& error) {
+  std::vector<double> positions;
+  if (quil::io::readObjPositions(path, layout_, buffer_, positions)) {
+    mesh = topology_;
+    mesh.points = std::move(positions);
+    vertexCount = mesh.vertexCount();
+    return true;
+  }
+  // Another layout, or something wrong: the whole read says which.
+  quil::io::ObjMesh whole;
+  if (!quil::io::readObj(path, whole, error, {.keepText = false, .layout = false})) return false;
+  vertexCount = whole.vertexCount();
+  mesh = takeMeshDesc(whole);
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include <quilhost/meshDesc.h>
+
+#include "io/fileText.h"
+#include "io/objMesh.h"
+
+/// The TARGET frames after the first of a sequence. A frame with the first frame's layout (every byte but
+/// its vertices' x y z the same) gets the first frame's faces and UVs and has only its v lines parsed;
+/// any other frame is read whole, as the first was.
+class TargetFrames {
+public:
+  /// @param[in] layout  the first frame's layout
+  /// @param[in] first   the first frame as handed to the host; its lists but the points are kept
+  TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first);
+
+  /// Reads one frame.
+  /// @param[in]  path         the frame's file
+  /// @param[out] mesh         the frame as the host takes it
+  /// @param[out] vertexCount  its number of vertices
+  /// @param[out] error        the reason on failure
+  /// @return true on success
+  bool read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount, std::string& error);
+
+private:
+  quil::io::ObjLayout layout_;
+  quilhost::MeshDesc topology_;
+  quil::io::FileText buffer_;
+};
