@@ -1,18 +1,15 @@
 // Saved scenes: every storable numeric value and numeric array of every node,
 // as text with a checksum, so that a damaged file is refused before anything changes.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include <quilhost/session.h>
+
+#include "common/checksum.h"
+#include "common/writeFileAtomic.h"
 
 #include "hostModel.h"
 #include "hostState.h"
@@ -26,15 +23,6 @@ namespace {
 
 constexpr std::string_view kHeader = "quilMorphScene 1";
 
-uint64_t fnv1a(std::string_view bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
 std::string number(double v) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -45,46 +33,6 @@ std::string hex64(uint64_t v) {
   char buf[17];
   std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
   return buf;
-}
-
-bool writeAtomic(const std::string& path, const std::string& content, std::string& error) {
-  std::string dir = ".";
-  std::string base = path;
-  if (auto slash = path.rfind('/'); slash != std::string::npos) {
-    dir = slash == 0 ? "/" : path.substr(0, slash);
-    base = path.substr(slash + 1);
-  }
-  std::string tmpl = dir + "/." + base + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  const char* p = content.data();
-  size_t left = content.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  mode_t mask = umask(0);
-  umask(mask);
-  ok = ok && fchmod(fd, 0666 & ~mask) == 0 && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || rename(name.data(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    unlink(name.data());
-    return false;
-  }
-  return true;
 }
 
 bool isSavedNumber(const Attribute& a) { return a.storable && a.kind == Attribute::Kind::Numeric; }
@@ -153,8 +101,8 @@ bool Session::saveScene(const std::string& path, std::string& error) const {
     out << "end\n";
   }
   std::string body = out.str();
-  body += "checksum " + hex64(fnv1a(body)) + "\n";
-  return writeAtomic(path, body, error);
+  body += "checksum " + hex64(quil::common::fnv1a64(body)) + "\n";
+  return quil::common::writeFileAtomic(path, body, error);
 }
 
 bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, std::string& error) {
@@ -174,7 +122,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
   lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
   std::string_view body(text.data(), lastStart);
   std::string_view last(text.data() + lastStart, text.size() - lastStart - 1);
-  if (last != "checksum " + hex64(fnv1a(body))) {
+  if (last != "checksum " + hex64(quil::common::fnv1a64(body))) {
     error = bad + "checksum mismatch (truncated or changed)";
     return false;
   }

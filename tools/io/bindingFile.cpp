@@ -9,7 +9,11 @@
 
 #include <xxhash.h>
 
+#include "common/checksum.h"
+
 namespace quil::io {
+
+using quil::common::fnv1a64;
 
 const std::array<const char*, 6> kStoredArrayNames = {"pointsA",  "pointsB",  "pointsC",
                                                       "weightsA", "weightsB", "weightsC"};
@@ -32,16 +36,6 @@ constexpr std::size_t kLegacyElementSize = 8;
 
 static_assert(std::is_trivially_copyable_v<PointCorrespondence>);
 static_assert(offsetof(PointCorrespondence, wc) == 20);
-
-std::uint64_t fnv1a64(std::string_view bytes)
-{
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 std::uint64_t checksumOf(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 

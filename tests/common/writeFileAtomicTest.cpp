@@ -1,4 +1,4 @@
-#include "io/writeFileAtomic.h"
+#include "common/writeFileAtomic.h"
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using quil::io::writeFileAtomic;
+using quil::common::writeFileAtomic;
 
 std::string contentOf(const std::string& path)
 {
@@ -24,7 +24,7 @@ std::string contentOf(const std::string& path)
   return text.str();
 }
 
-TEST(WriteFileAtomicTest, ContentLandsAndNoTemporaryIsLeft)
+TEST(WriteFileAtomicTest, ContentLandsAndNoStagedFileIsLeft)
 {
   ScratchDir dir;
   const std::string path = dir.file("out.obj");
@@ -73,18 +73,18 @@ TEST(WriteFileAtomicTest, MissingDirectoryIsReportedAndLeavesNothing)
   const std::string path = dir.file("missing/out.obj");
   std::string error;
   EXPECT_FALSE(writeFileAtomic(path, "x", error));
-  EXPECT_EQ(path + ": cannot create a temporary file in " + dir.path() + "/missing/: No such file or directory", error);
+  EXPECT_EQ(path + ": cannot create a staged file in " + dir.path() + "/missing/: No such file or directory", error);
   EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(WriteFileAtomicTest, DirectoryInTheWayIsReportedAndLeavesNoTemporary)
+TEST(WriteFileAtomicTest, DirectoryInTheWayIsReportedAndLeavesNoStagedFile)
 {
   ScratchDir dir;
   const std::string path = dir.file("taken");
   std::filesystem::create_directory(path);
   std::string error;
   EXPECT_FALSE(writeFileAtomic(path, "x", error));
-  EXPECT_EQ(0u, error.rfind(path + ": cannot rename the temporary file over it: ", 0)) << error;
+  EXPECT_EQ(0u, error.rfind(path + ": cannot rename the staged file over it: ", 0)) << error;
   EXPECT_EQ((std::vector<std::string>{"taken"}), dir.entries());
 }
 

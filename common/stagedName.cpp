@@ -1,0 +1,114 @@
+#include "common/stagedName.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quil::common {
+
+namespace {
+
+// A directory entry holds at most this many bytes; the pid takes at most 10 digits, the random part 6.
+constexpr std::size_t kLongestEntry = 255;
+constexpr std::size_t kFixedLength = 1 + 1 + 1 + 10 + 1 + 6 + 12;
+constexpr std::size_t kLongestHost = 64;
+
+bool isHostCharacter(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.';
+}
+
+}  // namespace
+
+std::string stagedHostName()
+{
+  char buffer[256] = {};
+  std::string host;
+  if (::gethostname(buffer, sizeof buffer - 1) == 0) host = buffer;
+  if (host.size() > kLongestHost) host.resize(kLongestHost);
+  for (char& c : host) {
+    if (!isHostCharacter(c)) c = '_';
+  }
+  return host.empty() ? std::string("unknown-host") : host;
+}
+
+std::string stagedPrefix(std::string_view name, std::string_view host)
+{
+  const std::size_t room = kLongestEntry - kFixedLength - host.size();
+  std::string prefix = ".";
+  prefix += name.substr(0, room);
+  prefix += '.';
+  prefix += host;
+  prefix += '.';
+  return prefix;
+}
+
+pid_t stagedNameProcess(std::string_view entry, std::string_view prefix)
+{
+  if (!entry.starts_with(prefix)) return -1;
+  std::string_view rest = entry.substr(prefix.size());
+  if (rest.ends_with(kStagedSuffix)) {
+    rest.remove_suffix(kStagedSuffix.size());
+  } else if (rest.ends_with(kBackupSuffix)) {
+    rest.remove_suffix(kBackupSuffix.size());
+  } else {
+    return -1;
+  }
+  // What is left is "<pid>.<XXXXXX>".
+  constexpr std::size_t kRandom = 6;
+  if (rest.size() < kRandom + 2 || rest[rest.size() - kRandom - 1] != '.') return -1;
+  const std::string_view digits = rest.substr(0, rest.size() - kRandom - 1);
+  if (digits.empty() || digits.size() > 10 || digits[0] == '0') return -1;
+  long long pid = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    pid = pid * 10 + (c - '0');
+  }
+  if (pid > INT_MAX) return -1;
+  return static_cast<pid_t>(pid);
+}
+
+std::string directoryOf(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool followLinks(const std::string& path, std::string& out, std::string& error)
+{
+  // The system follows at most 40 links in one lookup; a longer chain is a loop.
+  constexpr int kLongestChain = 40;
+  std::string current = path;
+  for (int hop = 0; hop <= kLongestChain; ++hop) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      out = current;
+      return true;
+    }
+    std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
+      error = path + ": cannot read the symbolic link " + current + ": " +
+              std::generic_category().message(length < 0 ? errno : ENAMETOOLONG);
+      return false;
+    }
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    current = next.starts_with('/') ? next : directoryOf(current) + next;
+  }
+  error = path + ": " + std::generic_category().message(ELOOP);
+  return false;
+}
+
+}  // namespace quil::common
