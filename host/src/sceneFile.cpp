@@ -22,6 +22,9 @@ namespace quilhost {
 namespace {
 
 constexpr std::string_view kHeader = "quilMorphScene 1";
+// Scenes have always been sealed from this starting value (not FNV's standard one); scenes already
+// saved must keep loading.
+constexpr uint64_t kChecksumBasis = 1469598103934665603ull;
 
 std::string number(double v) {
   char buf[64];
@@ -101,7 +104,7 @@ bool Session::saveScene(const std::string& path, std::string& error) const {
     out << "end\n";
   }
   std::string body = out.str();
-  body += "checksum " + hex64(quil::common::fnv1a64(body)) + "\n";
+  body += "checksum " + hex64(quil::common::fnv1a64(body, kChecksumBasis)) + "\n";
   return quil::common::writeFileAtomic(path, body, error);
 }
 
@@ -122,7 +125,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
   lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
   std::string_view body(text.data(), lastStart);
   std::string_view last(text.data() + lastStart, text.size() - lastStart - 1);
-  if (last != "checksum " + hex64(quil::common::fnv1a64(body))) {
+  if (last != "checksum " + hex64(quil::common::fnv1a64(body, kChecksumBasis))) {
     error = bad + "checksum mismatch (truncated or changed)";
     return false;
   }

@@ -12,4 +12,10 @@ TEST(ChecksumTest, KnownVectors)
   EXPECT_EQ(0x85944171f73967e8ull, quil::common::fnv1a64("foobar"));
 }
 
+TEST(ChecksumTest, BasisIsWhereTheHashStarts)
+{
+  EXPECT_EQ(12345u, quil::common::fnv1a64("", 12345u));
+  EXPECT_NE(quil::common::fnv1a64("scene"), quil::common::fnv1a64("scene", 1469598103934665603ull));
+}
+
 }  // namespace
