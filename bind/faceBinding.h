@@ -45,14 +45,18 @@ struct PointBinding {
   /// barycentric weights, single precision as the stored arrays hold them; NaN when Unbound
   float wa = 0.0f, wb = 0.0f, wc = 0.0f;
   BindStatus status = BindStatus::Unbound;
-  /// UV distance from the vertex's UV to its bound UV point (0 inside a face)
+  /// UV distance from the vertex's UV to its bound UV point (0 inside a face); NaN when the vertex
+  /// was bound without UVs (NearestSurface) or had nothing to bind to
   float uvGap = 0.0f;
-  /// 3D distance from the vertex to its bound PRE point
+  /// 3D distance from the vertex to its bound PRE point, as the stored weights place it; a vertex
+  /// left Unbound by the maximum distance keeps the distance it was refused for; NaN when there
+  /// was nothing to bind to
   double distance = 0.0;
 };
 
 struct FaceBindOptions {
-  /// a vertex whose bound PRE point is farther than this in 3D is left Unbound; no limit when empty
+  /// a vertex whose bound PRE point is farther than this in 3D (or whose distance is not a
+  /// number) is left Unbound; no limit when empty
   std::optional<double> maxDistance;
 };
 
@@ -62,6 +66,8 @@ struct FaceBindOptions {
 /// @param[in] pre      the mesh bound to (the node's inMesh/preMesh topology)
 /// @param[in] options  limits
 /// @return #B list of bindings, entry k for BASE vertex k
+/// Malformed lists are never read past: a face with an index that names nothing is skipped (see
+/// detail::usableFaces). The result depends only on the inputs, not on memory layout or timing.
 std::vector<PointBinding> bindToFaces(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options);
 
 }  // namespace quil::bind

@@ -1,0 +1,48 @@
+#include "bind/baseCornerUvs.h"
+
+#include "bind/meshFaces.h"
+
+#include <algorithm>
+
+namespace quil::bind::detail {
+
+BaseCornerUvs::BaseCornerUvs(const BindMesh& base) : start_(base.vertexCount() + 1, 0) {
+  const std::vector<FaceSpan> faces = usableFaces(base);
+  // Counting pass, then a fill pass into one list: no list per vertex.
+  for (const FaceSpan& face : faces) {
+    for (std::size_t k = face.first; k < face.first + static_cast<std::size_t>(face.count); ++k) {
+      if (cornerUv(base, k) >= 0) {
+        ++start_[static_cast<std::size_t>(base.faceVertices[k]) + 1];
+      }
+    }
+  }
+  for (std::size_t k = 1; k < start_.size(); ++k) {
+    start_[k] += start_[k - 1];
+  }
+  uvs_.resize(start_.back());
+  std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+  for (const FaceSpan& face : faces) {
+    for (std::size_t k = face.first; k < face.first + static_cast<std::size_t>(face.count); ++k) {
+      const std::int32_t uv = cornerUv(base, k);
+      if (uv >= 0) {
+        uvs_[fill[static_cast<std::size_t>(base.faceVertices[k])]++] = uv;
+      }
+    }
+  }
+  // Drop repeats in place, vertex by vertex, and close the gaps.
+  std::size_t out = 0;
+  for (std::size_t vertex = 0; vertex + 1 < start_.size(); ++vertex) {
+    const auto begin = uvs_.begin() + static_cast<std::ptrdiff_t>(start_[vertex]);
+    const auto end = uvs_.begin() + static_cast<std::ptrdiff_t>(start_[vertex + 1]);
+    std::sort(begin, end);
+    const auto last = std::unique(begin, end);
+    start_[vertex] = out;
+    for (auto it = begin; it != last; ++it) {
+      uvs_[out++] = *it;
+    }
+  }
+  start_.back() = out;
+  uvs_.resize(out);
+}
+
+}  // namespace quil::bind::detail

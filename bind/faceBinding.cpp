@@ -1,0 +1,340 @@
+#include "bind/faceBinding.h"
+
+#include "bind/baseCornerUvs.h"
+#include "bind/boxTree.h"
+#include "bind/preTriangles.h"
+#include "bind/triangleGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace quil::bind {
+
+namespace {
+
+using detail::Barycentric;
+using detail::BoxTree;
+using detail::PreTriangle;
+using detail::Vec3;
+
+// A UV within this much (in barycentric terms) outside a triangle counts as inside it: a BASE
+// vertex on an island's rim, rounded to single precision, must not be called a gap.
+constexpr double kInsideTolerance = 1e-6;
+// Triangles this many times nearer in UV than the nearest one still compete in 3D.
+constexpr double kNearBand = 2.0;
+// How many of the nearest UV triangles compete when a UV lies outside every one.
+constexpr std::size_t kNearCount = 32;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// One possible binding of a vertex: a triangle and a point on it.
+struct Candidate {
+  std::uint32_t triangle = 0;
+  Barycentric weights{};
+  double uvDistance = 0.0;
+  double distance = 0.0;  // 3D distance to the BASE vertex; infinity where it is not a number
+  Vec3 point{};
+};
+
+// A UV triangle near a UV, with its nearest point.
+struct NearTriangle {
+  double distance2;
+  std::uint32_t triangle;
+  Barycentric weights;
+};
+
+// Deterministic order: nearest in 3D, then nearest in UV, then the lower triangle number.
+bool better(const Candidate& a, const Candidate& b) {
+  if (a.distance != b.distance) {
+    return a.distance < b.distance;
+  }
+  if (a.uvDistance != b.uvDistance) {
+    return a.uvDistance < b.uvDistance;
+  }
+  return a.triangle < b.triangle;
+}
+
+class FaceBinder {
+public:
+  FaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
+      : base_(base), pre_(pre), options_(options), cut_(detail::cutPreFaces(pre)), uvTree_(uvBoxes()) {
+    const double extent = uvTree_.empty() ? 0.0
+                                          : std::max(uvTree_.bounds().hi[0] - uvTree_.bounds().lo[0],
+                                                     uvTree_.bounds().hi[1] - uvTree_.bounds().lo[1]);
+    uvTolerance_ = std::max(1e-6 * extent, std::numeric_limits<double>::min());
+    samePoint2_ = preSamePointTolerance2();
+  }
+
+  std::vector<PointBinding> bindAll() {
+    const detail::BaseCornerUvs cornerUvs(base_);
+    std::vector<PointBinding> result(base_.vertexCount());
+    for (std::size_t k = 0; k < result.size(); ++k) {
+      result[k] = bindVertex(k, cornerUvs.of(k));
+    }
+    return result;
+  }
+
+private:
+  Vec3 prePosition(std::int32_t vertex) const {
+    const std::size_t k = 3 * static_cast<std::size_t>(vertex);
+    return {pre_.positions[k], pre_.positions[k + 1], pre_.positions[k + 2]};
+  }
+
+  std::vector<BoxTree<2>::Box> uvBoxes() const {
+    std::vector<BoxTree<2>::Box> boxes;
+    boxes.reserve(cut_.uvUsable.size());
+    for (const std::uint32_t t : cut_.uvUsable) {
+      const PreTriangle& tri = cut_.triangles[t];
+      BoxTree<2>::Box box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
+      for (int k = 0; k < 3; ++k) {
+        const double u = pre_.u[tri.uv[k]], v = pre_.v[tri.uv[k]];
+        box.lo = {std::min(box.lo[0], u), std::min(box.lo[1], v)};
+        box.hi = {std::max(box.hi[0], u), std::max(box.hi[1], v)};
+      }
+      // Widened by the inside tolerance, so that a containment query finds the near misses too.
+      const double pad = 2.0 * kInsideTolerance * std::max(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1]);
+      box.lo = {box.lo[0] - pad, box.lo[1] - pad};
+      box.hi = {box.hi[0] + pad, box.hi[1] + pad};
+      boxes.push_back(box);
+    }
+    return boxes;
+  }
+
+  const BoxTree<3>& surfaceTree() {
+    if (!surfaceTree_) {
+      std::vector<BoxTree<3>::Box> boxes;
+      boxes.reserve(cut_.surfaceUsable.size());
+      for (const std::uint32_t t : cut_.surfaceUsable) {
+        const PreTriangle& tri = cut_.triangles[t];
+        BoxTree<3>::Box box{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+        for (int k = 0; k < 3; ++k) {
+          const Vec3 p = prePosition(tri.vertex[k]);
+          for (int d = 0; d < 3; ++d) {
+            box.lo[d] = std::min(box.lo[d], p[d]);
+            box.hi[d] = std::max(box.hi[d], p[d]);
+          }
+        }
+        boxes.push_back(box);
+      }
+      surfaceTree_.emplace(boxes);
+    }
+    return *surfaceTree_;
+  }
+
+  // Two PRE points closer than this are one point: a seam vertex found on both islands, or a
+  // UV on the edge two triangles share, has not been resolved by position.
+  double preSamePointTolerance2() const {
+    Vec3 lo{INFINITY, INFINITY, INFINITY}, hi{-INFINITY, -INFINITY, -INFINITY};
+    for (const std::uint32_t t : cut_.uvUsable) {
+      for (const std::int32_t vertex : cut_.triangles[t].vertex) {
+        const Vec3 p = prePosition(vertex);
+        for (int d = 0; d < 3; ++d) {
+          lo[d] = std::min(lo[d], p[d]);
+          hi[d] = std::max(hi[d], p[d]);
+        }
+      }
+    }
+    const double diagonal2 = cut_.uvUsable.empty() ? 0.0 : detail::distance2(hi, lo);
+    return 1e-12 * diagonal2;
+  }
+
+  Vec3 basePosition(std::size_t vertex) const {
+    return {base_.positions[3 * vertex], base_.positions[3 * vertex + 1], base_.positions[3 * vertex + 2]};
+  }
+
+  Vec3 prePoint(const PreTriangle& tri, const Barycentric& w) const {
+    const Vec3 a = prePosition(tri.vertex[0]), b = prePosition(tri.vertex[1]), c = prePosition(tri.vertex[2]);
+    return {(w[0] * a[0] + w[1] * b[0]) + w[2] * c[0], (w[0] * a[1] + w[1] * b[1]) + w[2] * c[1],
+            (w[0] * a[2] + w[1] * b[2]) + w[2] * c[2]};
+  }
+
+  Candidate candidate(std::uint32_t triangle, const Barycentric& weights, double uvDistance, const Vec3& at) const {
+    Candidate c{triangle, weights, uvDistance, 0.0, prePoint(cut_.triangles[triangle], weights)};
+    const double d = std::sqrt(detail::distance2(c.point, at));
+    c.distance = std::isnan(d) ? INFINITY : d;
+    return c;
+  }
+
+  void uvCorners(std::uint32_t triangle, double (&x)[3], double (&y)[3]) const {
+    const PreTriangle& tri = cut_.triangles[triangle];
+    for (int k = 0; k < 3; ++k) {
+      x[k] = pre_.u[tri.uv[k]];
+      y[k] = pre_.v[tri.uv[k]];
+    }
+  }
+
+  // Every UV triangle that holds one of the vertex's UVs.
+  void insideCandidates(std::span<const std::int32_t> uvs, const Vec3& at) {
+    candidates_.clear();
+    for (const std::int32_t uv : uvs) {
+      const double pu = base_.u[uv], pv = base_.v[uv];
+      uvTree_.visitContaining({pu, pv}, [&](std::uint32_t item) {
+        const std::uint32_t triangle = cut_.uvUsable[item];
+        double x[3], y[3];
+        uvCorners(triangle, x, y);
+        Barycentric w = detail::barycentric2(pu, pv, x[0], y[0], x[1], y[1], x[2], y[2]);
+        if (!(w[0] >= -kInsideTolerance && w[1] >= -kInsideTolerance && w[2] >= -kInsideTolerance)) {
+          return;
+        }
+        for (double& weight : w) {
+          weight = std::max(weight, 0.0);
+        }
+        const double sum = (w[0] + w[1]) + w[2];
+        w = {w[0] / sum, w[1] / sum, w[2] / sum};
+        candidates_.push_back(candidate(triangle, w, 0.0, at));
+      });
+    }
+  }
+
+  // The nearest points of the UV triangles nearest to one of the vertex's UVs, kept where they lie
+  // within the near band of the nearest of all.
+  void outsideCandidates(std::span<const std::int32_t> uvs, const Vec3& at) {
+    candidates_.clear();
+    using Near = NearTriangle;
+    std::vector<Near>& nearest = near_;
+    for (const std::int32_t uv : uvs) {
+      const double pu = base_.u[uv], pv = base_.v[uv];
+      nearest.clear();
+      double radius2 = INFINITY;
+      uvTree_.visitNear({pu, pv}, radius2, [&](std::uint32_t item, double& r2) {
+        const std::uint32_t triangle = cut_.uvUsable[item];
+        double x[3], y[3];
+        uvCorners(triangle, x, y);
+        double d2 = 0.0;
+        const Barycentric w = detail::nearestOnTriangle2(pu, pv, x[0], y[0], x[1], y[1], x[2], y[2], d2);
+        if (!(d2 <= r2)) {
+          return;
+        }
+        const Near entry{d2, triangle, w};
+        const auto place = std::upper_bound(nearest.begin(), nearest.end(), entry, [](const Near& a, const Near& b) {
+          return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.triangle < b.triangle);
+        });
+        nearest.insert(place, entry);
+        if (nearest.size() > kNearCount) {
+          nearest.pop_back();
+        }
+        if (nearest.size() == kNearCount) {
+          r2 = nearest.back().distance2;
+        }
+      });
+      for (const Near& n : nearest) {
+        candidates_.push_back(candidate(n.triangle, n.weights, std::sqrt(n.distance2), at));
+      }
+    }
+    if (candidates_.empty()) {
+      return;
+    }
+    double nearestGap = INFINITY;
+    for (const Candidate& c : candidates_) {
+      nearestGap = std::min(nearestGap, c.uvDistance);
+    }
+    const double band = kNearBand * nearestGap + uvTolerance_;
+    std::erase_if(candidates_, [&](const Candidate& c) { return c.uvDistance > band; });
+  }
+
+  PointBinding bound(const Candidate& chosen, BindStatus status, const Vec3& at) const {
+    const PreTriangle& tri = cut_.triangles[chosen.triangle];
+    PointBinding binding;
+    binding.a = tri.vertex[0];
+    binding.b = tri.vertex[1];
+    binding.c = tri.vertex[2];
+    binding.wa = static_cast<float>(chosen.weights[0]);
+    binding.wb = static_cast<float>(chosen.weights[1]);
+    binding.wc = static_cast<float>(chosen.weights[2]);
+    binding.status = status;
+    binding.uvGap = static_cast<float>(chosen.uvDistance);
+    // The distance of the point the stored single-precision weights give, as the blending reads it.
+    const Barycentric stored{binding.wa, binding.wb, binding.wc};
+    binding.distance = std::sqrt(detail::distance2(prePoint(tri, stored), at));
+    return binding;
+  }
+
+  PointBinding nearestSurface(const Vec3& at) {
+    PointBinding binding;
+    binding.wa = binding.wb = binding.wc = kNaN;
+    binding.uvGap = kNaN;
+    binding.distance = std::numeric_limits<double>::quiet_NaN();
+    if (!std::isfinite(at[0]) || !std::isfinite(at[1]) || !std::isfinite(at[2])) {
+      return binding;
+    }
+    const BoxTree<3>& tree = surfaceTree();
+    std::optional<Candidate> best;
+    double radius2 = INFINITY;
+    tree.visitNear(at, radius2, [&](std::uint32_t item, double& r2) {
+      const std::uint32_t triangle = cut_.surfaceUsable[item];
+      const PreTriangle& tri = cut_.triangles[triangle];
+      const Barycentric w = detail::nearestOnTriangle3(at, prePosition(tri.vertex[0]), prePosition(tri.vertex[1]),
+                                                       prePosition(tri.vertex[2]));
+      const Candidate c = candidate(triangle, w, 0.0, at);
+      if (!best || better(c, *best)) {
+        best = c;
+        r2 = c.distance * c.distance;
+      }
+    });
+    if (!best) {
+      return binding;
+    }
+    PointBinding result = bound(*best, BindStatus::NearestSurface, at);
+    result.uvGap = kNaN;
+    return result;
+  }
+
+  PointBinding bindVertex(std::size_t vertex, std::span<const std::int32_t> uvs) {
+    const Vec3 at = basePosition(vertex);
+    PointBinding binding;
+    if (uvs.empty() || uvTree_.empty()) {
+      binding = nearestSurface(at);
+    } else {
+      BindStatus status = BindStatus::InsideFace;
+      insideCandidates(uvs, at);
+      if (candidates_.empty()) {
+        outsideCandidates(uvs, at);
+        status = BindStatus::OutsideFaces;
+      }
+      if (candidates_.empty()) {
+        return limited(nearestSurface(at));
+      }
+      const Candidate& chosen = *std::min_element(candidates_.begin(), candidates_.end(), better);
+      if (status == BindStatus::InsideFace) {
+        for (const Candidate& c : candidates_) {
+          if (detail::distance2(c.point, chosen.point) > samePoint2_) {
+            status = BindStatus::ResolvedByPosition;
+            break;
+          }
+        }
+      }
+      binding = bound(chosen, status, at);
+    }
+    return limited(binding);
+  }
+
+  PointBinding limited(PointBinding binding) const {
+    if (binding.status != BindStatus::Unbound && options_.maxDistance && !(binding.distance <= *options_.maxDistance)) {
+      binding.a = binding.b = binding.c = -1;
+      binding.wa = binding.wb = binding.wc = kNaN;
+      binding.status = BindStatus::Unbound;
+    }
+    return binding;
+  }
+
+  const BindMesh& base_;
+  const BindMesh& pre_;
+  const FaceBindOptions& options_;
+  detail::PreTriangles cut_;
+  BoxTree<2> uvTree_;
+  std::optional<BoxTree<3>> surfaceTree_;
+  double uvTolerance_ = 0.0;
+  double samePoint2_ = 0.0;
+  std::vector<Candidate> candidates_;
+  std::vector<NearTriangle> near_;
+};
+
+}  // namespace
+
+std::vector<PointBinding> bindToFaces(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options) {
+  return FaceBinder(base, pre, options).bindAll();
+}
+
+}  // namespace quil::bind
