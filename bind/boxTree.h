@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace quil::bind::detail {
 
-/// Bounding-box tree over items in D dimensions (2 for UV, 3 for positions): built once by
-/// median splits, so its depth grows with the logarithm of the item count whatever the items'
-/// sizes; queried many times by const calls. Queries visit items in an order that depends on
-/// the tree; callers that need a deterministic answer break ties by item number.
+/// Sorts keys ascending, 16 bits a pass (the keys' low `bits` bits only; the rest must be 0).
+void radixSort(std::vector<std::uint64_t>& keys, int bits);
+
+/// Bounding-box tree over items in D dimensions (2 for UV, 3 for positions). The items are sorted
+/// by the Z-order key of their centres and the sorted run is split where the keys' highest
+/// differing bit changes, so every node covers one cell of a quadtree (octree): a tree built in
+/// one sort and one pass, never deeper than the key's bits plus the logarithm of the item count.
+/// Built once, queried many times by const calls. Queries visit items in an order that depends
+/// on the tree; callers that need a deterministic answer break ties by item number.
 template <int D>
 class BoxTree {
 public:
@@ -46,14 +51,35 @@ private:
   struct Node {
     Box box;
     std::uint32_t first = 0;  // leaf: first position in items_; inner: index of the second child
-    std::uint32_t count = 0;  // leaf: number of items; inner: 0 (first child follows the node)
+    std::uint32_t count = 0;  // leaf: number of items; inner: 0 (the first child follows the node)
   };
   static constexpr std::uint32_t kLeafSize = 4;
+  // Bits of the Z-order key per axis; with the item number it fills 64 bits.
+  static constexpr int kKeyBits = D == 2 ? 16 : 10;
+  // Deepest possible tree: one level per key bit, then halving runs of equal keys.
+  static constexpr std::size_t kMaxDepth = kKeyBits * D + 34;
 
-  void build(const std::vector<Box>& boxes, std::vector<Point>& centres, std::uint32_t begin, std::uint32_t end);
+  static bool contains(const Box& b, const Point& p) {
+    for (int d = 0; d < D; ++d) {
+      if (!(p[d] >= b.lo[d] && p[d] <= b.hi[d])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  static void grow(Box& box, const Box& b) {
+    for (int d = 0; d < D; ++d) {
+      box.lo[d] = std::min(box.lo[d], b.lo[d]);
+      box.hi[d] = std::max(box.hi[d], b.hi[d]);
+    }
+  }
+
+  void build(const std::vector<Box>& boxes, const std::vector<std::uint64_t>& keys, std::uint32_t begin,
+             std::uint32_t end);
 
   std::vector<Node> nodes_;
-  std::vector<std::uint32_t> items_;
+  std::vector<std::uint32_t> items_;  // item numbers in tree order
 };
 
 template <int D>
@@ -61,55 +87,82 @@ BoxTree<D>::BoxTree(const std::vector<Box>& boxes) {
   if (boxes.empty()) {
     return;
   }
-  items_.resize(boxes.size());
-  std::vector<Point> centres(boxes.size());
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    items_[i] = static_cast<std::uint32_t>(i);
+  const std::size_t n = boxes.size();
+  Point lo, hi;
+  for (int d = 0; d < D; ++d) {
+    lo[d] = INFINITY;
+    hi[d] = -INFINITY;
+  }
+  for (const Box& b : boxes) {
     for (int d = 0; d < D; ++d) {
-      centres[i][d] = 0.5 * boxes[i].lo[d] + 0.5 * boxes[i].hi[d];
+      const double c = 0.5 * b.lo[d] + 0.5 * b.hi[d];
+      lo[d] = std::min(lo[d], c);
+      hi[d] = std::max(hi[d], c);
     }
   }
-  nodes_.reserve(2 * (boxes.size() / kLeafSize + 1));
-  build(boxes, centres, 0, static_cast<std::uint32_t>(boxes.size()));
+  const double cells = static_cast<double>((1u << kKeyBits) - 1);
+  std::vector<std::uint64_t> keys(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t key = 0;
+    for (int d = 0; d < D; ++d) {
+      const double c = 0.5 * boxes[i].lo[d] + 0.5 * boxes[i].hi[d];
+      const double span = hi[d] - lo[d];
+      const double scaled = span > 0.0 ? (c - lo[d]) / span * cells : 0.0;
+      // Clamped before the conversion, which a value out of range would make undefined.
+      const auto q = static_cast<std::uint64_t>(std::clamp(scaled, 0.0, cells));
+      for (int bit = 0; bit < kKeyBits; ++bit) {
+        key |= ((q >> bit) & 1u) << (bit * D + d);
+      }
+    }
+    keys[i] = (key << 32) | i;
+  }
+  radixSort(keys, 32 + kKeyBits * D);
+  items_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    items_[i] = static_cast<std::uint32_t>(keys[i] & 0xffffffffu);
+    keys[i] >>= 32;
+  }
+  nodes_.reserve(2 * (n / kLeafSize + 1));
+  build(boxes, keys, 0, static_cast<std::uint32_t>(n));
 }
 
 template <int D>
-void BoxTree<D>::build(const std::vector<Box>& boxes, std::vector<Point>& centres, std::uint32_t begin,
+void BoxTree<D>::build(const std::vector<Box>& boxes, const std::vector<std::uint64_t>& keys, std::uint32_t begin,
                        std::uint32_t end) {
-  const std::uint32_t self = static_cast<std::uint32_t>(nodes_.size());
+  const auto self = static_cast<std::uint32_t>(nodes_.size());
   nodes_.push_back({});
-  Box box = boxes[items_[begin]];
-  Point clo = centres[items_[begin]], chi = clo;
-  for (std::uint32_t k = begin + 1; k < end; ++k) {
-    const Box& b = boxes[items_[k]];
-    const Point& c = centres[items_[k]];
-    for (int d = 0; d < D; ++d) {
-      box.lo[d] = std::min(box.lo[d], b.lo[d]);
-      box.hi[d] = std::max(box.hi[d], b.hi[d]);
-      clo[d] = std::min(clo[d], c[d]);
-      chi[d] = std::max(chi[d], c[d]);
-    }
-  }
-  nodes_[self].box = box;
   if (end - begin <= kLeafSize) {
+    Box box = boxes[items_[begin]];
+    for (std::uint32_t k = begin + 1; k < end; ++k) {
+      grow(box, boxes[items_[k]]);
+    }
+    nodes_[self].box = box;
     nodes_[self].first = begin;
     nodes_[self].count = end - begin;
     return;
   }
-  int axis = 0;
-  for (int d = 1; d < D; ++d) {
-    if (chi[d] - clo[d] > chi[axis] - clo[axis]) {
-      axis = d;
+  // Split after the last key that agrees with the first on the highest bit where the first and
+  // the last key differ; a run of equal keys is halved.
+  std::uint32_t middle = begin + (end - begin) / 2;
+  const std::uint64_t differ = keys[begin] ^ keys[end - 1];
+  if (differ != 0) {
+    int high = 63;
+    while (((differ >> high) & 1u) == 0) {
+      --high;
     }
+    const std::uint64_t mask = ~std::uint64_t{0} << high;
+    const std::uint64_t prefix = keys[begin] & mask;
+    middle = static_cast<std::uint32_t>(
+        std::partition_point(keys.begin() + begin, keys.begin() + end,
+                             [&](std::uint64_t k) { return (k & mask) == prefix; }) -
+        keys.begin());
   }
-  const std::uint32_t middle = begin + (end - begin) / 2;
-  std::nth_element(items_.begin() + begin, items_.begin() + middle, items_.begin() + end,
-                   [&](std::uint32_t a, std::uint32_t b) {
-                     return centres[a][axis] < centres[b][axis] || (centres[a][axis] == centres[b][axis] && a < b);
-                   });
-  build(boxes, centres, begin, middle);
+  build(boxes, keys, begin, middle);
   nodes_[self].first = static_cast<std::uint32_t>(nodes_.size());
-  build(boxes, centres, middle, end);
+  build(boxes, keys, middle, end);
+  Box box = nodes_[self + 1].box;
+  grow(box, nodes_[nodes_[self].first].box);
+  nodes_[self].box = box;
 }
 
 template <int D>
@@ -130,16 +183,13 @@ void BoxTree<D>::visitContaining(const Point& p, Visit&& visit) const {
   if (nodes_.empty()) {
     return;
   }
-  std::uint32_t stack[64];
-  std::uint32_t top = 0;
+  std::uint32_t stack[kMaxDepth + 2];
+  std::size_t top = 0;
   stack[top++] = 0;
   while (top > 0) {
-    const Node& node = nodes_[stack[--top]];
-    bool inside = true;
-    for (int d = 0; d < D; ++d) {
-      inside = inside && p[d] >= node.box.lo[d] && p[d] <= node.box.hi[d];
-    }
-    if (!inside) {
+    const std::uint32_t index = stack[--top];
+    const Node& node = nodes_[index];
+    if (!contains(node.box, p)) {
       continue;
     }
     if (node.count > 0) {
@@ -148,7 +198,6 @@ void BoxTree<D>::visitContaining(const Point& p, Visit&& visit) const {
       }
       continue;
     }
-    const std::uint32_t index = static_cast<std::uint32_t>(&node - nodes_.data());
     stack[top++] = node.first;
     stack[top++] = index + 1;
   }
@@ -164,8 +213,8 @@ void BoxTree<D>::visitNear(const Point& p, double& radius2, Visit&& visit) const
     std::uint32_t node;
     double distance2;
   };
-  Entry stack[64];
-  std::uint32_t top = 0;
+  Entry stack[kMaxDepth + 2];
+  std::size_t top = 0;
   stack[top++] = {0, distance2(p, nodes_[0].box)};
   while (top > 0) {
     const Entry entry = stack[--top];

@@ -4,6 +4,7 @@
 #include "bind/boxTree.h"
 #include "bind/preTriangles.h"
 #include "bind/triangleGeometry.h"
+#include "bind/uvTriangleGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +60,23 @@ bool better(const Candidate& a, const Candidate& b) {
 class FaceBinder {
 public:
   FaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
-      : base_(base), pre_(pre), options_(options), cut_(detail::cutPreFaces(pre)), uvTree_(uvBoxes()) {
-    const double extent = uvTree_.empty() ? 0.0
-                                          : std::max(uvTree_.bounds().hi[0] - uvTree_.bounds().lo[0],
-                                                     uvTree_.bounds().hi[1] - uvTree_.bounds().lo[1]);
+      : base_(base), pre_(pre), options_(options), cut_(detail::cutPreFaces(pre)), uvBoxes_(uvBoxes()),
+        uvGrid_(uvBoxes_) {
+    double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    for (const auto& b : uvBoxes_) {
+      for (int d = 0; d < 2; ++d) {
+        lo[d] = std::min(lo[d], b.lo[d]);
+        hi[d] = std::max(hi[d], b.hi[d]);
+      }
+    }
+    const double extent = uvBoxes_.empty() ? 0.0 : std::max(hi[0] - lo[0], hi[1] - lo[1]);
     uvTolerance_ = std::max(1e-6 * extent, std::numeric_limits<double>::min());
+    uvCorners_.reserve(cut_.uvUsable.size());
+    for (const std::uint32_t t : cut_.uvUsable) {
+      const PreTriangle& tri = cut_.triangles[t];
+      uvCorners_.push_back({pre_.u[tri.uv[0]], pre_.v[tri.uv[0]], pre_.u[tri.uv[1]], pre_.v[tri.uv[1]],
+                            pre_.u[tri.uv[2]], pre_.v[tri.uv[2]]});
+    }
     samePoint2_ = preSamePointTolerance2();
   }
 
@@ -100,6 +113,13 @@ private:
       boxes.push_back(box);
     }
     return boxes;
+  }
+
+  const BoxTree<2>& uvTree() {
+    if (!uvTree_) {
+      uvTree_.emplace(uvBoxes_);
+    }
+    return *uvTree_;
   }
 
   const BoxTree<3>& surfaceTree() {
@@ -157,11 +177,12 @@ private:
     return c;
   }
 
-  void uvCorners(std::uint32_t triangle, double (&x)[3], double (&y)[3]) const {
-    const PreTriangle& tri = cut_.triangles[triangle];
+  // The UV corners of usable triangle `item`, widened.
+  void uvCorners(std::uint32_t item, double (&x)[3], double (&y)[3]) const {
+    const std::array<float, 6>& c = uvCorners_[item];
     for (int k = 0; k < 3; ++k) {
-      x[k] = pre_.u[tri.uv[k]];
-      y[k] = pre_.v[tri.uv[k]];
+      x[k] = c[2 * k];
+      y[k] = c[2 * k + 1];
     }
   }
 
@@ -170,10 +191,9 @@ private:
     candidates_.clear();
     for (const std::int32_t uv : uvs) {
       const double pu = base_.u[uv], pv = base_.v[uv];
-      uvTree_.visitContaining({pu, pv}, [&](std::uint32_t item) {
-        const std::uint32_t triangle = cut_.uvUsable[item];
+      uvGrid_.visitContaining(pu, pv, [&](std::uint32_t item) {
         double x[3], y[3];
-        uvCorners(triangle, x, y);
+        uvCorners(item, x, y);
         Barycentric w = detail::barycentric2(pu, pv, x[0], y[0], x[1], y[1], x[2], y[2]);
         if (!(w[0] >= -kInsideTolerance && w[1] >= -kInsideTolerance && w[2] >= -kInsideTolerance)) {
           return;
@@ -183,7 +203,7 @@ private:
         }
         const double sum = (w[0] + w[1]) + w[2];
         w = {w[0] / sum, w[1] / sum, w[2] / sum};
-        candidates_.push_back(candidate(triangle, w, 0.0, at));
+        candidates_.push_back(candidate(cut_.uvUsable[item], w, 0.0, at));
       });
     }
   }
@@ -198,10 +218,10 @@ private:
       const double pu = base_.u[uv], pv = base_.v[uv];
       nearest.clear();
       double radius2 = INFINITY;
-      uvTree_.visitNear({pu, pv}, radius2, [&](std::uint32_t item, double& r2) {
+      uvTree().visitNear({pu, pv}, radius2, [&](std::uint32_t item, double& r2) {
         const std::uint32_t triangle = cut_.uvUsable[item];
         double x[3], y[3];
-        uvCorners(triangle, x, y);
+        uvCorners(item, x, y);
         double d2 = 0.0;
         const Barycentric w = detail::nearestOnTriangle2(pu, pv, x[0], y[0], x[1], y[1], x[2], y[2], d2);
         if (!(d2 <= r2)) {
@@ -284,7 +304,7 @@ private:
   PointBinding bindVertex(std::size_t vertex, std::span<const std::int32_t> uvs) {
     const Vec3 at = basePosition(vertex);
     PointBinding binding;
-    if (uvs.empty() || uvTree_.empty()) {
+    if (uvs.empty() || uvBoxes_.empty()) {
       binding = nearestSurface(at);
     } else {
       BindStatus status = BindStatus::InsideFace;
@@ -323,7 +343,10 @@ private:
   const BindMesh& pre_;
   const FaceBindOptions& options_;
   detail::PreTriangles cut_;
-  BoxTree<2> uvTree_;
+  std::vector<BoxTree<2>::Box> uvBoxes_;  // of the usable UV triangles, widened by the inside tolerance
+  detail::UvTriangleGrid uvGrid_;
+  std::vector<std::array<float, 6>> uvCorners_;  // U, V of the three corners of each usable UV triangle
+  std::optional<BoxTree<2>> uvTree_;
   std::optional<BoxTree<3>> surfaceTree_;
   double uvTolerance_ = 0.0;
   double samePoint2_ = 0.0;

@@ -69,19 +69,29 @@ void fan(std::span<const std::int32_t> ring, std::vector<LocalTriangle>& triangl
   }
 }
 
+void fan(std::size_t n, std::vector<LocalTriangle>& triangles) {
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    triangles.push_back({0, static_cast<std::int32_t>(i), static_cast<std::int32_t>(i + 1)});
+  }
+}
+
 }  // namespace
 
 void triangulatePolygon(std::span<const Point2> corners, std::vector<LocalTriangle>& triangles) {
   const std::size_t n = corners.size();
-  std::vector<std::int32_t> ring(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    ring[i] = static_cast<std::int32_t>(i);
+  if (n == 3) {
+    triangles.push_back({0, 1, 2});
+    return;
   }
   const double area = signedArea2(corners);
   const double orientation = area > 0.0 ? 1.0 : (area < 0.0 ? -1.0 : 0.0);
-  if (n == 3 || orientation == 0.0 || isConvex(corners, orientation) || n > kMaxEarClippedCorners) {
-    fan(ring, triangles);
+  if (orientation == 0.0 || isConvex(corners, orientation) || n > kMaxEarClippedCorners) {
+    fan(n, triangles);
     return;
+  }
+  std::vector<std::int32_t> ring(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    ring[i] = static_cast<std::int32_t>(i);
   }
   auto at = [&](std::size_t k) -> const Point2& { return corners[ring[k]]; };
   std::size_t start = 0;
