@@ -43,9 +43,10 @@ std::pair<double, double> extent(std::vector<float> values) {
   return {lo, hi};
 }
 
-// Keys of points within `radius`, sorted: a counting sort on the squared distance, which spreads
-// evenly over the buckets for evenly spread points, then insertion to order within buckets.
-void sortWithin(std::span<const uint64_t> keys, float radius, std::span<uint64_t> sorted) {
+// The `wanted` smallest keys of points within `radius`, sorted, at the front of `sorted`: a counting
+// sort on the squared distance, which spreads evenly over the buckets for evenly spread points, then
+// insertion to order within the buckets that hold those first `wanted` (the rest is left unordered).
+void sortWithin(std::span<const uint64_t> keys, float radius, std::size_t wanted, std::span<uint64_t> sorted) {
   const double scale = static_cast<double>(kSortBuckets) /
                        (static_cast<double>(radius) * static_cast<double>(radius));
   std::array<uint8_t, kMaxCollected> bucketOf;
@@ -59,10 +60,19 @@ void sortWithin(std::span<const uint64_t> keys, float radius, std::span<uint64_t
   for (std::size_t b = 1; b <= kSortBuckets; ++b) {
     start[b] = static_cast<uint16_t>(start[b] + start[b - 1]);
   }
+  // Buckets follow distance, so the first `wanted` keys lie in the buckets up to the one holding the
+  // wanted-th; nothing after it can move in front.
+  std::size_t ordered = keys.size();
+  for (std::size_t b = 1; b <= kSortBuckets; ++b) {
+    if (start[b] >= wanted) {
+      ordered = start[b];
+      break;
+    }
+  }
   for (std::size_t i = 0; i < keys.size(); ++i) {
     sorted[start[bucketOf[i]]++] = keys[i];
   }
-  for (std::size_t i = 1; i < keys.size(); ++i) {
+  for (std::size_t i = 1; i < ordered; ++i) {
     const uint64_t key = sorted[i];
     std::size_t j = i;
     for (; j > 0 && sorted[j - 1] > key; --j) {
@@ -189,7 +199,7 @@ bool UvGrid::nearest(float pointU, float pointV, float below, std::span<uint64_t
     }
     if (count >= wanted) {
       std::array<uint64_t, kMaxCollected> sorted;
-      sortWithin(std::span<const uint64_t>(collected.data(), count), within,
+      sortWithin(std::span<const uint64_t>(collected.data(), count), within, wanted,
                  std::span<uint64_t>(sorted.data(), count));
       std::copy_n(sorted.begin(), wanted, keys.begin());
       return true;

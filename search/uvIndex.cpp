@@ -34,7 +34,7 @@ UvIndex::UvIndex(const std::vector<float>& inU, const std::vector<float>& inV,
       inV_(&inV),
       vertexUvIndex_(&vertexUvIndex),
       grid_(points),
-      tree_(std::move(points)) {}
+      treePoints_(std::move(points)) {}
 
 std::size_t UvIndex::nearest(float pointU, float pointV, float below,
                              std::span<UvNeighbor> nearest) const {
@@ -44,9 +44,14 @@ std::size_t UvIndex::nearest(float pointU, float pointV, float below,
   }
   std::array<uint64_t, kMaxNearest> keys;
   const std::span<uint64_t> wanted(keys.data(), std::min(nearest.size(), kMaxNearest));
-  const std::size_t found = grid_.nearest(pointU, pointV, below, wanted)
-                                ? wanted.size()
-                                : tree_.nearest(pointU, pointV, below, wanted);
+  std::size_t found = wanted.size();
+  if (!grid_.nearest(pointU, pointV, below, wanted)) {
+    if (!tree_) {
+      tree_.emplace(std::move(treePoints_));
+      std::vector<detail::UvPoint>().swap(treePoints_);
+    }
+    found = tree_->nearest(pointU, pointV, below, wanted);
+  }
   for (std::size_t i = 0; i < found; ++i) {
     nearest[i] = {detail::keyDistance(keys[i]), detail::keyVertex(keys[i])};
   }

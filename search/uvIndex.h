@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
   /// Most neighbours one query returns.
   static constexpr std::size_t kMaxNearest = 64;
 
-  /// Builds the index in O(n log n).
+  /// Builds the index in O(n log n) (part of it deferred to the first query that needs it).
   /// @param[in] inU, inV  #UV lists of target UV coordinates
   /// @param[in] vertexUvIndex  #n list of UV indices, one per target vertex
   /// \pre inU.size() == inV.size() and every entry of vertexUvIndex in [0, inU.size())
@@ -58,7 +59,10 @@ private:
   const std::vector<float>* inV_;
   const std::vector<int32_t>* vertexUvIndex_;
   detail::UvGrid grid_;
-  detail::UvKdTree tree_;
+  // The kd-tree is built on the first query the grid cannot answer; on evenly spread UVs none comes.
+  // The index is used from one thread at a time, like everything in the node.
+  mutable std::vector<detail::UvPoint> treePoints_;
+  mutable std::optional<detail::UvKdTree> tree_;
 };
 
 }  // namespace quil
