@@ -186,6 +186,7 @@ int runDeform(const DeformOptions& o) {
   if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   if (restoring) restoreStoredBinding(session, node, binding);
+  binding = StoredBinding();  // the node holds it now
 
   quilhost::MeshDesc targetMesh = takeMeshDesc(target);
   std::optional<TargetFrames> laterFrames;
@@ -235,6 +236,7 @@ int runDeform(const DeformOptions& o) {
           std::printf("quilmorph: no binding was made (envelope 0), %s is not written\n", o.binding.c_str());
         }
       }
+      if (o.dumpCorrespondence.empty()) made = StoredBinding();  // written; nothing else needs it
     }
     const std::string text = quil::io::writeObjWithPositions(base, session.outputPoints(node, 0));
     if (!outputs.stage(outPath(frame), text, error)) return fail(1, error);
