@@ -41,6 +41,10 @@ void searchPoints(benchmark::State& state, std::unique_ptr<quil::CorrespondenceS
   std::string message;
   uint32_t failureCount = 0;
   const quil::InfoSink info = [](const std::string&) {};
+  // The kd-tree is built on the first query the grid cannot answer (one far outside the target is such a
+  // query): build it here, so that the loop times the search alone.
+  benchmark::DoNotOptimize(search->find(-10.0f, -10.0f, 0, scratch, message, failureCount, info, false));
+  failureCount = 0;
   std::size_t i = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(search->find(points.u[i], points.v[i], static_cast<int32_t>(i),
