@@ -285,11 +285,23 @@ private:
     return false;
   }
 
+  // An optional '-' and up to 18 digits, as from_chars reads them; longer runs are left to the slow path,
+  // which tells an index out of range from one that is not a number. Faces hold most of a mesh's numbers,
+  // and a digit loop reads them several times faster than the general from_chars.
   static bool integerAt(const char*& at, const char* lineEnd, long long& value)
   {
-    const auto [stop, ec] = std::from_chars(at, lineEnd, value);
-    if (ec != std::errc()) return false;
-    at = stop;
+    const char* p = at;
+    const bool negative = p != lineEnd && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    unsigned long long magnitude = 0;
+    while (p != lineEnd && static_cast<unsigned char>(*p - '0') < 10 && p - digits < 18) {
+      magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+      ++p;
+    }
+    if (p == digits || (p != lineEnd && static_cast<unsigned char>(*p - '0') < 10)) return false;
+    value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    at = p;
     return true;
   }
 
