@@ -51,6 +51,8 @@ std::vector<Case> trickyCases()
       {"HugeIndex", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 2 99999999999999999999999\n"},
       {"NegativeZeroIndex", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf -0 1 2\n"},
       {"LeadingZeros", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf 001 02 3\n"},
+      {"LongDigitRuns", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 0000000000000000002 000000000000000003\n"
+                        "f -000000000000000001 999999999999999999 -9223372036854775808\n"},
       {"SlashForms", "v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2//1 3/1\n"},
       {"TrailingSlash", "v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nf 1/1/ 2 3\n"},
       {"BlanksEverywhere", "  v\t 1 \v2\f 3  \n\tf 1 1 1\t\n"},
