@@ -238,8 +238,12 @@ int runDeform(const DeformOptions& o) {
       }
       if (o.dumpCorrespondence.empty()) made = StoredBinding();  // written; nothing else needs it
     }
-    const std::string text = quil::io::writeObjWithPositions(base, session.outputPoints(node, 0));
-    if (!outputs.stage(outPath(frame), text, error)) return fail(1, error);
+    // Formatted and written in bounded pieces: the whole text is never held.
+    const std::vector<double> points = session.outputPoints(node, 0);
+    if (!outputs.stageStream(
+            outPath(frame), [&](const auto& sink) { return quil::io::writeObjWithPositions(base, points, sink); },
+            error))
+      return fail(1, error);
   }
   const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/stagedFile.h"
 #include "io/writeFileAtomic.h"
 
 namespace {
@@ -22,6 +23,24 @@ StagedOutputs::~StagedOutputs() {
 bool StagedOutputs::stage(const std::string& path, std::string_view content, std::string& error) {
   const std::string staged = stagedName(path);
   if (!quil::io::writeFileAtomic(staged, content, error)) return false;
+  files_.emplace_back(staged, path);
+  return true;
+}
+
+bool StagedOutputs::stageStream(const std::string& path,
+                                const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                                std::string& error) {
+  const std::string staged = stagedName(path);
+  quil::common::StagedFile file;
+  if (!file.open(staged, error)) return false;
+  std::string writeError;
+  bool written = true;
+  produce([&](std::string_view piece) { return written = file.write(piece, writeError); });
+  if (!written) {
+    error = writeError;
+    return false;  // the file removes what it staged
+  }
+  if (!file.commit(error)) return false;
   files_.emplace_back(staged, path);
   return true;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,12 @@ class StagedOutputs {
   ~StagedOutputs();
 
   bool stage(const std::string& path, std::string_view content, std::string& error);
+  /// Stages a file whose content `produce` hands, piece by piece, to the writer it is given, so that
+  /// the content is never held whole. When produce stops without a failed write, what it handed on
+  /// so far is the content.
+  bool stageStream(const std::string& path,
+                   const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                   std::string& error);
   bool commit(std::string& error);
 
  private:
