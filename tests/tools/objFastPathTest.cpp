@@ -1,6 +1,8 @@
 // The one-pass reader and the chunked writer against the line-by-line ones they replaced: the same lists,
 // spans, messages and output bytes on tricky files and on thousands of mangled ones. And the layout
 // fingerprint that lets the frames of a sequence skip their faces.
+#include <bit>
+#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -208,6 +210,46 @@ TEST(ObjLayoutTest, MissingFileIsNotTheSameLayout)
   quil::io::FileText buffer;
   std::vector<double> positions;
   EXPECT_FALSE(quil::io::readObjPositions("/nonexistent/frame.obj", quil::io::ObjLayout{}, buffer, positions));
+}
+
+}  // namespace
+
+namespace {
+
+// Random plain decimals of up to 20 digits with the point anywhere: every one must read to the value
+// from_chars gives, for the doubles of v lines and the floats of vt lines alike, bit for bit.
+TEST(ObjFastPathDecimalTest, DecimalsReadAsFromCharsReadsThem)
+{
+  std::mt19937 rng(7);
+  std::string text;
+  std::vector<std::string> tokens;
+  for (int k = 0; k < 30000; ++k) {
+    const int digits = 1 + static_cast<int>(rng() % 20);
+    std::string token = rng() % 2 ? "-" : "";
+    const int point = static_cast<int>(rng() % static_cast<unsigned>(digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && rng() % 4 != 0) token += '.';
+      token += static_cast<char>('0' + rng() % 10);
+    }
+    tokens.push_back(token);
+  }
+  for (std::size_t k = 0; k + 2 < tokens.size(); k += 3)
+    text += "v " + tokens[k] + " " + tokens[k + 1] + " " + tokens[k + 2] + "\nvt " + tokens[k] + " " + tokens[k + 1] + "\n";
+  ObjMesh mesh;
+  std::string error;
+  ASSERT_TRUE(quil::io::parseObj(text, "t.obj", mesh, error)) << error;
+  for (std::size_t k = 0; k + 2 < tokens.size(); k += 3) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const std::string& token = tokens[k + axis];
+      double expected = 0.0;
+      std::from_chars(token.data(), token.data() + token.size(), expected);
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(mesh.positions[k + axis])) << token;
+      if (axis == 2) continue;
+      float expectedFloat = 0.0f;
+      std::from_chars(token.data(), token.data() + token.size(), expectedFloat);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(expectedFloat), std::bit_cast<std::uint32_t>(mesh.uvs[k / 3 * 2 + axis])) << token;
+    }
+  }
 }
 
 }  // namespace

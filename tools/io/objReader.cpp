@@ -69,6 +69,57 @@ inline const char* lineEndOf(const char* at, const char* end)
   return found ? static_cast<const char*>(found) : end;
 }
 
+// A plain decimal ([-]digits[.digits], no exponent) whose digits form an integer m below 2^53 (2^24 for a
+// float) with at most 22 (10) of them after the point: m and 10^k are then exact in the type, and one IEEE
+// division rounds m / 10^k correctly, the same value from_chars gives (Clinger's fast path). Most mesh
+// coordinates are such decimals, and this reads them several times faster. Anything else: false, at
+// untouched.
+template <class T>
+struct FastDecimal;
+template <>
+struct FastDecimal<double> {
+  static constexpr std::uint64_t kLargestMantissa = std::uint64_t{1} << 53;
+  static constexpr int kLargestScale = 22;
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+};
+template <>
+struct FastDecimal<float> {
+  static constexpr std::uint64_t kLargestMantissa = std::uint64_t{1} << 24;
+  static constexpr int kLargestScale = 10;
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+};
+
+template <class T>
+bool fastDecimal(const char*& at, const char* lineEnd, T& value)
+{
+  const char* p = at;
+  const bool negative = p != lineEnd && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int scale = -1;  // digits after the point; -1 before it
+  for (; p != lineEnd; ++p) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit < 10) {
+      if (++digits > 19) return false;
+      mantissa = mantissa * 10 + digit;
+      if (scale >= 0) ++scale;
+    } else if (*p == '.' && scale < 0) {
+      scale = 0;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || !endsToken(p, lineEnd)) return false;
+  if (scale < 0) scale = 0;
+  if (mantissa > FastDecimal<T>::kLargestMantissa || scale > FastDecimal<T>::kLargestScale) return false;
+  const T magnitude = static_cast<T>(mantissa) / FastDecimal<T>::kPowers[scale];
+  value = negative ? -magnitude : magnitude;
+  at = p;
+  return true;
+}
+
 // Element counts of a first quick look, to reserve the lists once; lines that start with a blank are
 // missed, which only costs a reallocation.
 struct LineCounts {
@@ -193,6 +244,7 @@ private:
   template <class T, class Parse>
   bool numberAt(const char*& at, const char* lineEnd, Parse parse, T& value)
   {
+    if (fastDecimal(at, lineEnd, value)) return true;
     const auto [stop, ec] = std::from_chars(at, lineEnd, value);
     if (ec == std::errc() && endsToken(stop, lineEnd) && std::isfinite(value)) {
       at = stop;
