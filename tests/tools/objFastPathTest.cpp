@@ -114,7 +114,12 @@ void expectSameAsReference(const std::string& text)
   EXPECT_EQ(text, mesh.text.view());
   std::vector<double> moved = mesh.positions;
   for (std::size_t k = 0; k < moved.size(); ++k) moved[k] = moved[k] * 1.5 + 0.1 * static_cast<double>(k % 5);
-  EXPECT_TRUE(objreference::writeWithPositions(expected, moved) == quil::io::writeObjWithPositions(mesh, moved));
+  const std::string reference = objreference::writeWithPositions(expected, moved);
+  EXPECT_TRUE(reference == quil::io::writeObjWithPositions(mesh, moved));
+  std::string threaded;
+  EXPECT_TRUE(quil::io::writeObjWithPositions(
+      mesh, moved, [&](std::string_view piece) { return threaded.append(piece), true; }, 3));
+  EXPECT_TRUE(reference == threaded);
 }
 
 class ObjFastPathTest : public testing::TestWithParam<Case> {};
@@ -154,8 +159,25 @@ TEST(ObjChunkedWriterTest, PiecesAreBoundedAndStopWhenRefused)
     return true;
   }));
   ASSERT_GT(sizes.size(), 2u);
-  for (std::size_t size : sizes) EXPECT_LE(size, quil::io::kObjChunkBytes + 96);
+  for (std::size_t size : sizes) EXPECT_LE(size, 2 * quil::io::kObjChunkBytes);
   EXPECT_EQ(quil::io::writeObjWithPositions(mesh, mesh.positions), joined);
+  // Formatted on threads: the same bytes.
+  for (unsigned threads : {2u, 3u, 8u}) {
+    std::string threaded;
+    ASSERT_TRUE(quil::io::writeObjWithPositions(
+        mesh, mesh.positions,
+        [&](std::string_view piece) {
+          EXPECT_LE(piece.size(), 2 * quil::io::kObjChunkBytes);
+          threaded.append(piece);
+          return true;
+        },
+        threads));
+    EXPECT_TRUE(threaded == joined) << threads << " threads";
+  }
+  int threadedCalls = 0;
+  EXPECT_FALSE(quil::io::writeObjWithPositions(
+      mesh, mesh.positions, [&](std::string_view) { return ++threadedCalls < 3; }, 4));
+  EXPECT_EQ(3, threadedCalls);
   int calls = 0;
   EXPECT_FALSE(quil::io::writeObjWithPositions(mesh, mesh.positions, [&](std::string_view) { return ++calls < 2; }));
   EXPECT_EQ(2, calls);

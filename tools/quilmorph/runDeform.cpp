@@ -1,11 +1,13 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,9 @@ bool fileExists(const std::string& path) {
 
 // Frees everything a mesh holds; a move assignment would keep the text's buffer.
 void release(ObjMesh& mesh) { [[maybe_unused]] const ObjMesh released = std::move(mesh); }
+
+// Threads that format OUT: a few, as the machine has them; the bytes are the same for any number.
+unsigned formatThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -241,7 +246,8 @@ int runDeform(const DeformOptions& o) {
     // Formatted and written in bounded pieces: the whole text is never held.
     const std::vector<double> points = session.outputPoints(node, 0);
     if (!outputs.stageStream(
-            outPath(frame), [&](const auto& sink) { return quil::io::writeObjWithPositions(base, points, sink); },
+            outPath(frame),
+            [&](const auto& sink) { return quil::io::writeObjWithPositions(base, points, sink, formatThreads()); },
             error))
       return fail(1, error);
   }
