@@ -107,9 +107,10 @@ BoxTree<D>::BoxTree(const std::vector<Box>& boxes) {
     for (int d = 0; d < D; ++d) {
       const double c = 0.5 * boxes[i].lo[d] + 0.5 * boxes[i].hi[d];
       const double span = hi[d] - lo[d];
-      const double scaled = span > 0.0 ? (c - lo[d]) / span * cells : 0.0;
-      // Clamped before the conversion, which a value out of range would make undefined.
-      const auto q = static_cast<std::uint64_t>(std::clamp(scaled, 0.0, cells));
+      const double scaled = (c - lo[d]) / span * cells;
+      // Tested before the conversion, which a value out of range (or not a number: a span too
+      // large for a double) would make undefined.
+      const auto q = static_cast<std::uint64_t>(!(scaled >= 0.0) ? 0.0 : std::min(scaled, cells));
       for (int bit = 0; bit < kKeyBits; ++bit) {
         key |= ((q >> bit) & 1u) << (bit * D + d);
       }

@@ -260,22 +260,38 @@ private:
     binding.a = tri.vertex[0];
     binding.b = tri.vertex[1];
     binding.c = tri.vertex[2];
-    binding.wa = static_cast<float>(chosen.weights[0]);
-    binding.wb = static_cast<float>(chosen.weights[1]);
-    binding.wc = static_cast<float>(chosen.weights[2]);
+    // Rounding may leave a weight a hair below 0; stored weights lie in [0, 1].
+    Barycentric w = chosen.weights;
+    for (double& weight : w) {
+      weight = std::max(weight, 0.0);
+    }
+    const double sum = (w[0] + w[1]) + w[2];
+    binding.wa = static_cast<float>(w[0] / sum);
+    binding.wb = static_cast<float>(w[1] / sum);
+    binding.wc = static_cast<float>(w[2] / sum);
     binding.status = status;
     binding.uvGap = static_cast<float>(chosen.uvDistance);
+    // Coordinates so large that their differences overflow leave no weights to store.
+    if (!std::isfinite(binding.wa) || !std::isfinite(binding.wb) || !std::isfinite(binding.wc)) {
+      return unbound();
+    }
     // The distance of the point the stored single-precision weights give, as the blending reads it.
     const Barycentric stored{binding.wa, binding.wb, binding.wc};
     binding.distance = std::sqrt(detail::distance2(prePoint(tri, stored), at));
     return binding;
   }
 
-  PointBinding nearestSurface(const Vec3& at) {
+  // Nothing to bind to: no index, no weight, no distance.
+  static PointBinding unbound() {
     PointBinding binding;
     binding.wa = binding.wb = binding.wc = kNaN;
     binding.uvGap = kNaN;
     binding.distance = std::numeric_limits<double>::quiet_NaN();
+    return binding;
+  }
+
+  PointBinding nearestSurface(const Vec3& at) {
+    const PointBinding binding = unbound();
     if (!std::isfinite(at[0]) || !std::isfinite(at[1]) || !std::isfinite(at[2])) {
       return binding;
     }
@@ -297,7 +313,9 @@ private:
       return binding;
     }
     PointBinding result = bound(*best, BindStatus::NearestSurface, at);
-    result.uvGap = kNaN;
+    if (result.status == BindStatus::NearestSurface) {
+      result.uvGap = kNaN;
+    }
     return result;
   }
 

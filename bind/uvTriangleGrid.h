@@ -33,7 +33,8 @@ public:
 private:
   std::size_t cellOf(double x, double origin, std::size_t cells) const {
     const double at = (x - origin) * inverseCell_;
-    return at < 0.0 ? 0 : (at >= static_cast<double>(cells - 1) ? cells - 1 : static_cast<std::size_t>(at));
+    // Tested before the conversion, which a value out of range (or not a number) would make undefined.
+    return !(at >= 0.0) ? 0 : (at >= static_cast<double>(cells - 1) ? cells - 1 : static_cast<std::size_t>(at));
   }
 
   double originU_ = 0.0, originV_ = 0.0, endU_ = -1.0, endV_ = -1.0;

@@ -1,5 +1,7 @@
 // An affine change of PRE is carried exactly onto any BASE whose vertices lie on PRE's surface:
 // the bound point of each vertex is the vertex itself, and blending is linear in PRE's points.
+// The surfaces: a folded sheet of planar quads, a cube of six UV islands (seams at every edge),
+// and a mirrored sheet whose halves share one UV layout (stacked shells).
 #include "bindMeshes.h"
 
 #include "node/blendPoint.h"
@@ -39,15 +41,30 @@ const Affine kAffines[] = {
 
 void PrintTo(const Affine& a, std::ostream* os) { *os << a.name; }
 
+struct Surface {
+  const char* name;
+  BindMesh (*pre)();
+  BindMesh (*base)();
+};
+
+void PrintTo(const Surface& s, std::ostream* os) { *os << s.name; }
+
+const Surface kSurfaces[] = {
+    {"Sheet", [] { return FoldedSheet().pre(); }, [] { return FoldedSheet().base(23, 7); }},
+    {"Cube", [] { return islandCube(1); }, [] { return islandCube(6); }},
+    {"MirroredSheet", [] { return MirroredSheet().pre(); }, [] { return MirroredSheet().base(9); }},
+};
+
 BlendVector asBlend(const Vec3& p) { return {p[0], p[1], p[2]}; }
 
-class AffineReproductionTest : public testing::TestWithParam<std::tuple<Affine, bool>> {};
+using AffineCase = std::tuple<Surface, Affine, bool>;
 
-TEST_P(AffineReproductionTest, FoldedSheet) {
-  const auto& [affine, absolute] = GetParam();
-  const FoldedSheet sheet;
-  const BindMesh pre = sheet.pre();
-  const BindMesh base = sheet.base(23, 7);
+class AffineReproductionTest : public testing::TestWithParam<AffineCase> {};
+
+TEST_P(AffineReproductionTest, IsReproduced) {
+  const auto& [surface, affine, absolute] = GetParam();
+  const BindMesh pre = surface.pre();
+  const BindMesh base = surface.base();
   BindMesh target = pre;
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(pre.vertexCount()); ++k) {
     const Vec3 p = affine.apply(vertexOf(pre, k));
@@ -65,7 +82,7 @@ TEST_P(AffineReproductionTest, FoldedSheet) {
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(base.vertexCount()); ++k) {
     const PointBinding& b = bindings[k];
     SCOPED_TRACE(testing::Message() << "BASE vertex " << k);
-    ASSERT_EQ(BindStatus::InsideFace, b.status);
+    ASSERT_TRUE(b.status == BindStatus::InsideFace || b.status == BindStatus::ResolvedByPosition);
     EXPECT_EQ(0.0f, b.uvGap);
     BlendSource source;
     source.inA = asBlend(vertexOf(target, b.a));
@@ -83,10 +100,11 @@ TEST_P(AffineReproductionTest, FoldedSheet) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, AffineReproductionTest, testing::Combine(testing::ValuesIn(kAffines), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<Affine, bool>>& p) {
-                           return std::string(std::get<0>(p.param).name) +
-                                  (std::get<1>(p.param) ? "Absolute" : "Relative");
+INSTANTIATE_TEST_SUITE_P(Changes, AffineReproductionTest,
+                         testing::Combine(testing::ValuesIn(kSurfaces), testing::ValuesIn(kAffines), testing::Bool()),
+                         [](const testing::TestParamInfo<AffineCase>& p) {
+                           return std::string(std::get<0>(p.param).name) + std::get<1>(p.param).name +
+                                  (std::get<2>(p.param) ? "Absolute" : "Relative");
                          });
 
 }  // namespace

@@ -71,6 +71,10 @@ const BadCase kBadCases[] = {
      BindStatus::InsideFace},
     {"PrePositionsCutShort", [](BindMesh&, BindMesh& pre) { pre.positions.resize(pre.positions.size() - 2); },
      BindStatus::InsideFace},
+    {"PrePositionsHuge", [](BindMesh&, BindMesh& pre) {
+       pre.positions[0] = -1e308;
+       pre.positions[3 * 5] = 1e308;
+     }, std::nullopt},
     {"PreAllCollapsed", [](BindMesh&, BindMesh& pre) { std::fill(pre.positions.begin(), pre.positions.end(), 1.0); },
      BindStatus::InsideFace},
     {"PreUvsCollapsed", [](BindMesh&, BindMesh& pre) { std::fill(pre.u.begin(), pre.u.end(), 0.5f); },
@@ -82,6 +86,10 @@ const BadCase kBadCases[] = {
     {"BaseCountsPastCorners", [](BindMesh& base, BindMesh&) { base.faceCounts = {3, 3}; }, BindStatus::InsideFace},
     {"BaseUvNotANumber", [](BindMesh& base, BindMesh&) { base.u[0] = kNaNf; }, BindStatus::NearestSurface},
     {"BasePositionsCutShort", [](BindMesh& base, BindMesh&) { base.positions.resize(8); }, BindStatus::NearestSurface},
+    {"BasePositionsHuge", [](BindMesh& base, BindMesh&) {
+       base.positions[0] = 1e308;
+       base.positions[4] = -1e308;
+     }, std::nullopt},
     {"BaseWithoutFaces", [](BindMesh& base, BindMesh&) { base.faceCounts.clear(); }, BindStatus::NearestSurface},
     {"BaseEmpty", [](BindMesh& base, BindMesh&) { base = BindMesh{}; }, std::nullopt},
 };

@@ -4,63 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 namespace quil::bind::test {
 namespace {
-
-// Face f of the cube [-1, 1]^3: a corner and two edge directions, and its island's place in UV (a
-// 3 x 2 layout with gaps between the islands).
-struct CubeFace {
-  Vec3 origin, s, t;
-};
-const CubeFace kCubeFaces[6] = {
-    {{-1, -1, 1}, {2, 0, 0}, {0, 2, 0}},  {{1, -1, -1}, {-2, 0, 0}, {0, 2, 0}},
-    {{1, -1, 1}, {0, 0, -2}, {0, 2, 0}},  {{-1, -1, -1}, {0, 0, 2}, {0, 2, 0}},
-    {{-1, 1, 1}, {2, 0, 0}, {0, 0, -2}},  {{-1, -1, -1}, {2, 0, 0}, {0, 0, 2}},
-};
-
-float islandU(int face, double s) { return static_cast<float>(0.025 + 0.33 * (face % 3) + 0.28 * s); }
-float islandV(int face, double t) { return static_cast<float>(0.025 + 0.5 * (face / 3) + 0.4 * t); }
-
-// A cube cut into n x n quads per face, vertices shared along the edges and corners; every face
-// has its own UVs, so a vertex on an edge has two and a corner vertex three.
-BindMesh islandCube(int n) {
-  BindMesh m;
-  std::map<std::array<long, 3>, std::int32_t> shared;
-  for (int f = 0; f < 6; ++f) {
-    const CubeFace& face = kCubeFaces[f];
-    std::vector<std::int32_t> vertex((n + 1) * (n + 1)), uv((n + 1) * (n + 1));
-    for (int j = 0; j <= n; ++j) {
-      for (int i = 0; i <= n; ++i) {
-        const double s = static_cast<double>(i) / n, t = static_cast<double>(j) / n;
-        const Vec3 p{face.origin[0] + s * face.s[0] + t * face.t[0], face.origin[1] + s * face.s[1] + t * face.t[1],
-                     face.origin[2] + s * face.s[2] + t * face.t[2]};
-        const std::array<long, 3> key{std::lround(p[0] * n), std::lround(p[1] * n), std::lround(p[2] * n)};
-        auto found = shared.find(key);
-        if (found == shared.end()) {
-          found = shared.emplace(key, static_cast<std::int32_t>(m.vertexCount())).first;
-          m.positions.insert(m.positions.end(), p.begin(), p.end());
-        }
-        vertex[j * (n + 1) + i] = found->second;
-        uv[j * (n + 1) + i] = static_cast<std::int32_t>(m.u.size());
-        m.u.push_back(islandU(f, s));
-        m.v.push_back(islandV(f, t));
-      }
-    }
-    for (int j = 0; j < n; ++j) {
-      for (int i = 0; i < n; ++i) {
-        const int a = j * (n + 1) + i;
-        m.faceCounts.push_back(4);
-        for (const int c : {a, a + 1, a + n + 2, a + n + 1}) {
-          m.faceVertices.push_back(vertex[c]);
-          m.faceUvs.push_back(uv[c]);
-        }
-      }
-    }
-  }
-  return m;
-}
 
 TEST(SeamTest, CubeWithSixIslandsBindsEveryVertexOnItsOwnFaces) {
   const BindMesh pre = islandCube(1);
@@ -112,53 +57,6 @@ TEST(SeamTest, CubeCornerBindsToItsOwnCornerFromAnyIsland) {
     }
   }
 }
-
-// A sheet symmetric in x whose two halves share one UV layout (u = |x|), as a mirrored model is
-// often laid out: the left half's faces have UVs of their own with the same values, mirrored.
-struct MirroredSheet {
-  Ramp zu{{0.0f, 0.25f, 0.6f, 1.0f}, {0.3, 0.1, 0.5, 0.0}};
-  Ramp zv{{0.0f, 0.5f, 1.0f}, {0.0, 0.4, -0.2}};
-
-  Vec3 at(double x, float v) const { return {x, static_cast<double>(v), zu(std::fabs(x)) + zv(v)}; }
-
-  BindMesh pre() const {
-    BindMesh m;
-    const std::vector<double> xs = {-1.0, -0.6, -0.25, 0.0, 0.25, 0.6, 1.0};
-    const std::size_t w = xs.size();
-    for (const float v : zv.cut) {
-      for (const double x : xs) {
-        addVertex(m, at(x, v), static_cast<float>(std::fabs(x)), v);
-      }
-    }
-    for (std::size_t j = 0; j + 1 < zv.cut.size(); ++j) {
-      for (std::size_t i = 0; i + 1 < w; ++i) {
-        const auto a = static_cast<std::int32_t>(j * w + i), ww = static_cast<std::int32_t>(w);
-        addFace(m, {a, a + 1, a + ww + 1, a + ww});
-      }
-    }
-    return m;
-  }
-
-  BindMesh base(int n) const {
-    BindMesh m;
-    for (int j = 0; j <= n; ++j) {
-      for (int i = 0; i <= 2 * n; ++i) {
-        const double x = 0.95 * (static_cast<double>(i) / n - 1.0);
-        const float v = 0.05f + 0.9f * static_cast<float>(j) / static_cast<float>(n);
-        const float u = static_cast<float>(std::fabs(x));
-        addVertex(m, at(static_cast<double>(u) * (x < 0 ? -1.0 : 1.0), v), u, v);
-      }
-    }
-    for (int j = 0; j < n; ++j) {
-      for (int i = 0; i < 2 * n; ++i) {
-        const std::int32_t a = j * (2 * n + 1) + i, w = 2 * n + 1;
-        addFace(m, {a, a + 1, a + w + 1});
-        addFace(m, {a, a + w + 1, a + w});
-      }
-    }
-    return m;
-  }
-};
 
 TEST(ShellTest, StackedShellsAreResolvedByPosition) {
   const MirroredSheet sheet;
