@@ -34,7 +34,8 @@ public:
   /// The box around every item (undefined when empty).
   const Box& bounds() const { return nodes_.front().box; }
 
-  /// Calls visit(item) for every item whose box contains p (boundary included).
+  /// Calls visit(item) for every item whose box contains p (boundary included), until visit
+  /// returns false.
   template <class Visit>
   void visitContaining(const Point& p, Visit&& visit) const;
 
@@ -195,7 +196,9 @@ void BoxTree<D>::visitContaining(const Point& p, Visit&& visit) const {
     }
     if (node.count > 0) {
       for (std::uint32_t k = node.first; k < node.first + node.count; ++k) {
-        visit(items_[k]);
+        if (!visit(items_[k])) {
+          return;
+        }
       }
       continue;
     }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdint>
 #include <optional>
 
 namespace quil::bind {
@@ -27,6 +28,10 @@ constexpr double kInsideTolerance = 1e-6;
 constexpr double kNearBand = 2.0;
 // How many of the nearest UV triangles compete when a UV lies outside every one.
 constexpr std::size_t kNearCount = 32;
+// More UV boxes than this over one vertex's UVs, and the 3D search takes over.
+constexpr std::size_t kCrowded = 64;
+// The 3D search gives up after testing this many triangles without one that holds a UV.
+constexpr std::size_t kCrowdedMisses = 4096;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -127,16 +132,7 @@ private:
       std::vector<BoxTree<3>::Box> boxes;
       boxes.reserve(cut_.surfaceUsable.size());
       for (const std::uint32_t t : cut_.surfaceUsable) {
-        const PreTriangle& tri = cut_.triangles[t];
-        BoxTree<3>::Box box{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
-        for (int k = 0; k < 3; ++k) {
-          const Vec3 p = prePosition(tri.vertex[k]);
-          for (int d = 0; d < 3; ++d) {
-            box.lo[d] = std::min(box.lo[d], p[d]);
-            box.hi[d] = std::max(box.hi[d], p[d]);
-          }
-        }
-        boxes.push_back(box);
+        boxes.push_back(box3(cut_.triangles[t]));
       }
       surfaceTree_.emplace(boxes);
     }
@@ -186,26 +182,104 @@ private:
     }
   }
 
-  // Every UV triangle that holds one of the vertex's UVs.
-  void insideCandidates(std::span<const std::int32_t> uvs, const Vec3& at) {
+  // Barycentric weights of (pu, pv) in usable UV triangle `item`, clamped to it, if it holds the
+  // UV within the inside tolerance.
+  std::optional<Barycentric> holds(std::uint32_t item, double pu, double pv) const {
+    double x[3], y[3];
+    uvCorners(item, x, y);
+    Barycentric w = detail::barycentric2(pu, pv, x[0], y[0], x[1], y[1], x[2], y[2]);
+    if (!(w[0] >= -kInsideTolerance && w[1] >= -kInsideTolerance && w[2] >= -kInsideTolerance)) {
+      return std::nullopt;
+    }
+    for (double& weight : w) {
+      weight = std::max(weight, 0.0);
+    }
+    const double sum = (w[0] + w[1]) + w[2];
+    return Barycentric{w[0] / sum, w[1] / sum, w[2] / sum};
+  }
+
+  // Every UV triangle that holds one of the vertex's UVs. With a budget, stops once more boxes
+  // than that hold the UVs and returns false; candidates_ then holds those found so far.
+  bool insideCandidates(std::span<const std::int32_t> uvs, const Vec3& at, std::size_t budget) {
     candidates_.clear();
+    std::size_t visited = 0;
     for (const std::int32_t uv : uvs) {
       const double pu = base_.u[uv], pv = base_.v[uv];
+      bool complete = true;
       uvGrid_.visitContaining(pu, pv, [&](std::uint32_t item) {
-        double x[3], y[3];
-        uvCorners(item, x, y);
-        Barycentric w = detail::barycentric2(pu, pv, x[0], y[0], x[1], y[1], x[2], y[2]);
-        if (!(w[0] >= -kInsideTolerance && w[1] >= -kInsideTolerance && w[2] >= -kInsideTolerance)) {
-          return;
+        if (++visited > budget) {
+          complete = false;
+          return false;
         }
-        for (double& weight : w) {
-          weight = std::max(weight, 0.0);
+        if (const auto w = holds(item, pu, pv)) {
+          candidates_.push_back(candidate(cut_.uvUsable[item], *w, 0.0, at));
         }
-        const double sum = (w[0] + w[1]) + w[2];
-        w = {w[0] / sum, w[1] / sum, w[2] / sum};
-        candidates_.push_back(candidate(cut_.uvUsable[item], w, 0.0, at));
+        return true;
       });
+      if (!complete) {
+        return false;
+      }
     }
+    return true;
+  }
+
+  // Where UV triangles pile up over a UV (a layout that gives every face the whole texture, for
+  // one), comparing all of them in 3D would cost their number for every vertex. The nearest one
+  // that holds a UV is found from 3D instead: PRE's boxes of the UV triangles, nearest first,
+  // pruned by the best distance so far, which gives the triangle the full comparison would.
+  // Adds what it finds to candidates_; false when it gave up (nothing near holds the UVs).
+  bool crowdedCandidates(std::span<const std::int32_t> uvs, const Vec3& at) {
+    if (!std::isfinite(at[0]) || !std::isfinite(at[1]) || !std::isfinite(at[2])) {
+      return !candidates_.empty();
+    }
+    const BoxTree<3>& tree = uvSurfaceTree();
+    std::optional<Candidate> best;
+    std::size_t tested = 0;
+    bool gaveUp = false;
+    double radius2 = INFINITY;
+    tree.visitNear(at, radius2, [&](std::uint32_t item, double& r2) {
+      if (gaveUp || (!best && ++tested > kCrowdedMisses)) {
+        gaveUp = true;
+        r2 = -1.0;
+        return;
+      }
+      for (const std::int32_t uv : uvs) {
+        if (const auto w = holds(item, base_.u[uv], base_.v[uv])) {
+          const Candidate c = candidate(cut_.uvUsable[item], *w, 0.0, at);
+          candidates_.push_back(c);
+          if (!best || better(c, *best)) {
+            best = c;
+            // A hair wider than the best distance, so that rounding prunes no equally near box.
+            r2 = c.distance * c.distance * (1.0 + 1e-12);
+          }
+        }
+      }
+    });
+    return !gaveUp && best;
+  }
+
+  const BoxTree<3>& uvSurfaceTree() {
+    if (!uvSurfaceTree_) {
+      std::vector<BoxTree<3>::Box> boxes;
+      boxes.reserve(cut_.uvUsable.size());
+      for (const std::uint32_t t : cut_.uvUsable) {
+        boxes.push_back(box3(cut_.triangles[t]));
+      }
+      uvSurfaceTree_.emplace(boxes);
+    }
+    return *uvSurfaceTree_;
+  }
+
+  BoxTree<3>::Box box3(const PreTriangle& tri) const {
+    BoxTree<3>::Box box{{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+    for (int k = 0; k < 3; ++k) {
+      const Vec3 p = prePosition(tri.vertex[k]);
+      for (int d = 0; d < 3; ++d) {
+        box.lo[d] = std::min(box.lo[d], p[d]);
+        box.hi[d] = std::max(box.hi[d], p[d]);
+      }
+    }
+    return box;
   }
 
   // The nearest points of the UV triangles nearest to one of the vertex's UVs, kept where they lie
@@ -326,7 +400,9 @@ private:
       binding = nearestSurface(at);
     } else {
       BindStatus status = BindStatus::InsideFace;
-      insideCandidates(uvs, at);
+      if (!insideCandidates(uvs, at, kCrowded) && !crowdedCandidates(uvs, at)) {
+        insideCandidates(uvs, at, SIZE_MAX);
+      }
       if (candidates_.empty()) {
         outsideCandidates(uvs, at);
         status = BindStatus::OutsideFaces;
@@ -366,6 +442,7 @@ private:
   std::vector<std::array<float, 6>> uvCorners_;  // U, V of the three corners of each usable UV triangle
   std::optional<BoxTree<2>> uvTree_;
   std::optional<BoxTree<3>> surfaceTree_;
+  std::optional<BoxTree<3>> uvSurfaceTree_;  // PRE's boxes of the usable UV triangles
   double uvTolerance_ = 0.0;
   double samePoint2_ = 0.0;
   std::vector<Candidate> candidates_;

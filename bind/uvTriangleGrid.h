@@ -18,16 +18,18 @@ public:
   explicit UvTriangleGrid(const std::vector<BoxTree<2>::Box>& boxes);
 
   /// Calls visit(item) for every item whose box may hold (u, v): every item of its cell, and the
-  /// large items whose box holds it. A finite (u, v) is needed.
+  /// large items whose box holds it; until visit returns false. A finite (u, v) is needed.
   template <class Visit>
   void visitContaining(double u, double v, Visit&& visit) const {
     if (u >= originU_ && v >= originV_ && u <= endU_ && v <= endV_) {
       const std::size_t cell = cellOf(v, originV_, rows_) * columns_ + cellOf(u, originU_, columns_);
       for (std::uint32_t k = start_[cell]; k < start_[cell + 1]; ++k) {
-        visit(items_[k]);
+        if (!visit(items_[k])) {
+          return;
+        }
       }
     }
-    large_.visitContaining({u, v}, [&](std::uint32_t k) { visit(largeItems_[k]); });
+    large_.visitContaining({u, v}, [&](std::uint32_t k) { return visit(largeItems_[k]); });
   }
 
 private:

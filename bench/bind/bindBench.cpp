@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,48 @@ void BM_BindToSurface(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(base.vertexCount()));
 }
 BENCHMARK(BM_BindToSurface)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Every PRE face carries the whole texture (UVs 0 to 1 on each quad), so every UV lies in every
+// face and the 3D position alone decides; BASE has about n vertices on PRE's faces.
+void BM_BindToTiledFaces(benchmark::State& state) {
+  const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0)) / 4.0));
+  BindMesh pre;
+  for (int j = 0; j < side; ++j) {
+    for (int i = 0; i < side; ++i) {
+      const auto first = static_cast<std::int32_t>(pre.vertexCount());
+      for (const auto& [di, dj] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+        pre.positions.insert(pre.positions.end(), {static_cast<double>(i + di), static_cast<double>(j + dj), 0.0});
+        pre.u.push_back(static_cast<float>(di));
+        pre.v.push_back(static_cast<float>(dj));
+      }
+      pre.faceCounts.push_back(4);
+      for (std::int32_t c = first; c < first + 4; ++c) {
+        pre.faceVertices.push_back(c);
+        pre.faceUvs.push_back(c);
+      }
+    }
+  }
+  BindMesh base;
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> tile(0, side - 1);
+  std::uniform_real_distribution<float> local(0.01f, 0.99f);
+  for (std::int64_t k = 0; k < state.range(0); ++k) {
+    const float s = local(rng), t = local(rng);
+    base.positions.insert(base.positions.end(), {tile(rng) + static_cast<double>(s), tile(rng) + static_cast<double>(t), 0.0});
+    base.u.push_back(s);
+    base.v.push_back(t);
+    const auto v = static_cast<std::int32_t>(k);
+    base.faceCounts.push_back(3);
+    base.faceVertices.insert(base.faceVertices.end(), {v, v, v});
+    base.faceUvs.insert(base.faceUvs.end(), {v, v, v});
+  }
+  for (auto _ : state) {
+    const auto bindings = quil::bind::bindToFaces(base, pre, {});
+    benchmark::DoNotOptimize(bindings.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BindToTiledFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -96,3 +96,85 @@ TEST(ShellTest, StackedShellsAreResolvedByPositionAlsoOffTheSurface) {
 
 }  // namespace
 }  // namespace quil::bind::test
+
+namespace quil::bind::test {
+namespace {
+
+// Every face of an n x n grid carries the whole texture: UVs (0, 0), (1, 0), (1, 1), (0, 1), as
+// tiled game assets often do. Face (i, j) is the parallelogram over [i, i+1] x [j, j+1] at height
+// rising from zigzag(i) to zigzag(i + 1), so each UV names one point on every face.
+double zigzag(int i) { return 0.4 * (i % 3) - 0.1 * (i % 2); }
+
+BindMesh tiledGrid(int n) {
+  BindMesh m;
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      const auto first = static_cast<std::int32_t>(m.vertexCount());
+      for (const auto& [di, dj] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+        addVertex(m, {static_cast<double>(i + di), static_cast<double>(j + dj), zigzag(i + di)},
+                  static_cast<float>(di), static_cast<float>(dj));
+      }
+      addFace(m, {first, first + 1, first + 2, first + 3});
+    }
+  }
+  return m;
+}
+
+Vec3 onTile(int i, int j, double s, double t) {
+  return {i + s, j + t, zigzag(i) + (zigzag(i + 1) - zigzag(i)) * s};
+}
+
+struct TiledCase {
+  const char* name;
+  int n;          // faces per side
+  double offset;  // largest distance of the BASE vertices from the surface, up or down
+};
+
+void PrintTo(const TiledCase& c, std::ostream* os) { *os << c.name; }
+
+const TiledCase kTiledCases[] = {
+    {"FewTilesOnTheSurface", 4, 0.0},
+    {"FewTilesOffTheSurface", 4, 0.3},
+    {"ManyTilesOnTheSurface", 40, 0.0},
+    {"ManyTilesOffTheSurface", 40, 0.3},
+};
+
+class TiledTest : public testing::TestWithParam<TiledCase> {};
+
+TEST_P(TiledTest, NearestOfAllStackedFacesIsTaken) {
+  const TiledCase& c = GetParam();
+  const BindMesh pre = tiledGrid(c.n);
+  BindMesh base;
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> tile(0, c.n - 1);
+  std::uniform_real_distribution<float> local(0.02f, 0.98f);
+  std::uniform_real_distribution<double> off(-c.offset, c.offset);
+  for (int k = 0; k < 300; ++k) {
+    const float s = local(rng), t = local(rng);
+    Vec3 p = onTile(tile(rng), tile(rng), s, t);
+    p[2] += off(rng);
+    const std::int32_t v = addVertex(base, p, s, t);
+    addFace(base, {v, v, v});
+  }
+  const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
+  expectWellFormed(base, pre, bindings);
+  for (std::int32_t k = 0; k < static_cast<std::int32_t>(base.vertexCount()); ++k) {
+    const Vec3 p = vertexOf(base, k);
+    double nearest = INFINITY;
+    for (int j = 0; j < c.n; ++j) {
+      for (int i = 0; i < c.n; ++i) {
+        nearest = std::min(nearest, distance(p, onTile(i, j, base.u[k], base.v[k])));
+      }
+    }
+    SCOPED_TRACE(testing::Message() << "BASE vertex " << k);
+    EXPECT_EQ(BindStatus::ResolvedByPosition, bindings[k].status);
+    // Within the rounding of single-precision weights at coordinates up to n.
+    EXPECT_NEAR(nearest, bindings[k].distance, 4e-7 * (c.n + 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiles, TiledTest, testing::ValuesIn(kTiledCases),
+                         [](const testing::TestParamInfo<TiledCase>& c) { return c.param.name; });
+
+}  // namespace
+}  // namespace quil::bind::test
