@@ -65,16 +65,17 @@ bool better(const Candidate& a, const Candidate& b) {
 class FaceBinder {
 public:
   FaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
-      : base_(base), pre_(pre), options_(options), cut_(detail::cutPreFaces(pre)), uvBoxes_(uvBoxes()),
-        uvGrid_(uvBoxes_) {
+      : base_(base), pre_(pre), options_(options), cut_(detail::cutPreFaces(pre)), uvGrid_(uvBoxes()) {
     double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
-    for (const auto& b : uvBoxes_) {
-      for (int d = 0; d < 2; ++d) {
-        lo[d] = std::min(lo[d], b.lo[d]);
-        hi[d] = std::max(hi[d], b.hi[d]);
+    for (const std::uint32_t t : cut_.uvUsable) {
+      for (const std::int32_t uv : cut_.triangles[t].uv) {
+        lo[0] = std::min(lo[0], static_cast<double>(pre_.u[uv]));
+        lo[1] = std::min(lo[1], static_cast<double>(pre_.v[uv]));
+        hi[0] = std::max(hi[0], static_cast<double>(pre_.u[uv]));
+        hi[1] = std::max(hi[1], static_cast<double>(pre_.v[uv]));
       }
     }
-    const double extent = uvBoxes_.empty() ? 0.0 : std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    const double extent = cut_.uvUsable.empty() ? 0.0 : std::max(hi[0] - lo[0], hi[1] - lo[1]);
     uvTolerance_ = std::max(1e-6 * extent, std::numeric_limits<double>::min());
     uvCorners_.reserve(cut_.uvUsable.size());
     for (const std::uint32_t t : cut_.uvUsable) {
@@ -100,6 +101,7 @@ private:
     return {pre_.positions[k], pre_.positions[k + 1], pre_.positions[k + 2]};
   }
 
+  // The boxes of the usable UV triangles, made again for each index rather than kept.
   std::vector<BoxTree<2>::Box> uvBoxes() const {
     std::vector<BoxTree<2>::Box> boxes;
     boxes.reserve(cut_.uvUsable.size());
@@ -122,7 +124,7 @@ private:
 
   const BoxTree<2>& uvTree() {
     if (!uvTree_) {
-      uvTree_.emplace(uvBoxes_);
+      uvTree_.emplace(uvBoxes());
     }
     return *uvTree_;
   }
@@ -396,7 +398,7 @@ private:
   PointBinding bindVertex(std::size_t vertex, std::span<const std::int32_t> uvs) {
     const Vec3 at = basePosition(vertex);
     PointBinding binding;
-    if (uvs.empty() || uvBoxes_.empty()) {
+    if (uvs.empty() || cut_.uvUsable.empty()) {
       binding = nearestSurface(at);
     } else {
       BindStatus status = BindStatus::InsideFace;
@@ -437,7 +439,6 @@ private:
   const BindMesh& pre_;
   const FaceBindOptions& options_;
   detail::PreTriangles cut_;
-  std::vector<BoxTree<2>::Box> uvBoxes_;  // of the usable UV triangles, widened by the inside tolerance
   detail::UvTriangleGrid uvGrid_;
   std::vector<std::array<float, 6>> uvCorners_;  // U, V of the three corners of each usable UV triangle
   std::optional<BoxTree<2>> uvTree_;
