@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace quil::bind {
@@ -24,7 +24,7 @@ using detail::Vec3;
 // A UV within this much (in barycentric terms) outside a triangle counts as inside it: a BASE
 // vertex on an island's rim, rounded to single precision, must not be called a gap.
 constexpr double kInsideTolerance = 1e-6;
-// Triangles this many times nearer in UV than the nearest one still compete in 3D.
+// Triangles up to this many times as far in UV as the nearest one still compete in 3D.
 constexpr double kNearBand = 2.0;
 // How many of the nearest UV triangles compete when a UV lies outside every one.
 constexpr std::size_t kNearCount = 32;
@@ -32,6 +32,8 @@ constexpr std::size_t kNearCount = 32;
 constexpr std::size_t kCrowded = 64;
 // The 3D search gives up after testing this many triangles without one that holds a UV.
 constexpr std::size_t kCrowdedMisses = 4096;
+// More UV boxes than this visited for the nearest ones outside, and the 3D search takes over.
+constexpr std::size_t kCrowdedNear = 512;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -44,12 +46,16 @@ struct Candidate {
   Vec3 point{};
 };
 
-// A UV triangle near a UV, with its nearest point.
+// A usable UV triangle near a UV, with its nearest point.
 struct NearTriangle {
   double distance2;
-  std::uint32_t triangle;
+  std::uint32_t item;
   Barycentric weights;
 };
+
+bool nearer(const NearTriangle& a, const NearTriangle& b) {
+  return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.item < b.item);
+}
 
 // Deterministic order: nearest in 3D, then nearest in UV, then the lower triangle number.
 bool better(const Candidate& a, const Candidate& b) {
@@ -285,17 +291,23 @@ private:
   }
 
   // The nearest points of the UV triangles nearest to one of the vertex's UVs, kept where they lie
-  // within the near band of the nearest of all.
+  // within the near band of the nearest of all. Where more UV triangles than a few crowd at the
+  // nearest distance (faces stacked in UV), the near ones are compared from 3D instead.
   void outsideCandidates(std::span<const std::int32_t> uvs, const Vec3& at) {
     candidates_.clear();
-    using Near = NearTriangle;
-    std::vector<Near>& nearest = near_;
+    std::vector<NearTriangle>& nearest = near_;
+    bool crowded = false;
     for (const std::int32_t uv : uvs) {
       const double pu = base_.u[uv], pv = base_.v[uv];
       nearest.clear();
       double radius2 = INFINITY;
+      std::size_t visited = 0;
       uvTree().visitNear({pu, pv}, radius2, [&](std::uint32_t item, double& r2) {
-        const std::uint32_t triangle = cut_.uvUsable[item];
+        if (++visited > kCrowdedNear) {
+          crowded = true;
+          r2 = -1.0;
+          return;
+        }
         double x[3], y[3];
         uvCorners(item, x, y);
         double d2 = 0.0;
@@ -303,10 +315,8 @@ private:
         if (!(d2 <= r2)) {
           return;
         }
-        const Near entry{d2, triangle, w};
-        const auto place = std::upper_bound(nearest.begin(), nearest.end(), entry, [](const Near& a, const Near& b) {
-          return a.distance2 < b.distance2 || (a.distance2 == b.distance2 && a.triangle < b.triangle);
-        });
+        const NearTriangle entry{d2, item, w};
+        const auto place = std::upper_bound(nearest.begin(), nearest.end(), entry, nearer);
         nearest.insert(place, entry);
         if (nearest.size() > kNearCount) {
           nearest.pop_back();
@@ -315,8 +325,8 @@ private:
           r2 = nearest.back().distance2;
         }
       });
-      for (const Near& n : nearest) {
-        candidates_.push_back(candidate(n.triangle, n.weights, std::sqrt(n.distance2), at));
+      for (const NearTriangle& n : nearest) {
+        candidates_.push_back(candidate(cut_.uvUsable[n.item], n.weights, std::sqrt(n.distance2), at));
       }
     }
     if (candidates_.empty()) {
@@ -327,7 +337,45 @@ private:
       nearestGap = std::min(nearestGap, c.uvDistance);
     }
     const double band = kNearBand * nearestGap + uvTolerance_;
+    if (crowded) {
+      crowdedNearCandidates(uvs, at, band);
+    }
     std::erase_if(candidates_, [&](const Candidate& c) { return c.uvDistance > band; });
+  }
+
+  // Adds the UV triangles within `band` of one of the vertex's UVs that lie nearest in 3D, found
+  // from PRE's boxes nearest first; gives up (leaving the UV-nearest ones) after testing many
+  // triangles none of which lies within the band.
+  void crowdedNearCandidates(std::span<const std::int32_t> uvs, const Vec3& at, double band) {
+    if (!std::isfinite(at[0]) || !std::isfinite(at[1]) || !std::isfinite(at[2])) {
+      return;
+    }
+    std::optional<Candidate> best;
+    std::size_t tested = 0;
+    double radius2 = INFINITY;
+    uvSurfaceTree().visitNear(at, radius2, [&](std::uint32_t item, double& r2) {
+      if (!best && ++tested > kCrowdedMisses) {
+        r2 = -1.0;
+        return;
+      }
+      double x[3], y[3];
+      uvCorners(item, x, y);
+      for (const std::int32_t uv : uvs) {
+        double d2 = 0.0;
+        const Barycentric w =
+            detail::nearestOnTriangle2(base_.u[uv], base_.v[uv], x[0], y[0], x[1], y[1], x[2], y[2], d2);
+        const double gap = std::sqrt(d2);
+        if (!(gap <= band)) {
+          continue;
+        }
+        const Candidate c = candidate(cut_.uvUsable[item], w, gap, at);
+        candidates_.push_back(c);
+        if (!best || better(c, *best)) {
+          best = c;
+          r2 = c.distance * c.distance * (1.0 + 1e-12);
+        }
+      }
+    });
   }
 
   PointBinding bound(const Candidate& chosen, BindStatus status, const Vec3& at) const {

@@ -128,15 +128,18 @@ struct TiledCase {
   const char* name;
   int n;          // faces per side
   double offset;  // largest distance of the BASE vertices from the surface, up or down
+  float reach;    // BASE UVs reach this far outside [0, 1]
 };
 
 void PrintTo(const TiledCase& c, std::ostream* os) { *os << c.name; }
 
 const TiledCase kTiledCases[] = {
-    {"FewTilesOnTheSurface", 4, 0.0},
-    {"FewTilesOffTheSurface", 4, 0.3},
-    {"ManyTilesOnTheSurface", 40, 0.0},
-    {"ManyTilesOffTheSurface", 40, 0.3},
+    {"FewTilesOnTheSurface", 4, 0.0, 0.0f},
+    {"FewTilesOffTheSurface", 4, 0.3, 0.0f},
+    {"FewTilesBeyondTheTexture", 4, 0.1, 0.15f},
+    {"ManyTilesOnTheSurface", 40, 0.0, 0.0f},
+    {"ManyTilesOffTheSurface", 40, 0.3, 0.0f},
+    {"ManyTilesBeyondTheTexture", 40, 0.1, 0.15f},
 };
 
 class TiledTest : public testing::TestWithParam<TiledCase> {};
@@ -147,7 +150,7 @@ TEST_P(TiledTest, NearestOfAllStackedFacesIsTaken) {
   BindMesh base;
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> tile(0, c.n - 1);
-  std::uniform_real_distribution<float> local(0.02f, 0.98f);
+  std::uniform_real_distribution<float> local(0.02f - c.reach, 0.98f + c.reach);
   std::uniform_real_distribution<double> off(-c.offset, c.offset);
   for (int k = 0; k < 300; ++k) {
     const float s = local(rng), t = local(rng);
@@ -160,16 +163,27 @@ TEST_P(TiledTest, NearestOfAllStackedFacesIsTaken) {
   expectWellFormed(base, pre, bindings);
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(base.vertexCount()); ++k) {
     const Vec3 p = vertexOf(base, k);
+    // Every face's nearest point to the UV, on the unit square of UVs.
+    const double s = std::clamp(static_cast<double>(base.u[k]), 0.0, 1.0);
+    const double t = std::clamp(static_cast<double>(base.v[k]), 0.0, 1.0);
+    const bool inside = s == base.u[k] && t == base.v[k];
     double nearest = INFINITY;
     for (int j = 0; j < c.n; ++j) {
       for (int i = 0; i < c.n; ++i) {
-        nearest = std::min(nearest, distance(p, onTile(i, j, base.u[k], base.v[k])));
+        nearest = std::min(nearest, distance(p, onTile(i, j, s, t)));
       }
     }
-    SCOPED_TRACE(testing::Message() << "BASE vertex " << k);
-    EXPECT_EQ(BindStatus::ResolvedByPosition, bindings[k].status);
+    SCOPED_TRACE(testing::Message() << "BASE vertex " << k << " at UV " << base.u[k] << " " << base.v[k]);
     // Within the rounding of single-precision weights at coordinates up to n.
-    EXPECT_NEAR(nearest, bindings[k].distance, 4e-7 * (c.n + 1));
+    const double rounding = 4e-7 * (c.n + 1);
+    if (inside) {
+      EXPECT_EQ(BindStatus::ResolvedByPosition, bindings[k].status);
+      EXPECT_NEAR(nearest, bindings[k].distance, rounding);
+    } else {
+      // Outside, a point a little farther in UV may win by being nearer in 3D.
+      EXPECT_EQ(BindStatus::OutsideFaces, bindings[k].status);
+      EXPECT_LE(bindings[k].distance, nearest + rounding);
+    }
   }
 }
 
