@@ -66,8 +66,17 @@ struct FaceBindOptions {
 /// @param[in] pre      the mesh bound to (the node's inMesh/preMesh topology)
 /// @param[in] options  limits
 /// @return #B list of bindings, entry k for BASE vertex k
-/// Malformed lists are never read past: a face with an index that names nothing is skipped (see
-/// detail::usableFaces). The result depends only on the inputs, not on memory layout or timing.
+/// - A UV counts as inside a triangle within 1e-6 of its barycentric range (a vertex on an island's
+///   rim, rounded to single precision, is no gap); its weights are then clamped to the triangle.
+/// - Several triangles holding the vertex's UVs: the one whose point is nearest in 3D, ties to the
+///   lower triangle; ResolvedByPosition only when their points differ (a seam vertex found on
+///   each of its islands at one place stays InsideFace).
+/// - Outside every triangle: the nearest points of the triangles nearest in UV to each UV; those
+///   within twice the smallest gap compete in 3D.
+/// - No usable UV on the vertex, or none on PRE: the nearest point of PRE's surface in 3D.
+/// - Malformed lists are never read past: a face with an index that names nothing is skipped (see
+///   detail::usableFaces); a UV or position that is not finite is no UV or position. The result
+///   depends only on the inputs.
 std::vector<PointBinding> bindToFaces(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options);
 
 }  // namespace quil::bind
