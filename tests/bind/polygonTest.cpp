@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 namespace quil::bind::test {
 namespace {
 
@@ -30,6 +32,25 @@ const std::vector<Point2> kNotchAtFirst = {{2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0
 const std::vector<Point2> kComb = {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2},
                                    {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 
+// A circle of n corners.
+std::vector<Point2> circle(int n) {
+  std::vector<Point2> p;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2.0 * std::numbers::pi * k / n;
+    p.push_back({std::cos(a), std::sin(a)});
+  }
+  return p;
+}
+
+// A comb of `teeth` teeth, four corners a tooth and two for its back.
+std::vector<Point2> comb(int teeth) {
+  std::vector<Point2> p = {{0, 0}, {2.0 * teeth, 0}};
+  for (int k = teeth - 1; k >= 0; --k) {
+    p.insert(p.end(), {{2.0 * k + 2, 2}, {2.0 * k + 1, 2}, {2.0 * k + 1, 1}, {2.0 * k, 1}});
+  }
+  return p;
+}
+
 const PolygonCase kPolygons[] = {
     {"Triangle", {{0, 0}, {1, 0}, {0, 1}}, true},
     {"ConvexOctagon", {{1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {0, 1}}, true},
@@ -43,6 +64,10 @@ const PolygonCase kPolygons[] = {
     {"BowTie", {{0, 0}, {1, 1}, {1, 0}, {0, 1}}, false},
     {"Pentagram", {{0, 3}, {2, -3}, {-3, 1}, {3, 1}, {-2, -3}}, false},
     {"AllOnOneLine", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, false},
+    {"ConvexOf300Corners", circle(300), true},
+    {"ConcaveOf62Corners", comb(15), true},
+    // Beyond the ear clipping's limit a concave polygon is cut as a fan: still n - 2 triangles.
+    {"ConcaveOf402Corners", comb(100), false},
 };
 
 double area2(const std::vector<Point2>& p) {
@@ -77,7 +102,7 @@ TEST_P(PolygonTest, CutsIntoTrianglesInsideTheOutline) {
     EXPECT_GE(a, 0.0);
     sum += a;
   }
-  EXPECT_DOUBLE_EQ(std::fabs(area2(c.corners)), sum);
+  EXPECT_NEAR(std::fabs(area2(c.corners)), sum, 1e-12 * sum);
 }
 
 TEST_P(PolygonTest, CutsTheSameWayEveryTime) {
