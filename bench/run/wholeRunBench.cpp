@@ -26,8 +26,15 @@ const std::string kData = QUIL_BENCH_DATA;
 
 struct Outcome {
   double seconds = 0.0;
+  double cpuSeconds = 0.0;  // user and system, all threads: steadier than wall time on a shared machine
   double peakBytes = 0.0;
 };
+
+double cpuOf(const struct rusage& usage)
+{
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 Outcome run(const std::vector<std::string>& command)
 {
@@ -48,7 +55,7 @@ Outcome run(const std::vector<std::string>& command)
     std::fprintf(stderr, "%s failed\n", argv[0]);
     std::exit(1);
   }
-  return {std::chrono::duration<double>(end - start).count(), static_cast<double>(usage.ru_maxrss) * 1024.0};
+  return {std::chrono::duration<double>(end - start).count(), cpuOf(usage), static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
 bool exists(const std::string& path)
@@ -99,6 +106,8 @@ void BM_WholeRun1M(benchmark::State& state)
     state.counters["saved_s"] = fromSaved.seconds;
     state.counters["saved/fileFloor"] = fromSaved.seconds / fileFloor.seconds;
     state.counters["bind/searchFloor"] = bind.seconds / searchFloor.seconds;
+    state.counters["saved/fileFloor_cpu"] = fromSaved.cpuSeconds / fileFloor.cpuSeconds;
+    state.counters["bind/searchFloor_cpu"] = bind.cpuSeconds / searchFloor.cpuSeconds;
     state.counters["bindPeak_B/vertex"] = bind.peakBytes / vertices;
     state.counters["savedPeak_B/vertex"] = fromSaved.peakBytes / vertices;
     state.counters["floorPeak_B/vertex"] = fileFloor.peakBytes / vertices;
@@ -135,6 +144,7 @@ void BM_Sequence100k(benchmark::State& state)
     state.counters["fileFloor_s"] = floor.seconds;
     state.counters["quilmorph_s"] = sequence.seconds;
     state.counters["quilmorph/fileFloor"] = sequence.seconds / floor.seconds;
+    state.counters["quilmorph/fileFloor_cpu"] = sequence.cpuSeconds / floor.cpuSeconds;
     state.counters["quilmorph_ms/frame"] = 1000.0 * sequence.seconds / kFrames;
   }
 }
