@@ -22,6 +22,7 @@
 #include "io/readFile.h"
 #include "io/weightsFile.h"
 #include "io/writeFileAtomic.h"
+#include "backgroundKey.h"
 #include "inputMeshes.h"
 #include "meshInput.h"
 #include "progressBar.h"
@@ -124,7 +125,7 @@ int runDeform(const DeformOptions& o) {
     return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
                        std::to_string(targetCount) + " < " + std::to_string(baseCount) + ")");
   }
-  const uint64_t bindingKey = meshKey(base, target);
+  BackgroundMeshKey backgroundKey(base, target);  // base and target stay as they are until it is got
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
 
@@ -139,7 +140,7 @@ int runDeform(const DeformOptions& o) {
       return fail(2, o.binding + ": " + error);
     }
     // Version 1 files carry no key (0): only their counts can be checked.
-    if (binding.meshKey != 0 && binding.meshKey != bindingKey) {
+    if (binding.meshKey != 0 && binding.meshKey != backgroundKey.get()) {
       return fail(2, o.binding + ": binding made for other meshes (their UV layout or faces differ from " + o.base +
                          " and " + targetPath(firstFrame) + ")");
     }
@@ -148,6 +149,7 @@ int runDeform(const DeformOptions& o) {
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
     if (!checkUvs(base, o.base, error)) return fail(2, error);
   }
+  const uint64_t bindingKey = backgroundKey.get();
 
   quilhost::Session session;
   std::vector<std::string> log;
