@@ -4,6 +4,7 @@
 #include <charconv>
 #include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -120,6 +121,7 @@ public:
     Slot& slot = slots_[job % slots_.size()];
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return slot.job == job; });
+    if (slot.failure) std::rethrow_exception(slot.failure);
     std::swap(taken_, slot.text);
     slot.job = kEmpty;
     changed_.notify_all();
@@ -131,20 +133,28 @@ private:
   struct Slot {
     std::string text;
     std::size_t job = kEmpty;
+    std::exception_ptr failure;  // what stopped the worker (out of memory), thrown again by take
   };
 
   void work(unsigned w)
   {
     std::string made;
     for (std::size_t job = w; job < jobs_.size(); job += slots_.size()) {
-      made.clear();
-      formatPiece(text_, spans_, positions_, *jobs_[job], made);
+      std::exception_ptr failure;
+      try {
+        made.clear();
+        formatPiece(text_, spans_, positions_, *jobs_[job], made);
+      } catch (...) {
+        failure = std::current_exception();
+      }
       std::unique_lock lock(mutex_);
       changed_.wait(lock, [&] { return stopping_ || slots_[w].job == kEmpty; });
       if (stopping_) return;
       std::swap(slots_[w].text, made);
       slots_[w].job = job;
+      slots_[w].failure = failure;
       changed_.notify_all();
+      if (failure) return;
     }
   }
 

@@ -1,5 +1,6 @@
 #include "inputMeshes.h"
 
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -11,9 +12,17 @@ class Read {
 public:
   Read(const std::string& path, quil::io::ObjMesh& mesh, quil::io::ObjReadOptions options)
       : path_(path), mesh_(mesh), options_(options) {}
-  void operator()() { ok = quil::io::readObj(path_, mesh_, error, options_); }
+  void operator()() {
+    // An exception cannot leave a thread; it is thrown again on the calling thread.
+    try {
+      ok = quil::io::readObj(path_, mesh_, error, options_);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
   bool ok = false;
   std::string error;
+  std::exception_ptr failure;
 
 private:
   const std::string& path_;
@@ -42,6 +51,7 @@ bool readInputMeshes(const std::string& basePath, const std::string& prePath, co
     if (helper.joinable()) helper.join();
   }
   for (Read& read : reads) {
+    if (read.failure) std::rethrow_exception(read.failure);
     if (!read.ok) {
       error = std::move(read.error);
       return false;
