@@ -1,0 +1,107 @@
+// Frames of a sequence after the first reuse its faces and UVs when every byte but their vertices'
+// x y z matches it, and are read whole otherwise: either way each OUT must be the one a run of that
+// frame alone writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "runProcess.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A triangle grid over UV [0,1]^2 with z = bump u v; `comment` and `gap` (the blanks after each "v")
+// change the bytes around the coordinates but not the mesh.
+std::string grid(int n, double bump, const std::string& comment = "# frame", const std::string& gap = " ") {
+  std::ostringstream o;
+  o.precision(17);
+  o << comment << "\r\n";
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) {
+      const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
+      o << "v" << gap << u << ' ' << v << ' ' << bump * u * v << "\r\n";
+    }
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) o << "vt " << (i + 0.01) / (n + 0.02) << ' ' << (j + 0.01) / (n + 0.02) << "\n";
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int a = j * (n + 1) + i + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
+      o << "f " << a << '/' << a << ' ' << b << '/' << b << ' ' << c << '/' << c << "\n";
+      o << "f " << a << '/' << a << ' ' << c << '/' << c << ' ' << d << '/' << d << "\n";
+    }
+  return o.str();
+}
+
+class SequenceFramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quilmorph-frames-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string dir_;
+};
+
+TEST_F(SequenceFramesTest, EachFrameWritesWhatARunOfItAloneWrites) {
+  writeText(path("base.obj"), grid(11, 0.0));
+  writeText(path("pre.obj"), grid(7, 0.0));
+  // Frame 2 has other bytes around its coordinates (read whole); frames 3 and 4 have frame 1's layout.
+  writeText(path("t.1.obj"), grid(7, 0.3));
+  writeText(path("t.2.obj"), grid(7, 0.6, "# frame 2, exported again", "  "));
+  writeText(path("t.3.obj"), grid(7, -0.4));
+  writeText(path("t.4.obj"), grid(7, 1.25));
+  const std::vector<std::string> common = {QUIL_TOOL, "deform", "--quiet", "--base", path("base.obj"), "--pre",
+                                           path("pre.obj"), "--binding", path("b.qmb")};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = common;
+    args.insert(args.end(), more.begin(), more.end());
+    return runProcess(args, false);
+  };
+  const auto bound = with({"--target", path("t.1.obj"), "--out", path("alone.1.obj")});
+  ASSERT_EQ(0, bound.exitCode) << bound.err;
+  const auto sequence = with({"--target", path("t.%d.obj"), "--out", path("seq.%d.obj"), "--frames", "1:4"});
+  ASSERT_EQ(0, sequence.exitCode) << sequence.err;
+  for (int f = 1; f <= 4; ++f) {
+    const std::string n = std::to_string(f);
+    if (f > 1) {
+      const auto alone = with({"--target", path("t." + n + ".obj"), "--out", path("alone." + n + ".obj")});
+      ASSERT_EQ(0, alone.exitCode) << alone.err;
+    }
+    EXPECT_EQ(readText(path("alone." + n + ".obj")), readText(path("seq." + n + ".obj"))) << "frame " << f;
+  }
+  EXPECT_NE(readText(path("seq.3.obj")), readText(path("seq.4.obj")));
+}
+
+TEST_F(SequenceFramesTest, AFrameWithOtherFacesIsReadWholeAsBefore) {
+  writeText(path("base.obj"), grid(11, 0.0));
+  writeText(path("pre.obj"), grid(7, 0.0));
+  writeText(path("t.1.obj"), grid(7, 0.3));
+  // The same vertices, the faces of another grid: not frame 1's layout, so read whole and used as it is.
+  std::string other = grid(7, 0.3);
+  const std::string first = "f 1/1 2/2 10/10\n";
+  ASSERT_NE(std::string::npos, other.find(first));
+  other.replace(other.find(first), first.size(), "f 1/1 10/10 2/2\n");
+  writeText(path("t.2.obj"), other);
+  const auto r = runProcess({QUIL_TOOL, "deform", "--quiet", "--base", path("base.obj"), "--pre", path("pre.obj"),
+                             "--target", path("t.%d.obj"), "--out", path("seq.%d.obj"), "--frames", "1:2"},
+                            false);
+  ASSERT_EQ(0, r.exitCode) << r.err;
+  EXPECT_FALSE(readText(path("seq.2.obj")).empty());
+}
+
+}  // namespace
