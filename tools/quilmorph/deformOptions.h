@@ -21,8 +21,21 @@ struct DeformOptions {
   std::string dumpCorrespondence;
   std::string hostLog;
   bool quiet = false;
+  /// print the host's other info lines too
+  bool verbose = false;
+  /// "node" (the node's own search) or "faces"; empty when not given, which means "node"
+  std::string method;
+  /// faces: a point whose bound PRE point is farther than this in 3D is left unbound
+  std::optional<double> maxDistance;
+  /// the binding report, one row per BASE vertex; and the UV picture of it
+  std::string report;
+  std::string reportImage;
 };
 
 /// Runs the deformer as the options say; returns the exit status and has
 /// written one error line to stderr when it is not 0.
 int runDeform(const DeformOptions& options);
+
+/// Makes a binding file for BASE on PRE without deforming anything (`quilmorph bind`); target and out
+/// are not used. Same exit statuses as runDeform.
+int runBind(const DeformOptions& options);

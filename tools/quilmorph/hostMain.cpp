@@ -10,6 +10,7 @@
 
 #include "deformOptions.h"
 #include "io/frameRange.h"
+#include "io/parseNumber.h"
 #include "io/weightsFile.h"
 
 namespace {
@@ -31,6 +32,28 @@ constexpr const char* kDeformFooter =
     "--host-log FILE: every host event, one per line: info:, command:, progress:, stdout:, stderr:.\n"
     "Exit status: 0 on success, 1 when the deformer fails, 2 for bad input or usage.";
 
+constexpr const char* kBindFooter =
+    "Makes the binding file that deform --binding reuses, for BASE on PRE (TARGET must have PRE's faces and\n"
+    "UVs). --method node runs the node's own first build with PRE as its target; --method faces binds each\n"
+    "BASE vertex to the PRE face whose UV triangle holds its UV, settling seams and overlaps by 3D position.\n"
+    "A summary line tells how the points were bound; --report and --report-image show each vertex.\n"
+    "Exit status: 0 on success, 1 when the deformer fails, 2 for bad input or usage.";
+
+// The options that choose and report the binding, shared by deform and bind.
+void addBindingOptions(CLI::App* command, DeformOptions& o, std::string& maxDistance) {
+  command->add_option("--method", o.method, "how to bind: node (the node's own search, default) or faces")
+      ->type_name("METHOD")
+      ->check(CLI::IsMember({"node", "faces"}));
+  command->add_option("--max-distance", maxDistance,
+                      "faces: leave a point unbound (in place) when its bound PRE point is farther than D")
+      ->type_name("D");
+  command->add_option("--report", o.report, "the binding report: one row per BASE vertex (status, UV gap, 3D distance)")
+      ->type_name("FILE.csv");
+  command->add_option("--report-image", o.reportImage, "PRE's UV layout with BASE's vertices marked by status")
+      ->type_name("FILE.png");
+  command->add_flag("--verbose", o.verbose, "also print the host's other info lines (search, trace, loading)");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,10 +62,15 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quilmorph 1.0 (quilMorph deformer, host API level ") +
                                           MAYA_API_VERSION_STRING + ")");
     app.require_subcommand(1);
-    app.footer(std::string("Usage of the one command:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
+    app.footer(std::string("Usage:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
                            "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] "
                            "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
-                           "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet]\n\n") +
+                           "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
+                           "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
+                           "[--report-image FILE.png]\n"
+                           "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT [--method node|faces]\n"
+                           "      [--max-distance D] [--report FILE.csv] [--report-image FILE.png] "
+                           "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose]\n\n") +
                kDeformFooter);
     CLI::App* deform = app.add_subcommand("deform", "Deform BASE by the change from PRE to TARGET and write OUT");
     deform->footer(kDeformFooter);
@@ -82,7 +110,27 @@ int main(int argc, char** argv) {
         ->type_name("FILE.csv");
     deform->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE")
         ->type_name("FILE");
-    deform->add_flag("--quiet", o.quiet, "do not print the host's info lines");
+    deform->add_flag("--quiet", o.quiet, "print errors only (no progress bar, no summary)");
+    std::string maxDistance;
+    addBindingOptions(deform, o, maxDistance);
+
+    CLI::App* bind = app.add_subcommand("bind", "Bind BASE to PRE and write the binding file, deforming nothing");
+    bind->footer(kBindFooter);
+    bind->add_option("--base", o.base, "the mesh to bind (OBJ); its vertex order is the geometry index")
+        ->type_name("BASE.obj")->required();
+    bind->add_option("--pre", o.pre, "the reference mesh (OBJ), with the faces and UVs of TARGET")
+        ->type_name("PRE.obj")->required();
+    bind->add_option("--binding", o.binding, "where to write the binding file")->type_name("OUT")->required();
+    bind->add_option("--api", o.api, "host API level of the module: 201502 or 201600 (default)")
+        ->type_name("LEVEL")
+        ->check(CLI::IsMember({"201502", "201600"}));
+    bind->add_option("--search", o.search, "correspondence search of the module: fast (default) or reference")
+        ->type_name("KIND")
+        ->check(CLI::IsMember({"fast", "reference"}));
+    bind->add_option("--plugin", o.plugin, "module file to load instead of the built one")->type_name("PATH");
+    bind->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE")->type_name("FILE");
+    bind->add_flag("--quiet", o.quiet, "print errors only (no progress bar, no summary)");
+    addBindingOptions(bind, o, maxDistance);
 
     try {
       app.parse(argc, argv);
@@ -107,6 +155,24 @@ int main(int argc, char** argv) {
       return 2;
     }
     o.envelope = *parsedEnvelope;
+    if (!maxDistance.empty()) {
+      double limit = 0.0;
+      if (quil::io::parseDouble(maxDistance, limit) != quil::io::NumberStatus::ok || limit < 0.0) {
+        std::fprintf(stderr, "quilmorph: error: --max-distance: '%s' is not a finite decimal number of 0 or more\n",
+                     maxDistance.c_str());
+        return 2;
+      }
+      if (o.method != "faces") {
+        std::fprintf(stderr, "quilmorph: error: --max-distance needs --method faces\n");
+        return 2;
+      }
+      o.maxDistance = limit;
+    }
+    if (o.quiet && o.verbose) {
+      std::fprintf(stderr, "quilmorph: error: --quiet and --verbose exclude each other\n");
+      return 2;
+    }
+    if (bind->parsed()) return runBind(o);
     if (deform->count("--frames") > 0) {
       std::string error;
       o.frames = quil::io::parseFrameRange(frames, error);

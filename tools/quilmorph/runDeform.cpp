@@ -23,8 +23,11 @@
 #include "io/weightsFile.h"
 #include "io/writeFileAtomic.h"
 #include "backgroundKey.h"
+#include "bindingOutputs.h"
+#include "faceBindInput.h"
 #include "inputMeshes.h"
 #include "meshInput.h"
+#include "nodeBinding.h"
 #include "progressBar.h"
 #include "selfPath.h"
 #include "stagedOutputs.h"
@@ -53,27 +56,6 @@ void release(ObjMesh& mesh) { [[maybe_unused]] const ObjMesh released = std::mov
 unsigned formatThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// The node's stored attributes as a binding file's contents: a point without data of its own is unbound.
-StoredBinding readStoredBinding(quilhost::Session& session, const MObject& node, uint32_t baseCount,
-                                uint32_t targetCount) {
-  quil::io::StoredArrays arrays;
-  for (size_t k = 0; k < arrays.size(); ++k) {
-    session.getArray(node, quil::io::kStoredArrayNames[k], arrays[k].logical, arrays[k].values);
-  }
-  StoredBinding b;
-  b.targetCount = targetCount;
-  b.points = quil::io::pointsFromStoredArrays(arrays, baseCount, targetCount);
-  return b;
-}
-
-void restoreStoredBinding(quilhost::Session& session, const MObject& node, const StoredBinding& b) {
-  quil::io::StoredArrays arrays;
-  quil::io::storedArraysFromPoints(b.points, arrays);
-  for (size_t k = 0; k < arrays.size(); ++k) {
-    session.setArray(node, quil::io::kStoredArrayNames[k], arrays[k].logical, arrays[k].values);
-  }
-}
 
 std::string correspondenceCsvOf(const StoredBinding& b) {
   const size_t n = b.points.size();
@@ -131,6 +113,14 @@ int runDeform(const DeformOptions& o) {
 
   StoredBinding binding;
   const bool restoring = !o.binding.empty() && fileExists(o.binding);
+  const bool faces = !restoring && o.method == "faces";  // bound here, outside the node
+  std::vector<quil::bind::PointBinding> faceBindings;
+  // What the report of a binding made in this run reads, kept before the host takes the lists.
+  ReportMesh baseReport, preReport;
+  if (!restoring && (!faces || !o.reportImage.empty())) {
+    baseReport = reportMeshOf(base, !o.reportImage.empty());
+    preReport = reportMeshOf(pre, !o.reportImage.empty());
+  }
   if (restoring) {
     std::string bytes;
     if (!quil::io::readFile(o.binding, bytes, error)) return fail(2, error);
@@ -139,11 +129,18 @@ int runDeform(const DeformOptions& o) {
                                     error)) {
       return fail(2, o.binding + ": " + error);
     }
+    if (!o.method.empty() && o.method != (binding.method == quil::io::BindingMethod::Faces ? "faces" : "node")) {
+      return fail(2, o.binding + ": binding made with the other method than --method " + o.method +
+                         "; remove the file to bind again");
+    }
     // Version 1 files carry no key (0): only their counts can be checked.
-    if (binding.meshKey != 0 && binding.meshKey != backgroundKey.get()) {
+    if (binding.meshKey != 0 && binding.meshKey != bindingKeyOf(backgroundKey.get(), binding.method, pre)) {
       return fail(2, o.binding + ": binding made for other meshes (their UV layout or faces differ from " + o.base +
                          " and " + targetPath(firstFrame) + ")");
     }
+  } else if (faces) {
+    binding = bindByFaces(base, pre, o.maxDistance, faceBindings);
+    binding.meshKey = bindingKeyOf(backgroundKey.get(), quil::io::BindingMethod::Faces, pre);
   } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
@@ -154,13 +151,15 @@ int runDeform(const DeformOptions& o) {
   quilhost::Session session;
   std::vector<std::string> log;
   ProgressBar bar(stderr);
-  const bool drawBar = isatty(STDERR_FILENO) != 0;
+  const bool drawBar = !o.quiet && isatty(STDERR_FILENO) != 0;
   std::string lastInfo;
+  std::vector<bool> fellBack(restoring || faces ? 0 : baseCount, false);  // the points the search reported
   session.addListener([&](const quilhost::HostEvent& e) {
     if (!o.hostLog.empty()) log.push_back(quilhost::formatEvent(e));
     if (e.kind == quilhost::HostEvent::Kind::Info) {
       lastInfo = e.text;
-      if (!o.quiet) {
+      if (const auto k = reportedFallback(e.text); k && *k < fellBack.size()) fellBack[*k] = true;
+      if (showsOnTerminal(o, e.text)) {
         if (drawBar) bar.suspend();
         std::fwrite(e.text.data(), 1, e.text.size(), stdout);
         std::fputc('\n', stdout);
@@ -192,8 +191,8 @@ int runDeform(const DeformOptions& o) {
   release(pre);  // the host holds its own copy
   if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
-  if (restoring) restoreStoredBinding(session, node, binding);
-  binding = StoredBinding();  // the node holds it now
+  if (restoring || faces) restoreStoredBinding(session, node, binding);
+  if (!faces) binding = StoredBinding();  // the node holds it now; a face binding is still to be saved
 
   quilhost::MeshDesc targetMesh = takeMeshDesc(target);
   std::optional<TargetFrames> laterFrames;
@@ -231,9 +230,16 @@ int runDeform(const DeformOptions& o) {
     if (frame == firstFrame) {
       bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
       // The binding is fixed from here on: later frames only blend.
-      if (!o.dumpCorrespondence.empty() || (!o.binding.empty() && !restoring)) {
+      if (faces) {
+        made = std::move(binding);
+      } else if (!restoring || !o.dumpCorrespondence.empty()) {
         made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
         made.meshKey = bindingKey;
+      }
+      if (!restoring && (faces || made.anyBound())) {
+        const BindingReport report = faces ? faceBindingReport(faceBindings)
+                                           : nodeBindingReport(made, fellBack, baseReport, preReport);
+        if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
       }
       if (!o.binding.empty() && !restoring) {
         if (made.anyBound()) {

@@ -1,0 +1,28 @@
+#include "bindingOutputs.h"
+
+#include <cstdio>
+
+namespace {
+constexpr int kReportImageSize = 1024;
+}
+
+bool showsOnTerminal(const DeformOptions& o, const std::string& line) {
+  if (o.quiet) return false;
+  if (o.verbose) return true;
+  return line.rfind("quilMorph: ", 0) == 0 && line.find(" points kept their positions") != std::string::npos;
+}
+
+bool emitBindingReport(const DeformOptions& o, const BindingReport& report, const ReportMesh& base,
+                       const ReportMesh& pre, StagedOutputs& outputs, std::string& error) {
+  if (!o.quiet) {
+    const std::string line = reportSummary(report);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  }
+  if (!o.report.empty() && !outputs.stage(o.report, reportCsv(report), error)) return false;
+  if (!o.reportImage.empty() &&
+      !outputs.stage(o.reportImage, reportImagePng(report, base, pre, kReportImageSize), error)) {
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "bindingReport.h"
+#include "deformOptions.h"
+#include "stagedOutputs.h"
+
+/// Whether an info line of the host reaches the terminal: by default only the node's line about points
+/// that kept their positions; with --verbose every line; with --quiet none.
+bool showsOnTerminal(const DeformOptions& options, const std::string& infoLine);
+
+/// After a binding was made: prints the summary line (unless --quiet) and stages --report and
+/// --report-image. base and pre are needed for the image only.
+bool emitBindingReport(const DeformOptions& options, const BindingReport& report, const ReportMesh& base,
+                       const ReportMesh& pre, StagedOutputs& outputs, std::string& error);

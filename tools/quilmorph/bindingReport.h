@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bind/faceBinding.h"
+#include "io/bindingFile.h"
+#include "io/objMesh.h"
+
+/// What the binding report reads of one mesh; kept apart because the host takes the mesh's own lists.
+struct ReportMesh {
+  /// #V by 3 positions
+  std::vector<double> positions;
+  /// #V lists: the UV of each vertex's first face corner; NaN for a vertex without UV
+  std::vector<float> vertexU, vertexV;
+  /// the longest edge of any face, in 3D
+  double longestEdge = 0.0;
+  /// UV layout for the report image: UVs by index, corner counts and corner UV indices (-1 none)
+  std::vector<float> u, v;
+  std::vector<int32_t> faceCounts, faceUvs;
+};
+
+/// @param[in] mesh        mesh read by readObj
+/// @param[in] withLayout  also keep the UV layout (for the report image)
+ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, bool withLayout);
+
+/// One BASE vertex in the report.
+struct PointReport {
+  quil::bind::BindStatus status = quil::bind::BindStatus::Unbound;
+  /// UV distance from the vertex's UV to its bound UV point
+  float uvGap = 0.0f;
+  /// 3D distance from the vertex to its bound PRE point
+  double distance = 0.0;
+};
+
+/// A whole binding's report.
+struct BindingReport {
+  quil::io::BindingMethod method = quil::io::BindingMethod::Node;
+  std::vector<PointReport> points;
+  /// node bindings: triangles spanning more than 3 times PRE's longest edge
+  std::size_t spikes = 0;
+};
+
+/// The vertex a line of the node's search reports as not inside any triangle ("Not inside---7-----at---50").
+std::optional<std::uint32_t> reportedFallback(const std::string& infoLine);
+
+/// The report of a face binding, from the binder's own account of each vertex.
+BindingReport faceBindingReport(const std::vector<quil::bind::PointBinding>& bindings);
+
+/// The report of a node binding. Fallen-back points are those the search reported; the others are
+/// inside their triangle; a point without data is left in place.
+/// @param[in] binding   the node's stored binding
+/// @param[in] fellBack  #B flags: the search reported the point (may be shorter)
+/// @param[in] base      BASE as the report reads it
+/// @param[in] pre       PRE as the report reads it
+BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const std::vector<bool>& fellBack,
+                                const ReportMesh& base, const ReportMesh& pre);
+
+/// The one summary line, e.g. "quilmorph: binding by faces, 100 points: 90 inside a face, ...".
+std::string reportSummary(const BindingReport& report);
+
+/// One row per BASE vertex: index,status,uv_gap,distance.
+std::string reportCsv(const BindingReport& report);
+
+/// PRE's UV layout with BASE's vertices marked by status, as PNG bytes.
+/// @param[in] report  the report
+/// @param[in] base    BASE (its vertex UVs)
+/// @param[in] pre     PRE (its UV layout)
+/// @param[in] size    width and height in pixels
+std::string reportImagePng(const BindingReport& report, const ReportMesh& base, const ReportMesh& pre, int size);

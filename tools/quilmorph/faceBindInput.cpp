@@ -1,0 +1,57 @@
+#include "faceBindInput.h"
+
+#include <cstring>
+#include <utility>
+
+quil::bind::BindMesh bindMeshOf(const quil::io::ObjMesh& mesh) {
+  quil::bind::BindMesh m;
+  m.positions = mesh.positions;
+  m.u.reserve(mesh.uvs.size() / 2);
+  m.v.reserve(mesh.uvs.size() / 2);
+  for (size_t i = 0; i + 1 < mesh.uvs.size(); i += 2) {
+    m.u.push_back(mesh.uvs[i]);
+    m.v.push_back(mesh.uvs[i + 1]);
+  }
+  m.faceCounts = mesh.faceCounts;
+  m.faceVertices = mesh.faceVertices;
+  if (!mesh.uvs.empty()) m.faceUvs = mesh.faceUvs;
+  return m;
+}
+
+uint64_t bindingKeyOf(uint64_t meshKey, quil::io::BindingMethod method, const quil::io::ObjMesh& pre) {
+  if (method != quil::io::BindingMethod::Faces) return meshKey;
+  // FNV-1a over the position bits, continuing from the mesh key.
+  uint64_t h = meshKey;
+  for (const double x : pre.positions) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    for (int k = 0; k < 8; ++k, bits >>= 8) {
+      h ^= bits & 0xffu;
+      h *= 1099511628211ull;
+    }
+  }
+  // 0 means "unknown" in a binding file.
+  return h == 0 ? 1 : h;
+}
+
+quil::io::StoredBinding bindByFaces(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
+                                    std::optional<double> maxDistance,
+                                    std::vector<quil::bind::PointBinding>& report) {
+  quil::bind::FaceBindOptions options;
+  options.maxDistance = maxDistance;
+  report = quil::bind::bindToFaces(bindMeshOf(base), bindMeshOf(pre), options);
+  quil::io::StoredBinding binding;
+  binding.targetCount = static_cast<uint32_t>(pre.vertexCount());
+  binding.method = quil::io::BindingMethod::Faces;
+  binding.maxDistance = maxDistance;
+  binding.points.resize(base.vertexCount());
+  const int32_t count = static_cast<int32_t>(pre.vertexCount());
+  for (size_t k = 0; k < binding.points.size() && k < report.size(); ++k) {
+    const quil::bind::PointBinding& p = report[k];
+    // Only a binding onto PRE's own vertices is kept; anything else leaves the point in place.
+    const bool sound = p.status != quil::bind::BindStatus::Unbound && p.a >= 0 && p.a < count && p.b >= 0 &&
+                       p.b < count && p.c >= 0 && p.c < count;
+    if (sound) binding.points[k] = {p.a, p.b, p.c, p.wa, p.wb, p.wc};
+  }
+  return binding;
+}

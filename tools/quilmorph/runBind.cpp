@@ -1,0 +1,135 @@
+// quilmorph bind: a binding file for BASE on PRE, made by the face binder or by the node's own first build.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <quilhost/session.h>
+
+#include "bindingOutputs.h"
+#include "bindingReport.h"
+#include "deformOptions.h"
+#include "faceBindInput.h"
+#include "io/bindingFile.h"
+#include "io/objReader.h"
+#include "io/writeFileAtomic.h"
+#include "meshInput.h"
+#include "nodeBinding.h"
+#include "progressBar.h"
+#include "selfPath.h"
+#include "stagedOutputs.h"
+
+namespace {
+
+int fail(int code, const std::string& message) {
+  std::fprintf(stderr, "quilmorph: error: %s\n", message.c_str());
+  return code;
+}
+
+std::string moduleFile(const DeformOptions& o) {
+  if (!o.plugin.empty()) return o.plugin;
+  const std::string dir = executableDir();
+  if (o.search == "reference") return dir + "/../../plugins/reference/" + o.api + "/quilMorphDeformer.so";
+  return dir + "/../../plugins/" + o.api + "/quilMorphDeformer.so";
+}
+
+// The node's first build with PRE as its own target; the node's stored attributes are the binding.
+int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+               quil::io::StoredBinding& binding, std::vector<bool>& fellBack, StagedOutputs& outputs) {
+  const auto baseCount = static_cast<uint32_t>(base.vertexCount());
+  const auto preCount = static_cast<uint32_t>(pre.vertexCount());
+  quilhost::Session session;
+  std::vector<std::string> log;
+  ProgressBar bar(stderr);
+  const bool drawBar = !o.quiet && isatty(STDERR_FILENO) != 0;
+  std::string lastInfo;
+  fellBack.assign(baseCount, false);
+  session.addListener([&](const quilhost::HostEvent& e) {
+    if (!o.hostLog.empty()) log.push_back(quilhost::formatEvent(e));
+    if (e.kind == quilhost::HostEvent::Kind::Info) {
+      lastInfo = e.text;
+      if (const auto k = reportedFallback(e.text); k && *k < fellBack.size()) fellBack[*k] = true;
+      if (showsOnTerminal(o, e.text)) {
+        if (drawBar) bar.suspend();
+        std::fwrite(e.text.data(), 1, e.text.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        if (drawBar) bar.resume();
+      }
+    }
+    if (drawBar) bar.onEvent(e);
+  });
+  auto logText = [&]() {
+    std::string text;
+    for (const auto& line : log) text += line + "\n";
+    return text;
+  };
+  // The log of a failed run is kept too: it is what tells why.
+  auto failWithLog = [&](int code, const std::string& message) {
+    std::string logError;
+    if (!o.hostLog.empty()) quil::io::writeFileAtomic(o.hostLog, logText(), logError);
+    return fail(code, message);
+  };
+
+  std::string error;
+  if (!session.loadModule(moduleFile(o), error)) return fail(1, error);
+  MObject node = session.createNode("quilMorph", error);
+  if (node.isNull()) return fail(1, error);
+  quilhost::MeshDesc preDesc = takeMeshDesc(pre);
+  quilhost::MeshDesc inDesc = preDesc;
+  if (!session.connectMesh(node, "preMesh", std::move(preDesc), error)) return fail(2, o.pre + ": " + error);
+  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.connectMesh(node, "inMesh", std::move(inDesc), error)) return fail(2, o.pre + ": " + error);
+  const MStatus status = session.evaluate(node, 0);
+  if (!status) {
+    return failWithLog(1, "deform failed (" + status.errorString().str() + ")" +
+                              (lastInfo.empty() ? std::string() : ": " + lastInfo));
+  }
+  binding = readStoredBinding(session, node, baseCount, preCount);
+  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, logText(), error)) return fail(1, error);
+  return 0;
+}
+
+}  // namespace
+
+int runBind(const DeformOptions& o) {
+  std::string error;
+  quil::io::ObjMesh base, pre;
+  if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
+  if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
+  const bool faces = o.method == "faces";
+  const bool image = !o.reportImage.empty();
+  const uint64_t key = meshKey(base, pre);
+  StagedOutputs outputs;
+
+  quil::io::StoredBinding binding;
+  BindingReport report;
+  ReportMesh baseReport, preReport;
+  if (!faces || image) {
+    // The host takes the meshes' lists: keep what the report reads.
+    baseReport = reportMeshOf(base, image);
+    preReport = reportMeshOf(pre, image);
+  }
+  if (faces) {
+    std::vector<quil::bind::PointBinding> bindings;
+    binding = bindByFaces(base, pre, o.maxDistance, bindings);
+    binding.meshKey = bindingKeyOf(key, quil::io::BindingMethod::Faces, pre);
+    report = faceBindingReport(bindings);
+    // No host runs: the log is empty.
+    if (!o.hostLog.empty() && !outputs.stage(o.hostLog, "", error)) return fail(1, error);
+  } else {
+    // The node's search works in UV space: both meshes need a UV on every vertex.
+    if (!checkUvs(pre, o.pre, error)) return fail(2, error);
+    if (!checkUvs(base, o.base, error)) return fail(2, error);
+    std::vector<bool> fellBack;
+    if (const int code = bindByNode(o, base, pre, binding, fellBack, outputs); code != 0) return code;
+    binding.meshKey = key;
+    report = nodeBindingReport(binding, fellBack, baseReport, preReport);
+  }
+  if (!outputs.stage(o.binding, quil::io::encodeBinding(binding), error)) return fail(1, error);
+  if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
+  if (!outputs.commit(error)) return fail(1, error);
+  return 0;
+}
