@@ -104,7 +104,8 @@ TEST_F(CliTest, BindingIsMadeOnceAndReusedBitForBit) {
                                         "info: Reading Lengths..\ninfo: Reading Lengths..\ninfo: Reading Lengths..\n"));
   EXPECT_EQ(std::string::npos, log.find("progress:"));
   EXPECT_EQ(std::string::npos, log.find("Not inside"));
-  EXPECT_NE(std::string::npos, second.out.find("Reading pointsA.."));
+  // The host's own lines go to the log; the terminal shows them only with --verbose.
+  EXPECT_EQ(std::string::npos, second.out.find("Reading pointsA.."));
 }
 
 TEST_F(CliTest, BothApiLevelsGiveTheSameResult) {
@@ -165,14 +166,18 @@ TEST_F(CliTest, FramesAreBoundOnceAndEvaluatedEach) {
 }
 
 TEST_F(CliTest, ProgressBarIsDrawnOnlyOnATerminal) {
-  auto terminal = run(deformArgs("t.obj"), {"--quiet"}, true);
+  auto terminal = run(deformArgs("t.obj"), {}, true);
   if (terminal.noTerminal) GTEST_SKIP() << "no pseudo-terminal on this machine";
-  auto piped = run(deformArgs("p.obj"), {"--quiet"});
+  auto piped = run(deformArgs("p.obj"));
+  auto quiet = run(deformArgs("q.obj"), {"--quiet"}, true);
   ASSERT_EQ(0, terminal.exitCode) << terminal.err;
   ASSERT_EQ(0, piped.exitCode) << piped.err;
+  ASSERT_EQ(0, quiet.exitCode) << quiet.err;
   EXPECT_NE(std::string::npos, terminal.err.find("binding ["));
   EXPECT_EQ(std::string::npos, piped.err.find("binding ["));
-  EXPECT_TRUE(terminal.out.empty());
+  // --quiet prints errors only, the bar included.
+  EXPECT_EQ(std::string::npos, quiet.err.find("binding ["));
+  EXPECT_TRUE(quiet.out.empty());
 }
 
 TEST_F(CliTest, CorrespondenceDumpHasOneRowPerPoint) {

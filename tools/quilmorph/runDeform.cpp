@@ -242,7 +242,7 @@ int runDeform(const DeformOptions& o) {
         if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
       }
       if (!o.binding.empty() && !restoring) {
-        if (made.anyBound()) {
+        if (faces || made.anyBound()) {
           if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
         } else if (!o.quiet) {
           // An envelope of 0 evaluates nothing, so there is no binding to keep.
