@@ -108,6 +108,78 @@ def write_weights(path, uvs):
             out.write(number(min(1.0, 2.0 * u)) + "\n")
 
 
+# The seam case: a cube whose six faces are six separate UV islands, so that every vertex on a cube
+# edge has one UV per island it belongs to. BASE and PRE subdivide each face differently; TARGET is
+# PRE under a linear map, so that a right binding carries it over to BASE exactly.
+CUBE_BASE_CELLS = 5
+CUBE_PRE_CELLS = 3
+CUBE_ISLAND = 0.3          # side of an island in UV
+CUBE_MAP = ((1.2, 0.3, 0.0), (0.0, 0.9, 0.2), (0.1, 0.0, 1.1))
+CUBE_SHIFT = (0.0, 0.5, 0.0)
+# Each face: a corner and the two edge vectors of the cube [-1, 1]^3, pointing outward by the right-hand rule.
+CUBE_FACES = (
+    ((1, -1, 1), (0, 0, -2), (0, 2, 0)),    # +x
+    ((-1, -1, -1), (0, 0, 2), (0, 2, 0)),   # -x
+    ((-1, 1, 1), (2, 0, 0), (0, 0, -2)),    # +y
+    ((-1, -1, -1), (2, 0, 0), (0, 0, 2)),   # -y
+    ((-1, -1, 1), (2, 0, 0), (0, 2, 0)),    # +z
+    ((1, -1, -1), (-2, 0, 0), (0, 2, 0)),   # -z
+)
+
+
+def cube_mesh(cells):
+    """Vertices shared between faces; UVs of their own per face, the faces laid out 3 x 2 in UV."""
+    positions, index_of, uvs, faces = [], {}, [], []
+    for f, (corner, e1, e2) in enumerate(CUBE_FACES):
+        island = ((f % 3) / 3.0 + 0.0167, (f // 3) / 2.0 + 0.1)
+        grid = []
+        for j in range(cells + 1):
+            for i in range(cells + 1):
+                s, t = i / cells, j / cells
+                p = tuple(corner[k] + s * e1[k] + t * e2[k] for k in range(3))
+                key = tuple(number(x) for x in p)
+                if key not in index_of:
+                    index_of[key] = len(positions) + 1
+                    positions.append(p)
+                uvs.append((island[0] + CUBE_ISLAND * s, island[1] + CUBE_ISLAND * t))
+                grid.append((index_of[key], len(uvs)))
+        row = cells + 1
+        for j in range(cells):
+            for i in range(cells):
+                a = j * row + i
+                faces.append((grid[a], grid[a + 1], grid[a + row + 1], grid[a + row]))
+    return positions, uvs, faces
+
+
+def cube_mapped(p):
+    return tuple(sum(CUBE_MAP[r][k] * p[k] for k in range(3)) + CUBE_SHIFT[r] for r in range(3))
+
+
+def write_cube(path, title, positions, uvs, faces, triangles=False):
+    lines = ["# " + title, "# written by makeExamples.py", "o " + os.path.splitext(os.path.basename(path))[0]]
+    lines += ["v %s %s %s" % tuple(number(x) for x in p) for p in positions]
+    lines += ["vt %s %s" % (number(u), number(v)) for u, v in uvs]
+    lines.append("s off")
+    for a, b, c, d in faces:
+        for face in ((a, b, c), (a, c, d)) if triangles else ((a, b, c, d),):
+            lines.append("f " + " ".join("%d/%d" % corner for corner in face))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def write_cube_example():
+    base = cube_mesh(CUBE_BASE_CELLS)
+    pre = cube_mesh(CUBE_PRE_CELLS)
+    folder = os.path.join(HERE, "cube")
+    write_cube(os.path.join(folder, "base.obj"), "base: cube of %dx%d quads per face, six UV islands"
+               % (CUBE_BASE_CELLS, CUBE_BASE_CELLS), *base)
+    write_cube(os.path.join(folder, "pre.obj"), "pre: cube of %dx%d triangulated quads per face, the same islands"
+               % (CUBE_PRE_CELLS, CUBE_PRE_CELLS), *pre, triangles=True)
+    write_cube(os.path.join(folder, "target.obj"), "target: pre under a linear map",
+               [cube_mapped(p) for p in pre[0]], pre[1], pre[2], triangles=True)
+
+
 def main():
     base_uvs = grid_uvs(BASE_CELLS)
     pre_uvs = grid_uvs(PRE_CELLS, PRE_JITTER, PRE_MARGIN)
@@ -122,6 +194,7 @@ def main():
                   "target frame %d: the bump at %d/%d of its height" % (frame, frame, FRAMES), pre_uvs, pre_faces,
                   BUMP_HEIGHT * frame / FRAMES)
     write_weights(os.path.join(HERE, "weights.txt"), base_uvs)
+    write_cube_example()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // quilmorph bind, deform --method, the binding report and what the terminal shows.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -187,6 +188,45 @@ TEST_F(BindCommandTest, TerminalShowsHostLinesOnlyWhenVerbose) {
   EXPECT_TRUE(quiet.out.empty()) << quiet.out;
   EXPECT_TRUE(quiet.err.empty()) << quiet.err;
   EXPECT_EQ(readText(path("a.obj")), readText(path("c.obj")));
+}
+
+// The example seam case: TARGET is PRE under a linear map, so a right binding moves BASE by that map.
+TEST_F(BindCommandTest, OnTheCubeOfSixIslandsFacesAreExactWhereTheNodeTears) {
+  const std::string cube = std::string(QUIL_EXAMPLES_DIR) + "/cube/";
+  const double map[3][3] = {{1.2, 0.3, 0.0}, {0.0, 0.9, 0.2}, {0.1, 0.0, 1.1}};
+  const double shift[3] = {0.0, 0.5, 0.0};
+  const auto coordinates = [](const std::string& line) {
+    std::istringstream in(line.substr(2));
+    std::vector<double> p(3);
+    in >> p[0] >> p[1] >> p[2];
+    return p;
+  };
+  const std::vector<std::string> base = vertexLines(readText(cube + "base.obj"));
+  ASSERT_EQ(152u, base.size());
+  for (const bool absolute : {false, true}) {
+    double worst[2] = {0.0, 0.0};
+    for (const int faces : {0, 1}) {
+      std::vector<std::string> args = {QUIL_TOOL, "deform", "--base", cube + "base.obj", "--pre", cube + "pre.obj",
+                                       "--target", cube + "target.obj", "--out", path("out.obj"), "--method",
+                                       faces ? "faces" : "node"};
+      if (absolute) args.push_back("--absolute");
+      auto r = run(args);
+      ASSERT_EQ(0, r.exitCode) << r.err;
+      EXPECT_NE(std::string::npos, r.out.find(faces ? "152 inside a face" : "try --method faces")) << r.out;
+      const std::vector<std::string> out = vertexLines(readText(path("out.obj")));
+      ASSERT_EQ(base.size(), out.size());
+      for (size_t k = 0; k < base.size(); ++k) {
+        const std::vector<double> p = coordinates(base[k]), q = coordinates(out[k]);
+        for (size_t r3 = 0; r3 < 3; ++r3) {
+          const double expected = map[r3][0] * p[0] + map[r3][1] * p[1] + map[r3][2] * p[2] + shift[r3];
+          worst[faces] = std::max(worst[faces], std::fabs(expected - q[r3]));
+        }
+      }
+    }
+    // The change moves points by up to about 1.3; OBJ numbers carry 6 decimals.
+    EXPECT_LT(worst[1], 1e-5) << (absolute ? "absolute" : "relative");
+    EXPECT_GT(worst[0], 0.1) << (absolute ? "absolute" : "relative");
+  }
 }
 
 struct BadUsage {
