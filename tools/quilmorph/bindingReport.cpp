@@ -53,10 +53,14 @@ void appendNumber(std::string& out, double value) {
 
 }  // namespace
 
-ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, bool withLayout) {
+ReportParts reportPartsFor(bool perVertex, bool image) {
+  return image ? ReportParts::Image : perVertex ? ReportParts::PerVertex : ReportParts::Positions;
+}
+
+ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts) {
   ReportMesh r;
   r.positions = mesh.positions;
-  const size_t n = mesh.vertexCount();
+  const size_t n = parts == ReportParts::Positions ? 0 : mesh.vertexCount();
   const float none = std::numeric_limits<float>::quiet_NaN();
   r.vertexU.assign(n, none);
   r.vertexV.assign(n, none);
@@ -69,7 +73,7 @@ ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, bool withLayout) {
       r.longestEdge = std::max(r.longestEdge, distance3(&mesh.positions[3 * vertex], &mesh.positions[3 * next]));
       const size_t at = corner + static_cast<size_t>(k);
       const int32_t uv = at < mesh.faceUvs.size() ? mesh.faceUvs[at] : -1;
-      if (!seen[vertex] && uv >= 0 && 2 * static_cast<size_t>(uv) + 1 < mesh.uvs.size()) {
+      if (vertex < n && !seen[vertex] && uv >= 0 && 2 * static_cast<size_t>(uv) + 1 < mesh.uvs.size()) {
         seen[vertex] = true;
         r.vertexU[vertex] = mesh.uvs[2 * static_cast<size_t>(uv)];
         r.vertexV[vertex] = mesh.uvs[2 * static_cast<size_t>(uv) + 1];
@@ -77,7 +81,7 @@ ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, bool withLayout) {
     }
     corner += static_cast<size_t>(count);
   }
-  if (withLayout) {
+  if (parts == ReportParts::Image) {
     for (size_t i = 0; i + 1 < mesh.uvs.size(); i += 2) {
       r.u.push_back(mesh.uvs[i]);
       r.v.push_back(mesh.uvs[i + 1]);
@@ -116,21 +120,25 @@ BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const st
     const quil::io::PointCorrespondence& p = binding.points[i];
     PointReport& r = report.points[i];
     const auto a = static_cast<size_t>(p.a), b = static_cast<size_t>(p.b), c = static_cast<size_t>(p.c);
-    if (!p.bound() || a >= preCount || b >= preCount || c >= preCount || 3 * i + 2 >= base.positions.size()) {
+    if (!p.bound() || a >= preCount || b >= preCount || c >= preCount) {
       r.status = BindStatus::Unbound;
       continue;
     }
     r.status = i < fellBack.size() && fellBack[i] ? BindStatus::FellBack : BindStatus::InsideFace;
-    const double wa = p.wa, wb = p.wb, wc = p.wc;
-    double bound[3];
-    for (size_t k = 0; k < 3; ++k) {
-      bound[k] = (wa * pre.positions[3 * a + k] + wb * pre.positions[3 * b + k]) + wc * pre.positions[3 * c + k];
+    if (3 * i + 2 < base.positions.size()) {
+      const double wa = p.wa, wb = p.wb, wc = p.wc;
+      double bound[3];
+      for (size_t k = 0; k < 3; ++k) {
+        bound[k] = (wa * pre.positions[3 * a + k] + wb * pre.positions[3 * b + k]) + wc * pre.positions[3 * c + k];
+      }
+      r.distance = distance3(&base.positions[3 * i], bound);
     }
-    r.distance = distance3(&base.positions[3 * i], bound);
-    const float bu = (p.wa * pre.vertexU[a] + p.wb * pre.vertexU[b]) + p.wc * pre.vertexU[c];
-    const float bv = (p.wa * pre.vertexV[a] + p.wb * pre.vertexV[b]) + p.wc * pre.vertexV[c];
-    const float du = base.vertexU[i] - bu, dv = base.vertexV[i] - bv;
-    r.uvGap = std::sqrt(du * du + dv * dv);
+    if (i < base.vertexU.size() && std::max({a, b, c}) < pre.vertexU.size()) {
+      const float bu = (p.wa * pre.vertexU[a] + p.wb * pre.vertexU[b]) + p.wc * pre.vertexU[c];
+      const float bv = (p.wa * pre.vertexV[a] + p.wb * pre.vertexV[b]) + p.wc * pre.vertexV[c];
+      const float du = base.vertexU[i] - bu, dv = base.vertexV[i] - bv;
+      r.uvGap = std::sqrt(du * du + dv * dv);
+    }
     const double* pa = &pre.positions[3 * a];
     const double* pb = &pre.positions[3 * b];
     const double* pc = &pre.positions[3 * c];

@@ -21,9 +21,16 @@ struct ReportMesh {
   std::vector<int32_t> faceCounts, faceUvs;
 };
 
-/// @param[in] mesh        mesh read by readObj
-/// @param[in] withLayout  also keep the UV layout (for the report image)
-ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, bool withLayout);
+/// What of a mesh a report needs: a node binding's summary needs PRE's positions and longest edge only,
+/// the per-vertex report also the vertices' positions and UVs, the image the UV layout.
+enum class ReportParts { Positions, PerVertex, Image };
+
+/// @param[in] mesh   mesh read by readObj
+/// @param[in] parts  what to keep; each kind includes the ones before it
+ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts);
+
+/// The parts a run's report needs.
+ReportParts reportPartsFor(bool perVertex, bool image);
 
 /// One BASE vertex in the report.
 struct PointReport {
@@ -52,7 +59,7 @@ BindingReport faceBindingReport(const std::vector<quil::bind::PointBinding>& bin
 /// inside their triangle; a point without data is left in place.
 /// @param[in] binding   the node's stored binding
 /// @param[in] fellBack  #B flags: the search reported the point (may be shorter)
-/// @param[in] base      BASE as the report reads it
+/// @param[in] base      BASE as the report reads it (without its per-vertex data: no gaps and distances)
 /// @param[in] pre       PRE as the report reads it
 BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const std::vector<bool>& fellBack,
                                 const ReportMesh& base, const ReportMesh& pre);

@@ -29,7 +29,11 @@ constexpr const char* kDeformFooter =
     "binding made by the first evaluation is saved to it.\n"
     "--frames A:B: TARGET and OUT each hold one frame field, %d or %0Nd (e.g. shot.%04d.obj); the binding is made\n"
     "on the first frame and reused for every frame.\n"
-    "--host-log FILE: every host event, one per line: info:, command:, progress:, stdout:, stderr:.\n"
+    "--method faces binds each BASE vertex to the PRE face whose UV triangle holds its UV (seams and islands\n"
+    "kept apart, overlaps settled by 3D position) and hands the binding to the node as a saved scene would.\n"
+    "A run that binds prints one summary line; --report and --report-image show each vertex.\n"
+    "--host-log FILE: every host event, one per line: info:, command:, progress:, stdout:, stderr:. The host's\n"
+    "info lines reach the terminal only with --verbose, but for the node's \"points kept their positions\".\n"
     "Exit status: 0 on success, 1 when the deformer fails, 2 for bad input or usage.";
 
 constexpr const char* kBindFooter =

@@ -109,8 +109,9 @@ int runBind(const DeformOptions& o) {
   ReportMesh baseReport, preReport;
   if (!faces || image) {
     // The host takes the meshes' lists: keep what the report reads.
-    baseReport = reportMeshOf(base, image);
-    preReport = reportMeshOf(pre, image);
+    const ReportParts parts = reportPartsFor(!o.report.empty(), image);
+    if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
+    preReport = reportMeshOf(pre, parts);
   }
   if (faces) {
     std::vector<quil::bind::PointBinding> bindings;

@@ -118,8 +118,9 @@ int runDeform(const DeformOptions& o) {
   // What the report of a binding made in this run reads, kept before the host takes the lists.
   ReportMesh baseReport, preReport;
   if (!restoring && (!faces || !o.reportImage.empty())) {
-    baseReport = reportMeshOf(base, !o.reportImage.empty());
-    preReport = reportMeshOf(pre, !o.reportImage.empty());
+    const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
+    if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
+    preReport = reportMeshOf(pre, parts);
   }
   if (restoring) {
     std::string bytes;
