@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "bind/faceBinding.h"
 #include "expectedBlend.h"
@@ -95,10 +97,22 @@ void store(Rig& rig, const std::vector<PointBinding>& bindings) {
   }
 }
 
-class FaceBindingBlendTest : public testing::TestWithParam<Mode> {};
+struct ModeCase {
+  const char* name;
+  Mode mode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+const ModeCase kModes[] = {{"InterpolatedRelative", {false, false}},
+                           {"InterpolatedAbsolute", {false, true}},
+                           {"SameTopoRelative", {true, false}},
+                           {"SameTopoAbsolute", {true, true}}};
+
+class FaceBindingBlendTest : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(FaceBindingBlendTest, NodeBlendsTheStoredFaceBindingBitForBit) {
-  const Mode mode = GetParam();
+  const Mode mode = GetParam().mode;
   const quilhost::MeshDesc pre = preMesh();
   quilhost::MeshDesc in = pre;
   const std::vector<double> change = uneven(in.points.size(), 0.53);
@@ -144,12 +158,8 @@ TEST_P(FaceBindingBlendTest, NodeBlendsTheStoredFaceBindingBitForBit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FaceBindingBlendTest,
-                         testing::Values(Mode{false, false}, Mode{false, true}, Mode{true, false}, Mode{true, true}),
-                         [](const testing::TestParamInfo<Mode>& test) {
-                           return std::string(test.param.sameTopo ? "SameTopo" : "Interpolated") +
-                                  (test.param.absolute ? "Absolute" : "Relative");
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, FaceBindingBlendTest, testing::ValuesIn(kModes),
+                         [](const testing::TestParamInfo<ModeCase>& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace nodetest
