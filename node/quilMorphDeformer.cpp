@@ -29,7 +29,7 @@ quilMorphDeformer::~quilMorphDeformer() = default;
 
 MStatus quilMorphDeformer::connectionMade(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
 
-void quilMorphDeformer::sayHallo() { std::cout << "hallo" << std::endl; }
+void quilMorphDeformer::setModifiedCallback(MSelectionList&, bool) { std::cout << "hallo" << std::endl; }
 
 void* quilMorphDeformer::creator() { return new (std::nothrow) quilMorphDeformer(); }
 

@@ -10,6 +10,7 @@
 #include <maya/MPoint.h>
 #include <maya/MPointArray.h>
 #include <maya/MPxDeformerNode.h>
+#include <maya/MSelectionList.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 #include <maya/MTypeId.h>
@@ -28,8 +29,8 @@ class quilMorphDeformer : public MPxDeformerNode {
   /// Ignores the connection and asks the host to go on with its own handling (code 5).
   MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
   MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex) override;
-  /// Writes "hallo" to standard output. Nothing in the system calls it.
-  virtual void sayHallo();
+  /// Writes "hallo" to standard output when the deformer's set changes.
+  void setModifiedCallback(MSelectionList& list, bool listAdded) override;
 
   static void* creator();
   static MStatus initialize();

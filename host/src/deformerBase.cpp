@@ -122,6 +122,7 @@ MObject& MPxGeometryFilter::accessoryAttribute() const {
   return none;
 }
 MStatus MPxGeometryFilter::accessoryNodeSetup(MDagModifier&) { return MStatus::kUnknownParameter; }
+void MPxGeometryFilter::setModifiedCallback(MSelectionList&, bool) {}
 #else
 MStatus MPxDeformerNode::deform(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int) {
   return MStatus::kUnknownParameter;
@@ -131,6 +132,7 @@ MObject& MPxDeformerNode::accessoryAttribute() const {
   return none;
 }
 MStatus MPxDeformerNode::accessoryNodeSetup(MDagModifier&) { return MStatus::kUnknownParameter; }
+void MPxDeformerNode::setModifiedCallback(MSelectionList&, bool) {}
 #endif
 
 MPxDeformerNode::MPxDeformerNode() { (void)installed; }

@@ -73,7 +73,7 @@ TEST(VtableLayoutTest, OperationsFollowTheDestructorInTheHostsOrder) {
     {"deform", slotOf(&MPxDeformerNode::deform)},
     {"accessoryAttribute", slotOf(&MPxDeformerNode::accessoryAttribute)},
     {"accessoryNodeSetup", slotOf(&MPxDeformerNode::accessoryNodeSetup)},
-    {"sayHallo", slotOf(&quilMorphDeformer::sayHallo)},
+    {"setModifiedCallback", slotOf(&MPxDeformerNode::setModifiedCallback)},
   };
   // Slots 0 and 1 hold the destructor (complete and deleting).
   for (size_t k = 0; k < order.size(); ++k) EXPECT_EQ(static_cast<long>(k) + 2, order[k].slot) << order[k].name;
@@ -87,8 +87,10 @@ TEST(VtableLayoutTest, DeformSitsDirectlyAfterDoNotWrite) {
   EXPECT_EQ(slotOf(&MPxNode::doNotWrite) + 1, slotOf(&quilMorphDeformer::deform));
 }
 
-TEST(VtableLayoutTest, SayHalloSitsDirectlyAfterAccessoryNodeSetup) {
-  EXPECT_EQ(slotOf(&quilMorphDeformer::accessoryNodeSetup) + 1, slotOf(&quilMorphDeformer::sayHallo));
+TEST(VtableLayoutTest, SetModifiedCallbackIsTheBaseClassesLastSlotAndTheNodeAddsNone) {
+  EXPECT_EQ(slotOf(&MPxDeformerNode::accessoryNodeSetup) + 1, slotOf(&MPxDeformerNode::setModifiedCallback));
+  // The node overrides the base's operation instead of opening a slot of its own.
+  EXPECT_EQ(slotOf(&MPxDeformerNode::setModifiedCallback), slotOf(&quilMorphDeformer::setModifiedCallback));
 }
 
 #if MAYA_API_VERSION >= 201600
@@ -104,11 +106,15 @@ TEST(VtableLayoutTest, GeometryFilterStandsBetweenDeformerAndNode) {
   EXPECT_TRUE((std::is_base_of_v<MPxGeometryFilter, MPxDeformerNode>));
   EXPECT_TRUE((std::is_same_v<MStatus (MPxGeometryFilter::*)(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int),
                               decltype(&MPxDeformerNode::deform)>));
+  EXPECT_TRUE((std::is_same_v<void (MPxGeometryFilter::*)(MSelectionList&, bool),
+                              decltype(&MPxDeformerNode::setModifiedCallback)>));
 }
 #else
 TEST(VtableLayoutTest, DeformerDerivesDirectlyFromNode) {
   EXPECT_TRUE((std::is_same_v<MStatus (MPxDeformerNode::*)(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int),
                               decltype(&MPxDeformerNode::deform)>));
+  EXPECT_TRUE((std::is_same_v<void (MPxDeformerNode::*)(MSelectionList&, bool),
+                              decltype(&MPxDeformerNode::setModifiedCallback)>));
   EXPECT_EQ(slotOf(&MPxNode::setDependentsDirty) + 1, slotOf(&MPxNode::connectionMade));
 }
 #endif

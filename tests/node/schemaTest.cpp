@@ -222,10 +222,11 @@ TEST(NodeClassTest, ConnectionMadeReturnsCodeFive) {
   EXPECT_EQ(5, static_cast<int>(user->connectionMade(MPlug(), plug, false).statusCode()));
 }
 
-TEST(NodeClassTest, SayHalloPrintsOneLine) {
+TEST(NodeClassTest, SetModifiedCallbackPrintsOneLine) {
   Rig rig(Registration::StaticClass);
   ASSERT_TRUE(rig.ready()) << rig.error;
-  static_cast<quilMorphDeformer*>(rig.session.userNode(rig.node))->sayHallo();
+  MSelectionList list;
+  static_cast<MPxDeformerNode*>(rig.session.userNode(rig.node))->setModifiedCallback(list, true);
   EXPECT_EQ((std::vector<std::string>{"stdout: hallo"}), rig.transcript.lines());
 }
 

@@ -17,7 +17,8 @@ class MArrayDataHandle {
   MDataHandle inputValue(MStatus* ReturnStatus = nullptr);
   MDataHandle outputValue(MStatus* ReturnStatus = nullptr);
   MArrayDataBuilder builder(MStatus* ReturnStatus = nullptr);
-  MStatus set(const MArrayDataBuilder& builder);
+  /// Makes the builder's elements the attribute's values.
+  MStatus set(MArrayDataBuilder& builder);
   MStatus setAllClean() { return MStatus::kSuccess; }
 
   /// The stand-in's own constructor, for host code.

@@ -4,6 +4,7 @@
 #include "MItGeometry.h"
 #include "MMatrix.h"
 #include "MPxNode.h"
+#include "MSelectionList.h"
 #include "MTypes.h"
 #if MAYA_API_VERSION >= 201600
 #include "MPxGeometryFilter.h"
@@ -23,6 +24,8 @@ class MPxDeformerNode : public MPxNode {
   virtual MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex);
   virtual MObject& accessoryAttribute() const;
   virtual MStatus accessoryNodeSetup(MDagModifier& cmd);
+  /// Called by the host when the deformer's set gains (listAdded) or loses members.
+  virtual void setModifiedCallback(MSelectionList& list, bool listAdded);
 
   static MObject input;
   static MObject inputGeom;

@@ -6,6 +6,7 @@
 #include "MItGeometry.h"
 #include "MMatrix.h"
 #include "MPxNode.h"
+#include "MSelectionList.h"
 
 /// Base of deformers from level 201600 on: owns the deformer's common
 /// attributes and the deform operation.
@@ -17,6 +18,8 @@ class MPxGeometryFilter : public MPxNode {
   virtual MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex);
   virtual MObject& accessoryAttribute() const;
   virtual MStatus accessoryNodeSetup(MDagModifier& cmd);
+  /// Called by the host when the deformer's set gains (listAdded) or loses members.
+  virtual void setModifiedCallback(MSelectionList& list, bool listAdded);
 
   static MObject input;
   static MObject inputGeom;

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "MStatus.h"
+
+/// A list of selected items. The stand-in holds at most one item: the vertices
+/// of one geometry that joined or left a deformer's set.
+class MSelectionList {
+ public:
+  MSelectionList();
+  MSelectionList(const MSelectionList& src);
+  ~MSelectionList();
+  MSelectionList& operator=(const MSelectionList& other);
+  MStatus clear();
+  bool isEmpty(MStatus* ReturnStatus = nullptr) const;
+  unsigned int length(MStatus* ReturnStatus = nullptr) const;
+
+  /// The stand-in's own constructor and accessor, for host code: one item made
+  /// of these vertex indices, or no item when there are none.
+  explicit MSelectionList(std::vector<int> vertices);
+  const std::vector<int>& vertices() const { return vertices_; }
+
+ private:
+  std::vector<int> vertices_;
+};
