@@ -7,9 +7,9 @@ using quilhost::HostEvent;
 MComputation::MComputation() = default;
 MComputation::~MComputation() = default;
 
-void MComputation::beginComputation(bool, bool, bool) {
+void MComputation::beginComputation(bool showProgressBar, bool isInterruptable, bool useWaitCursor) {
   running_ = true;
-  quilhost_detail::emit({HostEvent::Kind::ProgressBegin, {}});
+  quilhost_detail::emit({HostEvent::Kind::ProgressBegin, {}, 0, 0, {showProgressBar, isInterruptable, useWaitCursor}});
 }
 
 bool MComputation::isInterruptRequested() { return false; }

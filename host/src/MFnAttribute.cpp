@@ -95,8 +95,15 @@ MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefN
   std::shared_ptr<Attribute> a;
   object_ = makeAttribute(fullName, briefName, Attribute::Kind::Typed, ReturnStatus, a);
   a->dataType = static_cast<int>(type);
-  (void)defaultData;  // a mesh attribute starts without data
+  a->defaultData = defaultData.impl();
   return object_;
+}
+
+MStatus MFnTypedAttribute::getDefault(MObject& defaultValue) {
+  Attribute* a = attribute();
+  if (!a) return MStatus::kInvalidParameter;
+  defaultValue = a->defaultData ? MObject(a->defaultData) : MObject();
+  return MStatus::kSuccess;
 }
 
 MFnData::Type MFnTypedAttribute::attrType(MStatus* ReturnStatus) const {

@@ -30,6 +30,7 @@ MFnPlugin::MFnPlugin(MObject& object, const char* vendor, const char* version, c
   plugin->vendor = vendor ? vendor : "";
   plugin->version = version ? version : "";
   plugin->requiredApiVersion = requiredApiVersion ? requiredApiVersion : "";
+  plugin->identities.push_back({plugin->vendor, plugin->version, plugin->requiredApiVersion});
   report(ReturnStatus, MStatus::kSuccess);
 }
 
@@ -55,7 +56,6 @@ MString MFnPlugin::apiVersion(MStatus* ReturnStatus) const {
 
 MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,
                                 MInitializeFunction initFunction, MPxNode::Type type, const MString* classification) {
-  (void)classification;
   auto& host = hostState();
   if (quilhost_detail::shouldFail(quilhost::HostCall::RegisterNode)) return MStatus::kFailure;
   if (!creatorFunction || !initFunction || typeName.length() == 0) return MStatus::kInvalidParameter;
@@ -68,6 +68,8 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, 
   nodeType->creator = creatorFunction;
   nodeType->initialize = initFunction;
   nodeType->kind = type;
+  nodeType->classified = classification != nullptr;
+  if (classification) nodeType->classification = classification->str();
   nodeType->module = pluginOf(object_);
   if (type == MPxNode::kDeformerNode) {
     if (!host.addDeformerAttributes) return MStatus::kFailure;

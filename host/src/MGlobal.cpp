@@ -12,9 +12,9 @@ void MGlobal::displayWarning(const MString& text) {
 
 void MGlobal::displayError(const MString& text) { quilhost_detail::emit({HostEvent::Kind::Error, text.str()}); }
 
-MStatus MGlobal::executeCommand(const MString& command, bool, bool) {
+MStatus MGlobal::executeCommand(const MString& command, bool displayEnabled, bool undoEnabled) {
   // The stand-in records commands; it runs none of them.
-  quilhost_detail::emit({HostEvent::Kind::Command, command.str()});
+  quilhost_detail::emit({HostEvent::Kind::Command, command.str(), 0, 0, {displayEnabled, undoEnabled}});
   if (quilhost_detail::shouldFail(quilhost::HostCall::ExecuteCommand)) return MStatus::kFailure;
   return MStatus::kSuccess;
 }

@@ -146,6 +146,8 @@ Value makeValue(const Attribute& attribute, bool asElement) {
     return v;
   }
   v.number = attribute.defaultValue;
+  // A typed attribute starts with its default data.
+  if (auto mesh = std::dynamic_pointer_cast<MeshData>(attribute.defaultData)) v.mesh = mesh->clone();
   for (const auto& child : attribute.children) v.children.push_back(makeValue(*child));
   return v;
 }

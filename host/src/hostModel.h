@@ -46,6 +46,7 @@ struct Attribute : HostObject {
   bool usesArrayDataBuilder = false;
   std::vector<std::shared_ptr<Attribute>> children;
   Attribute* parent = nullptr;
+  std::shared_ptr<HostObject> defaultData;  // a typed attribute's default, null for none
 
   bool isMesh() const;
   /// Whether an array of this attribute keeps its elements as plain numbers.
@@ -133,6 +134,8 @@ struct NodeType {
   MCreatorFunction creator = nullptr;
   MInitializeFunction initialize = nullptr;
   MPxNode::Type kind = MPxNode::kDependNode;
+  bool classified = false;  // whether registerNode was given a classification
+  std::string classification;
   const void* module = nullptr;
   std::vector<std::shared_ptr<Attribute>> attributes;  // top-level, in order
   std::unordered_map<const Attribute*, std::vector<const Attribute*>> affects;
@@ -175,6 +178,8 @@ struct PluginObject : HostObject {
   std::string vendor;
   std::string version;
   std::string requiredApiVersion;
+  /// vendor, version and required API version of every function set made on it, in order.
+  std::vector<std::vector<std::string>> identities;
 };
 
 }  // namespace quilhost_detail

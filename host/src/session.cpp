@@ -64,6 +64,7 @@ struct Session::Impl {
   };
   std::vector<Module> modules;
   std::map<std::string, int> nameCounters;
+  std::map<std::string, std::shared_ptr<quilhost_detail::PluginObject>> pluginObjects;  // by path, also unloaded
   std::unique_ptr<quilhost_detail::TeeBuffer> teeOut;
   std::unique_ptr<quilhost_detail::TeeBuffer> teeErr;
 };
@@ -132,6 +133,7 @@ bool Session::loadModule(const std::string& path, std::string& error) {
   }
   auto plugin = std::make_shared<quilhost_detail::PluginObject>();
   plugin->path = path;
+  impl_->pluginObjects[path] = plugin;
   MObject object(plugin);
   lastEntryStatus_ = init(object);
   if (!lastEntryStatus_) {
@@ -167,6 +169,20 @@ MObject Session::pluginObject(const std::string& name) {
   auto plugin = std::make_shared<quilhost_detail::PluginObject>();
   plugin->path = name;
   return MObject(plugin);
+}
+
+std::vector<std::vector<std::string>> Session::pluginIdentities(const std::string& path) const {
+  auto it = impl_->pluginObjects.find(path);
+  return it == impl_->pluginObjects.end() ? std::vector<std::vector<std::string>>() : it->second->identities;
+}
+
+bool Session::typeRegistration(const std::string& typeName, TypeRegistration& out) const {
+  const quilhost_detail::NodeType* type = hostState().typeByName(typeName);
+  if (!type) return false;
+  out.kind = type->kind;
+  out.classified = type->classified;
+  out.classification = type->classification;
+  return true;
 }
 
 MObject Session::createNode(const std::string& typeName, std::string& error) {

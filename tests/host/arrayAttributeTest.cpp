@@ -104,6 +104,70 @@ TEST_F(ArrayWithGapsTest, BuilderAddsAndOverwritesElements) {
   EXPECT_EQ((std::vector<double>{10.0, 33.0, 55.0, 70.0}), values);
 }
 
+TEST_F(ArrayWithGapsTest, BuilderNotSetBackChangesNothing) {
+  MDataBlock data = block();
+  MArrayDataHandle handle = data.inputArrayValue(ProbeDeformer::list);
+  {
+    MArrayDataBuilder builder = handle.builder();
+    builder.addElement(5).set(55);
+    builder.addElement(0).set(11);
+    ASSERT_TRUE(builder.removeElement(7));
+    EXPECT_EQ(3u, builder.elementCount());
+  }
+  EXPECT_EQ(3u, handle.elementCount());
+  std::vector<uint32_t> logical;
+  std::vector<double> values;
+  ASSERT_TRUE(session.getArray(node, "list", logical, values));
+  EXPECT_EQ((std::vector<uint32_t>{0, 3, 7}), logical);
+  EXPECT_EQ((std::vector<double>{10.0, 40000.0, 70.0}), values);
+}
+
+TEST_F(ArrayWithGapsTest, BuilderRemovalTakesEffectWhenSetBack) {
+  MDataBlock data = block();
+  MArrayDataHandle handle = data.inputArrayValue(ProbeDeformer::list);
+  MArrayDataBuilder builder = handle.builder();
+  ASSERT_TRUE(builder.removeElement(3));
+  EXPECT_FALSE(builder.removeElement(3));
+  EXPECT_FALSE(builder.removeElement(5));
+  EXPECT_EQ(2u, builder.elementCount());
+  builder.addLast().set(88);
+  ASSERT_TRUE(handle.set(builder));
+  EXPECT_EQ((std::vector<uint32_t>{0, 7, 8}), session.elementIndices(node, "list"));
+}
+
+TEST_F(ProbeTest, ElementHandlesStayValidWhileTheirBuilderLives) {
+  MDataBlock data = block();
+  MArrayDataHandle handle = data.inputArrayValue(ProbeDeformer::list);
+  MArrayDataBuilder builder = handle.builder();
+  MDataHandle low = builder.addElement(0);
+  // Later additions at ever higher indices must not move the first element.
+  std::vector<MDataHandle> high;
+  for (unsigned int i = 1; i <= 40; ++i) high.push_back(builder.addElement(i * 1000));
+  low.set(7);
+  for (size_t k = 0; k < high.size(); ++k) high[k].set(static_cast<int>(k));
+  EXPECT_EQ(7, builder.addElement(0).asInt());  // the same element, not a new one
+  ASSERT_TRUE(handle.set(builder));
+  double value = 0.0;
+  ASSERT_TRUE(session.getElement(node, "list", 0, value));
+  EXPECT_EQ(7.0, value);
+  ASSERT_TRUE(session.getElement(node, "list", 40000, value));
+  EXPECT_EQ(39.0, value);
+  EXPECT_EQ(41u, handle.elementCount());
+}
+
+TEST_F(ProbeTest, CopiedBuilderKeepsItsOwnJournal) {
+  MDataBlock data = block();
+  MArrayDataHandle handle = data.inputArrayValue(ProbeDeformer::list);
+  MArrayDataBuilder first = handle.builder();
+  first.addElement(2).set(20);
+  MArrayDataBuilder second = first;
+  second.addElement(4).set(40);
+  ASSERT_TRUE(handle.set(first));
+  EXPECT_EQ((std::vector<uint32_t>{2}), session.elementIndices(node, "list"));
+  ASSERT_TRUE(handle.set(second));
+  EXPECT_EQ((std::vector<uint32_t>{2, 4}), session.elementIndices(node, "list"));
+}
+
 TEST_F(ArrayWithGapsTest, RemovedElementLeavesAGap) {
   ASSERT_TRUE(session.removeElement(node, "list", 3));
   EXPECT_FALSE(session.removeElement(node, "list", 3));

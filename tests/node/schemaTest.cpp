@@ -61,7 +61,11 @@ TEST_P(AttributeSchemaTest, HasItsNamesTypeDefaultAndFlags) {
 
   if (c.kind == AttributeCase::Kind::Mesh) {
     EXPECT_EQ(MFn::kTypedAttribute, c.handle->apiType());
-    EXPECT_EQ(MFnData::kMesh, MFnTypedAttribute(*c.handle).attrType());
+    MFnTypedAttribute typed(*c.handle);
+    EXPECT_EQ(MFnData::kMesh, typed.attrType());
+    MObject defaultData = *c.handle;  // anything but null
+    ASSERT_TRUE(typed.getDefault(defaultData));
+    EXPECT_TRUE(defaultData.isNull());
     return;
   }
   MFnNumericAttribute numeric(*c.handle);

@@ -11,4 +11,6 @@ class MFnTypedAttribute : public MFnAttribute {
   MObject create(const MString& fullName, const MString& briefName, MFnData::Type type,
                  const MObject& defaultData = MObject::kNullObj, MStatus* ReturnStatus = nullptr);
   MFnData::Type attrType(MStatus* ReturnStatus = nullptr) const;
+  /// The default data given at creation; a null object when there is none.
+  MStatus getDefault(MObject& defaultValue);
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quilhost {
 
@@ -22,6 +23,8 @@ struct HostEvent {
   std::string text;
   int a = 0;
   int b = 0;
+  /// The call's boolean arguments, in order (executeCommand, beginComputation).
+  std::vector<bool> flags{};
 };
 
 using HostListener = std::function<void(const HostEvent&)>;

@@ -36,6 +36,17 @@ class Session {
   /// A module object for entry points linked into this executable.
   MObject pluginObject(const std::string& name);
 
+  /// What a module's entry points gave each MFnPlugin made on its module object, in order, as
+  /// {vendor, version, required API version}; kept after the module is unloaded, until it loads again.
+  std::vector<std::vector<std::string>> pluginIdentities(const std::string& path) const;
+  /// How registerNode was called for a type: its kind and, when one was passed, its classification.
+  struct TypeRegistration {
+    MPxNode::Type kind = MPxNode::kDependNode;
+    bool classified = false;
+    std::string classification;
+  };
+  bool typeRegistration(const std::string& typeName, TypeRegistration& out) const;
+
   MObject createNode(const std::string& typeName, std::string& error);
   void deleteNode(const MObject& node);
   MPxNode* userNode(const MObject& node) const;
