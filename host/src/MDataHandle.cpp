@@ -15,8 +15,8 @@ double read(const quilhost_detail::Value* value, const double* number) {
 float MDataHandle::asFloat() const { return static_cast<float>(read(value_, number_)); }
 double MDataHandle::asDouble() const { return read(value_, number_); }
 bool MDataHandle::asBool() const { return read(value_, number_) != 0.0; }
-int MDataHandle::asInt() const { return static_cast<int>(read(value_, number_)); }
-short MDataHandle::asShort() const { return static_cast<short>(read(value_, number_)); }
+int MDataHandle::asInt() const { return quilhost_detail::toInt(read(value_, number_)); }
+short MDataHandle::asShort() const { return quilhost_detail::toShort(read(value_, number_)); }
 
 MObject MDataHandle::asMesh() const {
   if (!value_ || !value_->mesh) return MObject();

@@ -143,13 +143,13 @@ MStatus MPlug::getValue(bool& value, MDGContext&) const {
 MStatus MPlug::getValue(short& value, MDGContext&) const {
   double d = 0;
   MStatus s = readNumber(d);
-  value = static_cast<short>(d);
+  value = quilhost_detail::toShort(d);
   return s;
 }
 MStatus MPlug::getValue(int& value, MDGContext&) const {
   double d = 0;
   MStatus s = readNumber(d);
-  value = static_cast<int>(d);
+  value = quilhost_detail::toInt(d);
   return s;
 }
 MStatus MPlug::getValue(float& value, MDGContext&) const {

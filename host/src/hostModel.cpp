@@ -214,6 +214,9 @@ double wrapInteger(double value) {
 }
 }  // namespace
 
+short toShort(double value) { return static_cast<short>(wrapInteger<short>(value)); }
+int toInt(double value) { return static_cast<int>(wrapInteger<int>(value)); }
+
 double coerceNumber(const Attribute& attribute, double value) {
   if (attribute.kind != Attribute::Kind::Numeric) return value;
   switch (attribute.numericType) {

@@ -187,4 +187,8 @@ struct PluginObject : HostObject {
 namespace quilhost_detail {
 /// A number as the attribute's value type holds it (a short wraps, a float rounds).
 double coerceNumber(const Attribute& attribute, double value);
+/// A number read as a short or an int: wrapped as that storage wraps it, 0 for NaN and infinities
+/// (a plain cast of a number out of range is undefined).
+short toShort(double value);
+int toInt(double value);
 }  // namespace quilhost_detail

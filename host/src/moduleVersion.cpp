@@ -3,6 +3,7 @@
 #include <elf.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -18,6 +19,12 @@ bool readAt(const std::vector<char>& file, size_t offset, T& out) {
 }  // namespace
 
 bool readModuleApiVersion(const std::string& path, std::string& version, std::string& error) {
+  // A device or a pipe may never end (/dev/zero): only a regular file is read.
+  std::error_code why;
+  if (!std::filesystem::is_regular_file(path, why)) {
+    error = "not a module file (not a regular file): " + path;
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open module " + path;
@@ -40,6 +47,8 @@ bool readModuleApiVersion(const std::string& path, std::string& version, std::st
   for (const Elf64_Shdr& symtab : sections) {
     if (symtab.sh_type != SHT_DYNSYM || symtab.sh_link >= sections.size()) continue;
     const Elf64_Shdr& strtab = sections[symtab.sh_link];
+    // The table's size comes from the file: walk no further than the file holds.
+    if (symtab.sh_offset > file.size() || symtab.sh_size > file.size() - symtab.sh_offset) continue;
     for (size_t off = 0; off + sizeof(Elf64_Sym) <= symtab.sh_size; off += sizeof(Elf64_Sym)) {
       Elf64_Sym sym;
       if (!readAt(file, symtab.sh_offset + off, sym) || sym.st_shndx == SHN_UNDEF || sym.st_shndx >= sections.size()) {

@@ -27,7 +27,11 @@ namespace quilhost {
 namespace {
 bool sessionLive = false;
 
-NodeRecord* recordOf(const MObject& node) { return dynamic_cast<NodeRecord*>(node.impl().get()); }
+// The record of a live node: a deleted node's object still names its record, which no longer has a node.
+NodeRecord* recordOf(const MObject& node) {
+  auto* rec = dynamic_cast<NodeRecord*>(node.impl().get());
+  return rec && rec->user ? rec : nullptr;
+}
 
 const Attribute* topAttribute(const NodeRecord* rec, const std::string& name) {
   if (!rec) return nullptr;
@@ -304,6 +308,10 @@ bool Session::getArray(const MObject& node, const std::string& attribute, std::v
 
 bool Session::connectMesh(const MObject& node, const std::string& attribute, MeshDesc mesh, std::string& error) {
   NodeRecord* rec = recordOf(node);
+  if (!rec) {
+    error = "no such node (deleted?)";
+    return false;
+  }
   const Attribute* a = topAttribute(rec, attribute);
   if (!a || !a->isMesh() || a->array) {
     error = "not a mesh attribute: " + attribute;
@@ -341,7 +349,7 @@ bool Session::setInputGeometry(const MObject& node, unsigned int multiIndex, Mes
   auto* input = static_cast<const Attribute*>(MPxDeformerNode::input.impl().get());
   Value* v = (rec && input) ? rec->valueOf(input) : nullptr;
   if (!v || !v->array) {
-    error = "the node is not a deformer";
+    error = rec ? "the node is not a deformer" : "no such node (deleted?)";
     return false;
   }
   auto data = quilhost_detail::makeMeshData(std::move(mesh), error);
