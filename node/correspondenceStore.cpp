@@ -2,7 +2,6 @@
 // saves with the scene, and the moves between them and the cached lists.
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MDGContext.h>
@@ -13,50 +12,63 @@
 
 namespace {
 
-// Logical indices at which the attribute holds an element; a gap or a short
-// array must not hand a point another point's data.
-std::vector<bool> existingElements(MPlug& plug) {
-  MIntArray indices;
-  plug.getExistingArrayAttributeIndices(indices);
-  std::vector<bool> present;
+// Entry k of a list belongs to geometry index k. Elements are read where they
+// exist below the bound; every other entry holds the no-data value, so that a
+// gap or a short array never hands a point another point's data.
+template <class List, class Stored, class Entry>
+void readExisting(MPlug& plug, const MIntArray& indices, unsigned int bound, Entry noData, List& list,
+                  MStatus& status) {
+  list.setLength(bound);
+  for (unsigned int k = 0; k < bound; ++k) list[k] = noData;
   for (unsigned int k = 0; k < indices.length(); ++k) {
-    if (indices[k] < 0) continue;
-    const auto i = static_cast<size_t>(indices[k]);
-    if (i >= present.size()) present.resize(i + 1, false);
-    present[i] = true;
+    if (indices[k] < 0 || static_cast<unsigned int>(indices[k]) >= bound) continue;
+    const auto i = static_cast<unsigned int>(indices[k]);
+    Stored value{};
+    plug.elementByLogicalIndex(i, &status).getValue(value, MDGContext::fsNormal);
+    list[i] = static_cast<Entry>(value);
   }
-  return present;
 }
 
-bool has(const std::vector<bool>& present, unsigned int i) { return i < present.size() && present[i]; }
+// One past the largest logical index the attribute holds.
+unsigned int storedBound(const MIntArray& indices) {
+  unsigned int bound = 0;
+  for (unsigned int k = 0; k < indices.length(); ++k) {
+    if (indices[k] >= 0 && static_cast<unsigned int>(indices[k]) >= bound) bound = static_cast<unsigned int>(indices[k]) + 1;
+  }
+  return bound;
+}
+
+// One past the largest geometry index the iterator visits; leaves it reset.
+unsigned int visitedBound(MItGeometry& iter) {
+  unsigned int bound = 0;
+  for (iter.reset(); !iter.isDone(); iter.next()) {
+    const int i = iter.index();
+    if (i >= 0 && static_cast<unsigned int>(i) >= bound) bound = static_cast<unsigned int>(i) + 1;
+  }
+  iter.reset();
+  return bound;
+}
 
 void loadPoints(const MObject& node, const MObject& attribute, const char* line, MIntArray& list, MStatus& status) {
   MPlug plug(node, attribute);
   if (plug.numElements() == 0 || list.length() != 0) return;
   MGlobal::displayInfo(line);
-  const std::vector<bool> present = existingElements(plug);
-  for (unsigned int i = 0; i < plug.numElements(); ++i) {
-    int value = -1;  // no vertex: the point keeps its position
-    if (has(present, i)) plug.elementByLogicalIndex(i, &status).getValue(value, MDGContext::fsNormal);
-    list.append(value);
-  }
+  MIntArray indices;
+  plug.getExistingArrayAttributeIndices(indices);
+  readExisting<MIntArray, int>(plug, indices, storedBound(indices), -1, list, status);  // -1: no vertex, kept
 }
 
-void loadWeights(const MObject& node, const MObject& attribute, MItGeometry& iter, MDoubleArray& list,
+void loadWeights(const MObject& node, const MObject& attribute, MItGeometry& iter, int& visited, MDoubleArray& list,
                  MStatus& status) {
   MPlug plug(node, attribute);
   if (plug.numElements() == 0 || list.length() != 0) return;
   MGlobal::displayInfo("Reading Lengths..");
-  const std::vector<bool> present = existingElements(plug);
-  for (int i = 0; i < iter.count(); ++i) {
-    double value = std::numeric_limits<double>::quiet_NaN();  // missing: the point keeps its position
-    if (has(present, static_cast<unsigned int>(i))) {
-      float stored = 0.0f;
-      plug.elementByLogicalIndex(static_cast<unsigned int>(i), &status).getValue(stored, MDGContext::fsNormal);
-      value = static_cast<double>(stored);
-    }
-    list.append(value);
-  }
+  if (visited < 0) visited = static_cast<int>(visitedBound(iter));
+  // NaN: missing, the point keeps its position.
+  MIntArray indices;
+  plug.getExistingArrayAttributeIndices(indices);
+  readExisting<MDoubleArray, float>(plug, indices, static_cast<unsigned int>(visited),
+                                    std::numeric_limits<double>::quiet_NaN(), list, status);
 }
 
 // Writes one element: move the handle to position i, take its builder, add
@@ -77,9 +89,10 @@ void quilMorphDeformer::loadStoredCorrespondences(const MObject& node, MItGeomet
   loadPoints(node, pointsA, "Reading pointsA..", cachedPointsA, status);
   loadPoints(node, pointsB, "Reading pointsB..", cachedPointsB, status);
   loadPoints(node, pointsC, "Reading pointsC..", cachedPointsC, status);
-  loadWeights(node, weightsA, iter, cachedWeightsA, status);
-  loadWeights(node, weightsB, iter, cachedWeightsB, status);
-  loadWeights(node, weightsC, iter, cachedWeightsC, status);
+  int visited = -1;  // found once, by the first weight list that is read
+  loadWeights(node, weightsA, iter, visited, cachedWeightsA, status);
+  loadWeights(node, weightsB, iter, visited, cachedWeightsB, status);
+  loadWeights(node, weightsC, iter, visited, cachedWeightsC, status);
 }
 
 void quilMorphDeformer::storeCorrespondence(const quil::Correspondence& correspondence, int currentIndex,

@@ -214,7 +214,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
       const quil::SearchResult found =
           search->find(deformedU[static_cast<size_t>(d)], deformedV[static_cast<size_t>(d)], currentIndex, scratch,
                        searchMessage, failureCount, showInfo, currentIndex == kTracedVertex);
-      appendCorrespondence(found.correspondence);
+      placeCorrespondence(static_cast<unsigned int>(currentIndex), found.correspondence);
       storeCorrespondence(found.correspondence, currentIndex, pointsAHandle, pointsBHandle, pointsCHandle,
                           weightsAHandle, weightsBHandle, weightsCHandle);
       if (currentIndex == kTracedVertex) {

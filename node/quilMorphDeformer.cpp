@@ -1,6 +1,7 @@
 #include "quilMorphDeformer.h"
 
 #include <iostream>
+#include <limits>
 #include <new>
 
 #include <maya/MFnData.h>
@@ -96,6 +97,23 @@ void quilMorphDeformer::appendCorrespondence(const quil::Correspondence& corresp
   cachedPointsA.append(correspondence.a);
   cachedPointsB.append(correspondence.b);
   cachedPointsC.append(correspondence.c);
+}
+
+void quilMorphDeformer::placeCorrespondence(unsigned int geometryIndex, const quil::Correspondence& correspondence) {
+  if (geometryIndex < cachedPointsA.length()) {
+    // The host visits in ascending order; an index met again takes its new binding in place.
+    cachedWeightsA[geometryIndex] = static_cast<double>(correspondence.wa);
+    cachedWeightsB[geometryIndex] = static_cast<double>(correspondence.wb);
+    cachedWeightsC[geometryIndex] = static_cast<double>(correspondence.wc);
+    cachedPointsA[geometryIndex] = correspondence.a;
+    cachedPointsB[geometryIndex] = correspondence.b;
+    cachedPointsC[geometryIndex] = correspondence.c;
+    return;
+  }
+  const float none = std::numeric_limits<float>::quiet_NaN();
+  const quil::Correspondence noData{-1, -1, -1, none, none, none};
+  while (cachedPointsA.length() < geometryIndex) appendCorrespondence(noData);
+  appendCorrespondence(correspondence);
 }
 
 void quilMorphDeformer::clearCorrespondences() {

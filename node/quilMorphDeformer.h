@@ -51,6 +51,9 @@ class quilMorphDeformer : public MPxDeformerNode {
  private:
   /// Appends one point's Correspondence to the six cached lists.
   void appendCorrespondence(const quil::Correspondence& correspondence);
+  /// Makes one point's Correspondence entry geometryIndex of the lists: entries of indices a first
+  /// build does not visit (points outside the deformer's set) hold the no-data values (-1, NaN).
+  void placeCorrespondence(unsigned int geometryIndex, const quil::Correspondence& correspondence);
   /// Empties the cached lists and prePoints; the stored attributes keep their elements.
   void clearCorrespondences();
   /// Fills each empty cached list from its stored attribute.

@@ -136,9 +136,10 @@ const MissingCase kMissingCases[] = {
     {"ShortWeightsC", consecutiveWithout(5, 2), knownWithout(5, 2), {2}},
     {"ShortPointsA", consecutiveWithout(0, 2), knownWithout(0, 2), {2}},
     {"ShortPointsC", consecutiveWithout(2, 2), knownWithout(2, 2), {2}},
-    {"GapInPointsB", consecutiveWithout(1, 1), knownWithout(1, 1), {1, 2}},
+    // A point list reaches the largest stored index: a gap costs only its own point.
+    {"GapInPointsB", consecutiveWithout(1, 1), knownWithout(1, 1), {1}},
     {"GapInWeightsB", consecutiveWithout(4, 1), knownWithout(4, 1), {1}},
-    {"GapAtTheStartOfPointsA", consecutiveWithout(0, 0), knownWithout(0, 0), {0, 2}},
+    {"GapAtTheStartOfPointsA", consecutiveWithout(0, 0), knownWithout(0, 0), {0}},
     {"IndexPastTheTarget", consecutive(3), knownWith(2, 0, 4.0), {0}},
     {"NegativeIndex", consecutive(3), knownWith(1, 1, -1.0), {1}},
     {"NothingMissing", consecutive(3), storedForm(kKnownBindings), {}},
