@@ -75,6 +75,16 @@ std::unique_ptr<quil::CorrespondenceSearch> makeSearch() {
 
 BlendVector vectorOf(const MPoint& p) { return {p.x, p.y, p.z}; }
 
+// One past the largest geometry index the iterator visits (a deformer's set may hold only some points).
+size_t visitedBound(MItGeometry& iter) {
+  size_t bound = 0;
+  for (iter.reset(); !iter.isDone(); iter.next()) {
+    const int i = iter.index();
+    if (i >= 0 && static_cast<size_t>(i) >= bound) bound = static_cast<size_t>(i) + 1;
+  }
+  return bound;
+}
+
 bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<unsigned int>(index) < length; }
 
 }  // namespace
@@ -169,7 +179,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
                     reason)) {
     return refuse(shown, reason);
   }
-  if (firstBuild && deformedVertexUvIndex.size() < static_cast<size_t>(iter.count())) {
+  if (firstBuild && deformedVertexUvIndex.size() < visitedBound(iter)) {
     return refuse(shown, "the deformed mesh has fewer vertices than the geometry has points");
   }
 

@@ -17,45 +17,57 @@ MItGeometry::MItGeometry(MObject& geometry) : geometry_(geometry) {
   count_ = static_cast<int>(mesh->points.size());
 }
 
+MItGeometry::MItGeometry(MObject& geometry, const int* members, int memberCount) : MItGeometry(geometry) {
+  if (memberCount < 0) return;
+  // Members are ascending: those below the point count come first.
+  int visited = 0;
+  while (visited < memberCount && members[visited] >= 0 && members[visited] < count_) ++visited;
+  static const int none = 0;
+  members_ = members ? members : &none;
+  count_ = visited;
+}
+
 MItGeometry::~MItGeometry() = default;
 
 bool MItGeometry::isDone(MStatus* ReturnStatus) const {
   report(ReturnStatus, MStatus::kSuccess);
-  return index_ >= count_;
+  return position_ >= count_;
 }
 
 MStatus MItGeometry::next() {
-  if (index_ >= count_) return MStatus::kFailure;
-  ++index_;
+  if (position_ >= count_) return MStatus::kFailure;
+  ++position_;
   return MStatus::kSuccess;
 }
 
 MStatus MItGeometry::reset() {
-  index_ = 0;
+  position_ = 0;
   return MStatus::kSuccess;
 }
 
+// The geometry index of the point, not the visit's position.
 int MItGeometry::index(MStatus* ReturnStatus) const {
-  report(ReturnStatus, index_ < count_ ? MStatus::kSuccess : MStatus::kFailure);
-  return index_;
+  report(ReturnStatus, position_ < count_ ? MStatus::kSuccess : MStatus::kFailure);
+  return position_ < count_ ? pointAt(position_) : position_;
 }
 
+// The number of points visited: the members of the set.
 int MItGeometry::count(MStatus* ReturnStatus) const {
   report(ReturnStatus, MStatus::kSuccess);
   return count_;
 }
 
 MPoint MItGeometry::position(MSpace::Space, MStatus* ReturnStatus) const {
-  if (index_ >= count_) {
+  if (position_ >= count_) {
     report(ReturnStatus, MStatus::kFailure);
     return MPoint();
   }
   report(ReturnStatus, MStatus::kSuccess);
-  return points_[index_];
+  return points_[pointAt(position_)];
 }
 
 MStatus MItGeometry::setPosition(const MPoint& point, MSpace::Space) {
-  if (index_ >= count_) return MStatus::kFailure;
-  points_[index_] = point;
+  if (position_ >= count_) return MStatus::kFailure;
+  points_[pointAt(position_)] = point;
   return MStatus::kSuccess;
 }

@@ -3,6 +3,7 @@
 // and nodes. Shared by the host libraries, never seen by a plug-in.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -161,6 +162,8 @@ class NodeRecord : public HostObject {
   std::vector<Value> values;                    // by top-level attribute index
   std::unordered_set<const Attribute*> dirty;   // attributes marked for recomputation
   std::unordered_set<std::string> connections;  // connected plug paths, e.g. "inMesh"
+  // The deformer set's members of input[k], ascending; an input without an entry deforms every point.
+  std::map<unsigned int, std::vector<int>> membership;
 
   void bind(MPxNode* node) { node->record_ = this; user = node; }
   /// The value of a top-level attribute, or null.

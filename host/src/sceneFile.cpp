@@ -1,8 +1,10 @@
 // Saved scenes: every storable numeric value and numeric array of every node,
 // as text with a checksum, so that a damaged file is refused before anything changes.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -25,6 +27,8 @@ constexpr std::string_view kHeader = "quilMorphScene 1";
 // Scenes have always been sealed from this starting value (not FNV's standard one); scenes already
 // saved must keep loading.
 constexpr uint64_t kChecksumBasis = 1469598103934665603ull;
+// A scene in which some deformer input has a membership; a scene without one is written as before.
+constexpr std::string_view kHeaderWithMembers = "quilMorphScene 2";
 
 std::string number(double v) {
   char buf[64];
@@ -51,6 +55,7 @@ struct SavedNode {
   std::string name;
   std::vector<std::pair<std::string, double>> values;
   std::vector<SavedArray> arrays;
+  std::map<unsigned int, std::vector<int>> membership;
 };
 
 // What the host itself would have written for the attribute: a value it holds unchanged.
@@ -86,9 +91,16 @@ std::vector<std::string_view> words(std::string_view line) {
 
 bool Session::saveScene(const std::string& path, std::string& error) const {
   std::ostringstream out;
-  out << kHeader << '\n';
+  bool anyMembership = false;
+  for (const auto& rec : hostState().nodes) anyMembership = anyMembership || !rec->membership.empty();
+  out << (anyMembership ? kHeaderWithMembers : kHeader) << '\n';
   for (const auto& rec : hostState().nodes) {
     out << "node " << rec->type->name << ' ' << rec->name << '\n';
+    // The set first: it tells how far the stored arrays may reach.
+    for (const auto& [multiIndex, members] : rec->membership) {
+      out << "members " << multiIndex << ' ' << members.size() << '\n';
+      for (int v : members) out << v << '\n';
+    }
     for (size_t k = 0; k < rec->type->attributes.size(); ++k) {
       const Attribute& a = *rec->type->attributes[k];
       if (!isSavedNumber(a)) continue;
@@ -136,10 +148,11 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
     lines.push_back(body.substr(i, j - i));
     i = j + 1;
   }
-  if (lines.empty() || lines[0] != kHeader) {
+  if (lines.empty() || (lines[0] != kHeader && lines[0] != kHeaderWithMembers)) {
     error = bad + "unknown header";
     return false;
   }
+  const bool withMembers = lines[0] == kHeaderWithMembers;
   std::vector<SavedNode> saved;
   size_t at = 1;
   auto fail = [&](const std::string& why) {
@@ -149,7 +162,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
   while (at < lines.size()) {
     auto w = words(lines[at]);
     if (w.size() != 3 || w[0] != "node") return fail("expected a node");
-    SavedNode node{std::string(w[1]), std::string(w[2]), {}, {}};
+    SavedNode node{std::string(w[1]), std::string(w[2]), {}, {}, {}};
     quilhost_detail::NodeType* type = hostState().typeByName(node.type);
     if (!type) return fail("node type " + node.type + " is not registered (load its module first)");
     ++at;
@@ -158,6 +171,25 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
       w = words(lines[at]);
       if (w.size() == 1 && w[0] == "end") break;
       if (w.size() != 3) return fail("malformed line");
+      if (w[0] == "members" && withMembers && node.values.empty() && node.arrays.empty()) {
+        uint32_t multiIndex = 0, count = 0;
+        if (!parseU32(w[1], multiIndex) || !parseU32(w[2], count) || count > lines.size() - at - 1) {
+          return fail("bad membership");
+        }
+        if (node.membership.count(multiIndex) > 0) return fail("input " + std::to_string(multiIndex) + " has two memberships");
+        std::vector<int>& members = node.membership[multiIndex];
+        members.reserve(count);
+        for (uint32_t k = 0; k < count; ++k) {
+          ++at;
+          auto e = words(lines[at]);
+          uint32_t v = 0;
+          if (e.size() != 1 || !parseU32(e[0], v) || v > 0x7fffffffu || (!members.empty() && static_cast<int>(v) <= members.back())) {
+            return fail("bad member");
+          }
+          members.push_back(static_cast<int>(v));
+        }
+        continue;
+      }
       const Attribute* a = type->find(std::string(w[1]));
       if (!a || type->indexOf(a) < 0 || !isSavedNumber(*a)) return fail("no storable attribute " + std::string(w[1]));
       if (w[0] == "value" && !a->array) {
@@ -185,8 +217,13 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
           arr.logical.push_back(logical);
           arr.values.push_back(v);
         }
-        // Arrays are held densely: a few elements far out would cost memory for every index below them.
-        if (!arr.logical.empty() && arr.logical.back() > 16ull * count + 1024) {
+        // Arrays are held densely: a few elements far out would cost memory for every index below them,
+        // unless the node's set reaches that far (a deformer applied to a few vertices stores only theirs).
+        uint64_t reach = 16ull * count + 1024;
+        for (const auto& [multiIndex, members] : node.membership) {
+          if (!members.empty()) reach = std::max<uint64_t>(reach, static_cast<uint64_t>(members.back()));
+        }
+        if (!arr.logical.empty() && arr.logical.back() > reach) {
           return fail("array " + arr.attribute + " is too sparse (" + std::to_string(count) +
                       " elements up to logical index " + std::to_string(arr.logical.back()) + ")");
         }
@@ -207,6 +244,8 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
     static_cast<quilhost_detail::NodeRecord*>(node.impl().get())->name = s.name;
     for (const auto& [name, v] : s.values) setNumber(node, name, v);
     for (const SavedArray& arr : s.arrays) setArray(node, arr.attribute, arr.logical, arr.values);
+    // A loaded set is the state the scene was saved in, not an edit: no callback.
+    static_cast<quilhost_detail::NodeRecord*>(node.impl().get())->membership = s.membership;
     nodes.push_back(node);
   }
   return true;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 
 #include <maya/MPlug.h>
 #include <maya/MPxDeformerNode.h>
+#include <maya/MSelectionList.h>
 #include <maya/MTypes.h>
 
 #include "hostModel.h"
@@ -363,6 +365,87 @@ bool Session::setInputGeometry(const MObject& node, unsigned int multiIndex, Mes
   return true;
 }
 
+namespace {
+// Points of input[multiIndex]'s geometry; 0 without one.
+int inputPointCount(NodeRecord* rec, unsigned int multiIndex) {
+  Value* in = inputElement(rec, multiIndex);
+  return in && in->children[0].mesh ? static_cast<int>(in->children[0].mesh->points.size()) : 0;
+}
+
+// Tells the node which vertices joined and which left its set, as the host does when the set is edited.
+void changeMembership(NodeRecord* rec, unsigned int multiIndex, const std::vector<int>* after) {
+  const std::vector<int>* before = nullptr;
+  if (auto it = rec->membership.find(multiIndex); it != rec->membership.end()) before = &it->second;
+  std::vector<int> all;
+  if (!before || !after) {
+    const int n = inputPointCount(rec, multiIndex);
+    for (int v = 0; v < n; ++v) all.push_back(v);
+  }
+  const std::vector<int>& from = before ? *before : all;
+  const std::vector<int>& to = after ? *after : all;
+  std::vector<int> added, removed;
+  std::set_difference(to.begin(), to.end(), from.begin(), from.end(), std::back_inserter(added));
+  std::set_difference(from.begin(), from.end(), to.begin(), to.end(), std::back_inserter(removed));
+  if (after) {
+    rec->membership[multiIndex] = *after;
+  } else {
+    rec->membership.erase(multiIndex);
+  }
+  rec->markDirty(static_cast<const Attribute*>(MPxDeformerNode::inputGeom.impl().get()));
+  auto* deformer = dynamic_cast<MPxDeformerNode*>(rec->user);
+  if (!deformer) return;
+  if (!added.empty()) {
+    MSelectionList list(std::move(added));
+    deformer->setModifiedCallback(list, true);
+  }
+  if (!removed.empty()) {
+    MSelectionList list(std::move(removed));
+    deformer->setModifiedCallback(list, false);
+  }
+}
+}  // namespace
+
+bool Session::setMembership(const MObject& node, unsigned int multiIndex, const std::vector<int32_t>& vertices,
+                            std::string& error) {
+  NodeRecord* rec = recordOf(node);
+  if (!rec || !dynamic_cast<MPxDeformerNode*>(rec->user)) {
+    error = rec ? "the node is not a deformer" : "no such node (deleted?)";
+    return false;
+  }
+  std::vector<int> members(vertices.begin(), vertices.end());
+  std::sort(members.begin(), members.end());
+  const int points = inputPointCount(rec, multiIndex);
+  const bool hasGeometry = inputElement(rec, multiIndex) != nullptr && inputElement(rec, multiIndex)->children[0].mesh;
+  for (size_t k = 0; k < members.size(); ++k) {
+    if (members[k] < 0 || (hasGeometry && members[k] >= points)) {
+      error = "vertex " + std::to_string(members[k]) + " is not a point of input " + std::to_string(multiIndex) +
+              " (" + std::to_string(points) + " points)";
+      return false;
+    }
+    if (k > 0 && members[k] == members[k - 1]) {
+      error = "vertex " + std::to_string(members[k]) + " is a member twice";
+      return false;
+    }
+  }
+  changeMembership(rec, multiIndex, &members);
+  return true;
+}
+
+bool Session::clearMembership(const MObject& node, unsigned int multiIndex) {
+  NodeRecord* rec = recordOf(node);
+  if (!rec || rec->membership.count(multiIndex) == 0) return false;
+  changeMembership(rec, multiIndex, nullptr);
+  return true;
+}
+
+bool Session::membership(const MObject& node, unsigned int multiIndex, std::vector<int32_t>& vertices) const {
+  NodeRecord* rec = recordOf(node);
+  auto it = rec ? rec->membership.find(multiIndex) : decltype(rec->membership.end()){};
+  if (!rec || it == rec->membership.end()) return false;
+  vertices.assign(it->second.begin(), it->second.end());
+  return true;
+}
+
 bool Session::paintWeights(const MObject& node, unsigned int multiIndex, const std::vector<float>& weights) {
   NodeRecord* rec = recordOf(node);
   auto* list = static_cast<const Attribute*>(MPxDeformerNode::weightList.impl().get());
@@ -395,7 +478,11 @@ MStatus Session::runDeform(const MObject& node, unsigned int multiIndex) {
   auto* deformer = rec ? dynamic_cast<MPxDeformerNode*>(rec->user) : nullptr;
   if (!out || !out->has(multiIndex) || !out->values[multiIndex].mesh || !deformer) return MStatus::kInvalidParameter;
   MObject geometry(out->values[multiIndex].mesh);
-  MItGeometry iter(geometry);
+  // The host's iterator visits the members of the deformer's set only.
+  auto members = rec->membership.find(multiIndex);
+  const bool partial = members != rec->membership.end();
+  MItGeometry iter(geometry, partial ? members->second.data() : nullptr,
+                   partial ? static_cast<int>(members->second.size()) : -1);
   MDataBlock block(rec);
   MMatrix identity;
   MStatus s = deformer->deform(block, iter, identity, multiIndex);

@@ -19,6 +19,7 @@ MStatus ProbeDeformer::foreignAffectsStatus;
 ProbeDeformer::DeformHook ProbeDeformer::onDeform;
 std::vector<std::string> ProbeDeformer::made;
 std::vector<std::string> ProbeDeformer::broken;
+std::vector<std::pair<std::vector<int>, bool>> ProbeDeformer::setChanges;
 
 MStatus ProbeDeformer::connectionMade(const MPlug& plug, const MPlug&, bool) {
   made.push_back(plug.partialName().str());
@@ -32,6 +33,10 @@ MStatus ProbeDeformer::connectionBroken(const MPlug& plug, const MPlug&, bool) {
 
 MStatus ProbeDeformer::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
   return onDeform ? onDeform(*this, block, iter, multiIndex) : MStatus(MStatus::kSuccess);
+}
+
+void ProbeDeformer::setModifiedCallback(MSelectionList& changed, bool listAdded) {
+  setChanges.emplace_back(changed.vertices(), listAdded);
 }
 
 void* ProbeDeformer::creator() { return new ProbeDeformer(); }
@@ -72,6 +77,7 @@ bool registerProbe(quilhost::Session& session, std::string& error) {
   ProbeDeformer::onDeform = nullptr;
   ProbeDeformer::made.clear();
   ProbeDeformer::broken.clear();
+  ProbeDeformer::setChanges.clear();
   MObject plugin = session.pluginObject("probe");
   MFnPlugin fn(plugin, "Velunder", "1.0", "Any");
   MStatus status = fn.registerNode(ProbeDeformer::kTypeName, ProbeDeformer::kTypeId, ProbeDeformer::creator,

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A deformer whose deform runs a test's hook and whose connectionMade records the plug.
@@ -21,6 +22,7 @@ class ProbeDeformer : public MPxDeformerNode {
   MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
   MStatus connectionBroken(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
   MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex) override;
+  void setModifiedCallback(MSelectionList& changed, bool listAdded) override;
 
   static void* creator();
   static MStatus initialize();
@@ -45,6 +47,8 @@ class ProbeDeformer : public MPxDeformerNode {
   /// partialName of each plug passed to connectionMade / connectionBroken, in order.
   static std::vector<std::string> made;
   static std::vector<std::string> broken;
+  /// The vertices and listAdded of each setModifiedCallback, in order.
+  static std::vector<std::pair<std::vector<int>, bool>> setChanges;
 };
 
 /// Registers the probe type in the session; false with the status's description otherwise.

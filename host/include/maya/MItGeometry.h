@@ -17,9 +17,16 @@ class MItGeometry {
   MPoint position(MSpace::Space space = MSpace::kObject, MStatus* ReturnStatus = nullptr) const;
   MStatus setPosition(const MPoint& point, MSpace::Space space = MSpace::kObject);
 
+  /// The stand-in's own constructor, for host code: visits only the members, given
+  /// in ascending order (those past the geometry's points are not visited); every
+  /// point when memberCount is negative.
+  MItGeometry(MObject& geometry, const int* members, int memberCount);
+
  private:
+  int pointAt(int position) const { return members_ ? members_[position] : position; }
   MObject geometry_;
   MPoint* points_ = nullptr;
-  int count_ = 0;
-  int index_ = 0;
+  const int* members_ = nullptr;  // null: every point
+  int count_ = 0;                 // points visited
+  int position_ = 0;              // visits made so far
 };

@@ -72,6 +72,15 @@ class Session {
   bool isConnected(const MObject& node, const std::string& attribute) const;
   /// Attaches the geometry to deform at input[multiIndex].inputGeom.
   bool setInputGeometry(const MObject& node, unsigned int multiIndex, MeshDesc mesh, std::string& error);
+  /// Gives input[multiIndex] a membership: the deformer's set holds only these vertices (any order;
+  /// no repeats, none negative, none past the input geometry's points). The node's setModifiedCallback
+  /// hears of the vertices that joined (listAdded true), then of those that left.
+  bool setMembership(const MObject& node, unsigned int multiIndex, const std::vector<int32_t>& vertices,
+                     std::string& error);
+  /// Every point of input[multiIndex] is a member again; setModifiedCallback hears of the change.
+  bool clearMembership(const MObject& node, unsigned int multiIndex);
+  /// The members of input[multiIndex], ascending; false when every point is one.
+  bool membership(const MObject& node, unsigned int multiIndex, std::vector<int32_t>& vertices) const;
   /// Paints weightList[multiIndex].weights, one per point.
   bool paintWeights(const MObject& node, unsigned int multiIndex, const std::vector<float>& weights);
 
