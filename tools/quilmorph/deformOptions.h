@@ -13,6 +13,7 @@ struct DeformOptions {
   bool sameTopo = false;
   float envelope = 1.0f;
   std::string weights;
+  std::string members;
   std::string binding;
   std::string api = "201600";
   std::string search = "fast";

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
                                           MAYA_API_VERSION_STRING + ")");
     app.require_subcommand(1);
     app.footer(std::string("Usage:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
-                           "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] "
+                           "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] [--members FILE] "
                            "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
                            "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
                            "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
@@ -96,6 +96,9 @@ int main(int argc, char** argv) {
     deform->add_option("--envelope", envelope, "strength of the effect, a decimal (default 1)")
         ->type_name("F");
     deform->add_option("--weights", o.weights, "painted weights: one decimal per BASE vertex, one per line")
+        ->type_name("FILE");
+    deform->add_option("--members", o.members,
+                       "deform only these BASE vertices: one 0-based index per line, any order, # comments")
         ->type_name("FILE");
     deform->add_option("--binding", o.binding, "binding file to reuse, or to create when it does not exist")
         ->type_name("FILE");

@@ -15,6 +15,7 @@
 
 #include "deformOptions.h"
 #include "io/bindingFile.h"
+#include "io/membersFile.h"
 #include "io/correspondenceCsv.h"
 #include "io/framePattern.h"
 #include "io/objReader.h"
@@ -110,6 +111,8 @@ int runDeform(const DeformOptions& o) {
   BackgroundMeshKey backgroundKey(base, target);  // base and target stay as they are until it is got
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
+  std::vector<int32_t> members;
+  if (!o.members.empty() && !quil::io::readMembers(o.members, baseCount, members, error)) return fail(2, error);
 
   StoredBinding binding;
   const bool restoring = !o.binding.empty() && fileExists(o.binding);
@@ -192,6 +195,8 @@ int runDeform(const DeformOptions& o) {
   release(pre);  // the host holds its own copy
   if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
+  // The deformer's set: only its members are visited, bound and moved.
+  if (!o.members.empty() && !session.setMembership(node, 0, members, error)) return fail(2, o.members + ": " + error);
   if (restoring || faces) restoreStoredBinding(session, node, binding);
   if (!faces) binding = StoredBinding();  // the node holds it now; a face binding is still to be saved
 

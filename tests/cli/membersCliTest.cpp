@@ -1,0 +1,171 @@
+// quilmorph deform --members: only the listed vertices of the base move; a
+// membership file with a repeated or missing vertex is refused with its line.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "io/bindingFile.h"
+#include "runProcess.h"
+
+namespace {
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+/// A quad grid OBJ of (n+1)^2 vertices over UV [0,1]^2 with z = bump(u, v).
+std::string gridObj(int n, double bump) {
+  std::ostringstream o;
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
+      o << "v " << u << ' ' << v << ' ' << bump * u * (1 - u) * v * (1 - v) * 16 + 0.1 * u << "\n";
+    }
+  }
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) o << "vt " << (i + 0.013) / (n + 0.03) << ' ' << (j + 0.011) / (n + 0.03) << "\n";
+  }
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      const int a = j * (n + 1) + i + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
+      o << "f " << a << '/' << a << ' ' << b << '/' << b << ' ' << c << '/' << c << ' ' << d << '/' << d << "\n";
+    }
+  }
+  return o.str();
+}
+
+/// The vertex lines of an OBJ text, in order.
+std::vector<std::string> vertexLines(const std::string& obj) {
+  std::vector<std::string> lines;
+  std::istringstream in(obj);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("v ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+class MembersCliTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quilmorph-members-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    writeText(path("base.obj"), gridObj(9, 0.0));  // 100 vertices
+    writeText(path("pre.obj"), gridObj(6, 0.0));
+    writeText(path("target.obj"), gridObj(6, 0.5));
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+  ProcessResult deform(const std::string& out, const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> args = {QUIL_TOOL,          "deform", "--base", path("base.obj"), "--pre",
+                                     path("pre.obj"),    "--target", path("target.obj"), "--out", path(out),
+                                     "--absolute"};
+    args.insert(args.end(), more.begin(), more.end());
+    return runProcess(args);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(MembersCliTest, OnlyTheListedVerticesMove) {
+  writeText(path("members.txt"), "# a few inside\n57\n11\n\n  44  # the middle\r\n88\n");
+  const ProcessResult all = deform("all.obj");
+  ASSERT_EQ(0, all.exitCode) << all.err;
+  const ProcessResult none = deform("none.obj", {"--envelope", "0"});
+  ASSERT_EQ(0, none.exitCode) << none.err;
+  const ProcessResult some = deform("some.obj", {"--members", path("members.txt")});
+  ASSERT_EQ(0, some.exitCode) << some.err;
+
+  const std::vector<std::string> moved = vertexLines(readText(path("all.obj")));
+  const std::vector<std::string> kept = vertexLines(readText(path("none.obj")));
+  const std::vector<std::string> got = vertexLines(readText(path("some.obj")));
+  ASSERT_EQ(100u, got.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    const bool member = i == 11 || i == 44 || i == 57 || i == 88;
+    EXPECT_EQ(member ? moved[i] : kept[i], got[i]) << "vertex " << i;
+    if (member) {
+      EXPECT_NE(kept[i], moved[i]) << "vertex " << i << " does not move at all";
+    }
+  }
+}
+
+struct RefusalCase {
+  const char* name;
+  const char* text;
+  const char* message;  // after "<file>:"
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusalCase kRefusals[] = {
+    {"Repeated", "5\n# again\n5\n", "3: vertex 5 is listed twice (first on line 1)"},
+    {"PastTheBase", "3\n100\n", "2: vertex 100 is out of range (100 vertices)"},
+    {"NotAnIndex", "3\nfive\n", "2: 'five' is not a vertex index (a whole number from 0)"},
+};
+
+class MembersRefusalTest : public MembersCliTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(MembersRefusalTest, IsAUsageErrorNamingFileAndLine) {
+  writeText(path("members.txt"), GetParam().text);
+  const ProcessResult r = deform("out.obj", {"--members", path("members.txt")});
+  EXPECT_EQ(2, r.exitCode);
+  EXPECT_NE(std::string::npos, r.err.find(path("members.txt") + ":" + GetParam().message)) << r.err;
+  EXPECT_FALSE(exists(path("out.obj")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, MembersRefusalTest, testing::ValuesIn(kRefusals),
+                         [](const testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
+
+TEST_F(MembersCliTest, MissingFileIsRefused) {
+  const ProcessResult r = deform("out.obj", {"--members", path("nowhere.txt")});
+  EXPECT_EQ(2, r.exitCode);
+  EXPECT_NE(std::string::npos, r.err.find("nowhere.txt")) << r.err;
+  EXPECT_FALSE(exists(path("out.obj")));
+}
+
+TEST_F(MembersCliTest, BindingKeepsNonMembersUnboundAndReloads) {
+  writeText(path("members.txt"), "88\n44\n11\n57\n");
+  const ProcessResult first =
+      deform("first.obj", {"--members", path("members.txt"), "--binding", path("set.qmb")});
+  ASSERT_EQ(0, first.exitCode) << first.err;
+  quil::io::StoredBinding binding;
+  std::string error;
+  ASSERT_TRUE(quil::io::decodeBinding(readText(path("set.qmb")), binding, error)) << error;
+  ASSERT_EQ(100u, binding.baseCount());
+  for (size_t i = 0; i < binding.points.size(); ++i) {
+    const bool member = i == 11 || i == 44 || i == 57 || i == 88;
+    EXPECT_EQ(member, binding.points[i].bound()) << "vertex " << i;
+  }
+
+  // Reloaded with the same set: no search, the same result.
+  const ProcessResult again = deform("again.obj", {"--members", path("members.txt"), "--binding", path("set.qmb"),
+                                                   "--host-log", path("again.log")});
+  ASSERT_EQ(0, again.exitCode) << again.err;
+  EXPECT_EQ(readText(path("first.obj")), readText(path("again.obj")));
+  EXPECT_EQ(std::string::npos, readText(path("again.log")).find("progress:"));
+
+  // Reloaded for every vertex: the unbound ones keep their positions.
+  const ProcessResult whole = deform("whole.obj", {"--binding", path("set.qmb")});
+  ASSERT_EQ(0, whole.exitCode) << whole.err;
+  EXPECT_EQ(readText(path("first.obj")), readText(path("whole.obj")));
+}
+
+}  // namespace
