@@ -440,8 +440,9 @@ bool Session::clearMembership(const MObject& node, unsigned int multiIndex) {
 
 bool Session::membership(const MObject& node, unsigned int multiIndex, std::vector<int32_t>& vertices) const {
   NodeRecord* rec = recordOf(node);
-  auto it = rec ? rec->membership.find(multiIndex) : decltype(rec->membership.end()){};
-  if (!rec || it == rec->membership.end()) return false;
+  if (!rec) return false;
+  auto it = rec->membership.find(multiIndex);
+  if (it == rec->membership.end()) return false;
   vertices.assign(it->second.begin(), it->second.end());
   return true;
 }

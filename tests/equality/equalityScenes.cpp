@@ -43,6 +43,17 @@ EqualityScene targetOf51Vertices() { return randomScene(8, 51, 1.0f); }
 EqualityScene targetOf80Vertices() { return randomScene(9, 80, 1.0f); }
 EqualityScene targetOf81Vertices() { return randomScene(10, 81, 1.0f); }
 
+// A deformer applied to some vertices: every third one and the traced vertex 1210, not its neighbours.
+EqualityScene partialSet() {
+  EqualityScene scene = randomScene(11, 300, 1.0f);
+  scene.partial = true;
+  const int32_t count = static_cast<int32_t>(scene.deformed.points.size() / 3);
+  for (int32_t v = 0; v < count; ++v) {
+    if ((v % 3 == 0 && v != 1209) || v == 1210) scene.members.push_back(v);
+  }
+  return scene;
+}
+
 // Tight clumps of target vertices with empty space between them.
 EqualityScene clusteredUvs() {
   std::mt19937 rng(20);
@@ -209,6 +220,7 @@ const std::vector<SceneCase>& sceneCases() {
       {"TargetOf51Vertices", targetOf51Vertices},
       {"TargetOf80Vertices", targetOf80Vertices},
       {"TargetOf81Vertices", targetOf81Vertices},
+      {"PartialSet", partialSet},
   };
   return cases;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The generated scenes both modules are run on.
 #include <ostream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct EqualityScene {
   quilhost::MeshDesc in;
   quilhost::MeshDesc deformed;
   std::vector<float> weights;
+  /// The deformer's set, ascending; every vertex when not partial.
+  bool partial = false;
+  std::vector<int32_t> members;
 };
 
 /// A named scene builder.

@@ -19,6 +19,7 @@ ModuleRun runModule(const std::string& modulePath, const EqualityScene& scene) {
       !session.setInputGeometry(node, 0, scene.deformed, error)) {
     return run;
   }
+  if (scene.partial && !session.setMembership(node, 0, scene.members, error)) return run;
   if (!session.paintWeights(node, 0, scene.weights) || !session.setNumber(node, "envelope", 0.75)) {
     error = "could not paint the weights or set the envelope";
     return run;
