@@ -6,6 +6,7 @@
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
 
+#include <type_traits>
 #include <vector>
 
 #include "probeFixture.h"
@@ -133,6 +134,14 @@ TEST_F(ArrayWithGapsTest, BuilderRemovalTakesEffectWhenSetBack) {
   builder.addLast().set(88);
   ASSERT_TRUE(handle.set(builder));
   EXPECT_EQ((std::vector<uint32_t>{0, 7, 8}), session.elementIndices(node, "list"));
+}
+
+// As in the host: a builder comes only from a handle, and setting it back takes it non-const.
+TEST(ArrayDataBuilderTest, ComesOnlyFromAHandleAndIsSetBackNonConst) {
+  EXPECT_FALSE(std::is_default_constructible_v<MArrayDataBuilder>);
+  EXPECT_TRUE(std::is_copy_constructible_v<MArrayDataBuilder>);
+  EXPECT_TRUE((std::is_invocable_v<decltype(&MArrayDataHandle::set), MArrayDataHandle&, MArrayDataBuilder&>));
+  EXPECT_FALSE((std::is_invocable_v<decltype(&MArrayDataHandle::set), MArrayDataHandle&, const MArrayDataBuilder&>));
 }
 
 TEST_F(ProbeTest, ElementHandlesStayValidWhileTheirBuilderLives) {
