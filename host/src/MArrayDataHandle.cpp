@@ -122,7 +122,7 @@ void MArrayDataBuilder::copyFrom(const MArrayDataBuilder& other) {
   attribute_ = other.attribute_;
   // Chunks already made are kept for the new journal.
   size_ = 0;
-  index_.reset();
+  if (index_) index_.reset();
   for (uint32_t k = 0; k < other.size_; ++k) {
     const BuilderEntry& from = other.entry(k);
     BuilderEntry& to = push(from.logical);
