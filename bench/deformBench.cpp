@@ -5,6 +5,7 @@
 #include <maya/MFnData.h>
 #include <maya/MFnMesh.h>
 #include <maya/MFnTypedAttribute.h>
+#define MNoVersionString  // not a module: it exports no API level
 #include <maya/MFnPlugin.h>
 #include <maya/MItGeometry.h>
 #include <maya/MPointArray.h>

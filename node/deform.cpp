@@ -31,7 +31,7 @@ void toPlain(const HostList& list, std::vector<T>& out) {
 // Ends a display the first build began and reports why the evaluation stops.
 MStatus refuse(ProgressDisplay* progress, const std::string& reason) {
   if (progress) progress->progressEnd();
-  MGlobal::displayInfo(MString("quilMorph: ") + MString(reason) + ", no point was moved");
+  MGlobal::displayInfo(MString("quilMorph: ") + reason.c_str() + ", no point was moved");
   return MStatus::kFailure;
 }
 
@@ -192,7 +192,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
     search->prepare(inU, inV, inVertexUvIndex);
   }
   std::string searchMessage;
-  const quil::InfoSink showInfo = [](const std::string& line) { MGlobal::displayInfo(MString(line)); };
+  const quil::InfoSink showInfo = [](const std::string& line) { MGlobal::displayInfo(MString(line.c_str())); };
   unsigned int keptPoints = 0;
   iter.reset();
 

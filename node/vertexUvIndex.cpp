@@ -6,7 +6,8 @@ int buildVertexUvIndex(const MObject& mesh, const MString& uvSet, MIntArray& tab
   table.clear();
   int missing = -1;
   MIntArray uvIndices;
-  MItMeshVertex vertex(mesh);
+  MObject meshObject(mesh);  // the iterator takes a non-const handle
+  MItMeshVertex vertex(meshObject);
   for (; !vertex.isDone(); vertex.next()) {
     vertex.getUVIndices(uvIndices, &uvSet);
     if (uvIndices.length() == 0) {

@@ -1,17 +1,13 @@
 // The module's entry points: they register and deregister the node type, nothing else.
+// The only source of the module that includes MFnPlugin.h, so the header defines MApiVersion here.
 #include <maya/MFnPlugin.h>
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 #include <maya/MString.h>
-#include <maya/MTypes.h>
 
 #include "quilMorphDeformer.h"
 
 extern "C" {
-/// The host API level this module is built for; the host reads it before loading.
-extern const char MApiVersion[7];
-const char MApiVersion[7] = MAYA_API_VERSION_STRING;
-
 MStatus initializePlugin(MObject obj);
 MStatus uninitializePlugin(MObject obj);
 }

@@ -19,11 +19,13 @@ void MComputation::endComputation() {
   quilhost_detail::emit({HostEvent::Kind::ProgressEnd, {}});
 }
 
-void MComputation::setProgressRange(const int minValue, const int maxValue) {
+MStatus MComputation::setProgressRange(const int minValue, const int maxValue) {
   quilhost_detail::emit({HostEvent::Kind::ProgressRange, {}, minValue, maxValue});
+  return MStatus::kSuccess;
 }
 
-void MComputation::setProgress(const int value) {
+MStatus MComputation::setProgress(const int value) {
   progress_ = value;
   quilhost_detail::emit({HostEvent::Kind::ProgressSet, {}, value});
+  return MStatus::kSuccess;
 }

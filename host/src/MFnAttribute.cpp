@@ -65,12 +65,12 @@ MStatus MFnAttribute::setIndexMatters(bool state) {
 
 MString MFnAttribute::name() const {
   Attribute* a = attribute();
-  return a ? MString(a->longName) : MString();
+  return a ? MString(a->longName.c_str()) : MString();
 }
 
 MString MFnAttribute::shortName() const {
   Attribute* a = attribute();
-  return a ? MString(a->shortName) : MString();
+  return a ? MString(a->shortName.c_str()) : MString();
 }
 
 namespace {

@@ -84,7 +84,7 @@ MStatus MFnMesh::getUVSetNames(MStringArray& setNames) const {
   MeshData* m = meshOf(object_);
   if (!m) return MStatus::kInvalidParameter;
   if (m->topology) {
-    for (const auto& set : m->topology->uvSets) setNames.append(MString(set.name));
+    for (const auto& set : m->topology->uvSets) setNames.append(MString(set.name.c_str()));
   }
   return MStatus::kSuccess;
 }

@@ -39,19 +39,19 @@ MFnPlugin::~MFnPlugin() = default;
 MString MFnPlugin::vendor(MStatus* ReturnStatus) const {
   PluginObject* p = pluginOf(object_);
   report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
-  return p ? MString(p->vendor) : MString();
+  return p ? MString(p->vendor.c_str()) : MString();
 }
 
 MString MFnPlugin::version(MStatus* ReturnStatus) const {
   PluginObject* p = pluginOf(object_);
   report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
-  return p ? MString(p->version) : MString();
+  return p ? MString(p->version.c_str()) : MString();
 }
 
 MString MFnPlugin::apiVersion(MStatus* ReturnStatus) const {
   PluginObject* p = pluginOf(object_);
   report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
-  return p ? MString(p->requiredApiVersion) : MString();
+  return p ? MString(p->requiredApiVersion.c_str()) : MString();
 }
 
 MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, MCreatorFunction creatorFunction,

@@ -10,7 +10,7 @@ void report(MStatus* out, MStatus s) {
 }
 }  // namespace
 
-MItMeshVertex::MItMeshVertex(const MObject& polyObject, MStatus* ReturnStatus) {
+MItMeshVertex::MItMeshVertex(MObject& polyObject, MStatus* ReturnStatus) {
   auto* mesh = dynamic_cast<MeshData*>(polyObject.impl().get());
   if (!mesh) {
     report(ReturnStatus, MStatus::kInvalidParameter);

@@ -36,14 +36,19 @@ MObject MPlug::attribute(MStatus* ReturnStatus) const {
 MString MPlug::partialName() const {
   if (!attribute_) return MString();
   std::string n = attribute_->longName;
-  if (logical_ >= 0) n += "[" + std::to_string(logical_) + "]";
-  return MString(n);
+  // Appended piece by piece: GCC 12 reports a false -Wrestrict on a temporary "[" + ... at -O2 and above.
+  if (logical_ >= 0) {
+    n += '[';
+    n += std::to_string(logical_);
+    n += ']';
+  }
+  return MString(n.c_str());
 }
 
 MString MPlug::name(MStatus* ReturnStatus) const {
   report(ReturnStatus, node_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
   if (!node_) return MString();
-  return MString(node_->name + "." + partialName().str());
+  return MString((node_->name + "." + partialName().str()).c_str());
 }
 
 bool MPlug::isArray(MStatus* ReturnStatus) const {

@@ -32,7 +32,7 @@ MStatus MPxNode::preEvaluation(const MDGContext&, const MEvaluationNode&) { retu
 MStatus MPxNode::postEvaluation(const MDGContext&, const MEvaluationNode&, PostEvaluationType) {
   return MStatus::kSuccess;
 }
-MPxNode::SchedulingType MPxNode::schedulingType() const { return kSerial; }
+MPxNode::SchedulingType MPxNode::schedulingType() const { return kSerialize; }
 #endif
 MStatus MPxNode::connectionMade(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
 MStatus MPxNode::connectionBroken(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
@@ -46,8 +46,8 @@ MStringArray MPxNode::getFilesToArchive(bool, bool, bool) const { return MString
 void MPxNode::getExternalContent(MExternalContentInfoTable&) const {}
 void MPxNode::setExternalContent(const MExternalContentLocationTable&) {}
 MTypeId MPxNode::typeId() const { return record_ && record_->type ? MTypeId(record_->type->id) : MTypeId(); }
-MString MPxNode::typeName() const { return record_ && record_->type ? MString(record_->type->name) : MString(); }
-MString MPxNode::name() const { return record_ ? MString(record_->name) : MString(); }
+MString MPxNode::typeName() const { return record_ && record_->type ? MString(record_->type->name.c_str()) : MString(); }
+MString MPxNode::name() const { return record_ ? MString(record_->name.c_str()) : MString(); }
 MObject MPxNode::thisMObject() const { return record_ ? MObject(record_->shared_from_this()) : MObject(); }
 MStatus MPxNode::setExistWithoutInConnections(bool) { return MStatus::kSuccess; }
 bool MPxNode::existWithoutInConnections(MStatus* ReturnStatus) const {

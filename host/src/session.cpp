@@ -101,7 +101,9 @@ Session::~Session() {
   sessionLive = false;
 }
 
-const char* Session::apiLevel() { return MAYA_API_VERSION_STRING; }
+#define QUIL_LEVEL_TEXT2(level) #level
+#define QUIL_LEVEL_TEXT(level) QUIL_LEVEL_TEXT2(level)
+const char* Session::apiLevel() { return QUIL_LEVEL_TEXT(MAYA_API_VERSION); }
 
 bool Session::loadModule(const std::string& path, std::string& error) {
   for (const auto& m : impl_->modules) {

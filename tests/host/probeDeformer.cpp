@@ -3,6 +3,7 @@
 #include <maya/MFnData.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNumericData.h>
+#define MNoVersionString  // not a module: it exports no API level
 #include <maya/MFnPlugin.h>
 #include <maya/MFnTypedAttribute.h>
 

@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#define MNoVersionString  // not a module: it exports no API level
 #include <maya/MFnPlugin.h>
 #include <maya/MTypes.h>
 

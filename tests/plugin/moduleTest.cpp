@@ -2,6 +2,7 @@
 // report, the refusal of the other level's build, and the module's exports.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#define MNoVersionString  // not a module: it exports no API level
 #include <maya/MFnPlugin.h>
 #include <maya/MTypes.h>
 #include <quilhost/session.h>
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Module, ThisLevelModuleTest, testing::ValuesIn(kThisLev
 TEST(OtherLevelModuleTest, IsRefusedWithBothLevelsNamed) {
   quilhost::Session session;
   quilhost::Transcript transcript(session);
-  const std::string here = MAYA_API_VERSION_STRING;
+  const std::string here = quilhost::Session::apiLevel();
   const std::string other = here == "201600" ? "201502" : "201600";
   std::string error;
   EXPECT_FALSE(session.loadModule(QUIL_OTHER_PLUGIN_PATH, error));
@@ -206,9 +207,9 @@ TEST(ModuleVersionTest, HoldsThisLevelAndATerminatingNul) {
   ASSERT_NE(nullptr, handle) << dlerror();
   const auto* version = static_cast<const char*>(dlsym(handle, "MApiVersion"));
   ASSERT_NE(nullptr, version);
-  EXPECT_EQ(0, std::memcmp(MAYA_API_VERSION_STRING, version, 7));
+  EXPECT_EQ(0, std::memcmp(quilhost::Session::apiLevel(), version, 7));
   EXPECT_EQ('\0', version[6]);
-  EXPECT_EQ(std::string(MAYA_API_VERSION_STRING), std::string(version, 6));
+  EXPECT_EQ(std::string(quilhost::Session::apiLevel()), std::string(version, 6));
   dlclose(handle);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
-#include <maya/MTypes.h>
+#include <quilhost/session.h>
 
 #include "deformOptions.h"
 #include "io/frameRange.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   try {
     CLI::App app{kDescription, "quilmorph"};
     app.set_version_flag("--version", std::string("quilmorph 1.0 (quilMorph deformer, host API level ") +
-                                          MAYA_API_VERSION_STRING + ")");
+                                          quilhost::Session::apiLevel() + ")");
     app.require_subcommand(1);
     app.footer(std::string("Usage:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
                            "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] [--members FILE] "
@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quilmorph: error: %s (see quilmorph deform --help)\n", e.what());
       return 2;
     }
-    if (o.api != MAYA_API_VERSION_STRING) {
+    if (o.api != quilhost::Session::apiLevel()) {
       std::fprintf(stderr, "quilmorph: error: this host is for API level %s; run build/bin/quilmorph --api %s\n",
-                   MAYA_API_VERSION_STRING, o.api.c_str());
+                   quilhost::Session::apiLevel(), o.api.c_str());
       return 2;
     }
     auto parsedEnvelope = quil::io::parseFloatArg(envelope);

@@ -1,4 +1,5 @@
 #pragma once
+#include "MStatus.h"
 
 /// A long computation with a progress display.
 class MComputation {
@@ -8,8 +9,8 @@ class MComputation {
   void beginComputation(bool showProgressBar = false, bool isInterruptable = true, bool useWaitCursor = true);
   bool isInterruptRequested();
   void endComputation();
-  void setProgressRange(const int minValue, const int maxValue);
-  void setProgress(const int value);
+  MStatus setProgressRange(const int minValue, const int maxValue);
+  MStatus setProgress(const int value);
   int progress() const { return progress_; }
 
  private:

@@ -1,5 +1,5 @@
 #pragma once
-#include "MTypes.h"
+#include <maya/MTypes.h>
 
 /// Data types of typed attributes. The host inserted kFloatArray at level
 /// 201600, which moves every later value up by one.

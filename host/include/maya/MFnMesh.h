@@ -5,7 +5,7 @@
 #include "MPointArray.h"
 #include "MStatus.h"
 #include "MStringArray.h"
-#include "MTypes.h"
+#include <maya/MTypes.h>
 
 /// Function set on a mesh data object: points, faces and UV sets.
 class MFnMesh {

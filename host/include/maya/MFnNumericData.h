@@ -1,5 +1,5 @@
 #pragma once
-#include "MTypes.h"
+#include <maya/MTypes.h>
 
 /// Value types of numeric attributes. The host inserted kInt64 at level
 /// 201600, which moves kFloat and every later value up by one.

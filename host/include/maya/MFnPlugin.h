@@ -4,6 +4,7 @@
 #include "MStatus.h"
 #include "MString.h"
 #include "MTypeId.h"
+#include <maya/MTypes.h>
 
 typedef void* (*MCreatorFunction)();
 typedef MStatus (*MInitializeFunction)();
@@ -26,3 +27,17 @@ class MFnPlugin {
  private:
   MObject object_;
 };
+
+// The one source of a module that includes this header without defining
+// MNoVersionString first defines the exported API level that the host reads
+// before it loads the module: six digits and a NUL.
+#ifndef MNoVersionString
+#define QUIL_MFNPLUGIN_TEXT2(level) #level
+#define QUIL_MFNPLUGIN_TEXT(level) QUIL_MFNPLUGIN_TEXT2(level)
+extern "C" {
+extern __attribute__((visibility("default"))) const char MApiVersion[];
+const char MApiVersion[] = QUIL_MFNPLUGIN_TEXT(MAYA_API_VERSION);
+}
+#undef QUIL_MFNPLUGIN_TEXT
+#undef QUIL_MFNPLUGIN_TEXT2
+#endif

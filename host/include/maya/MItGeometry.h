@@ -2,7 +2,7 @@
 #include "MObject.h"
 #include "MPoint.h"
 #include "MStatus.h"
-#include "MTypes.h"
+#include <maya/MTypes.h>
 
 /// Visits the points of the geometry being deformed.
 class MItGeometry {

@@ -9,7 +9,7 @@
 /// Visits the vertices of a mesh in index order.
 class MItMeshVertex {
  public:
-  explicit MItMeshVertex(const MObject& polyObject, MStatus* ReturnStatus = nullptr);
+  explicit MItMeshVertex(MObject& polyObject, MStatus* ReturnStatus = nullptr);
   virtual ~MItMeshVertex();
   bool isDone(MStatus* ReturnStatus = nullptr) const;
   MStatus next();

@@ -5,7 +5,7 @@
 #include "MMatrix.h"
 #include "MPxNode.h"
 #include "MSelectionList.h"
-#include "MTypes.h"
+#include <maya/MTypes.h>
 #if MAYA_API_VERSION >= 201600
 #include "MPxGeometryFilter.h"
 #endif

@@ -1,5 +1,5 @@
 #pragma once
-#include "MTypes.h"
+#include <maya/MTypes.h>
 
 #if MAYA_API_VERSION >= 201600
 #include "MDagModifier.h"

@@ -9,7 +9,7 @@
 #include "MString.h"
 #include "MStringArray.h"
 #include "MTypeId.h"
-#include "MTypes.h"
+#include <maya/MTypes.h>
 
 class MDataHandle;
 
@@ -51,7 +51,7 @@ class MPxNode {
     kLast
   };
 #if MAYA_API_VERSION >= 201600
-  enum SchedulingType { kParallel, kSerial, kGloballySerial, kUntrusted };
+  enum SchedulingType { kParallel, kSerialize, kGloballySerialize, kUntrusted, kDefaultScheduling };
   enum PostEvaluationType { kEvaluatedIndirectly, kEvaluatedDirectly, kLeaveDirty };
 #endif
 

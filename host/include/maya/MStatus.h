@@ -1,5 +1,5 @@
 #pragma once
-#include "MTypes.h"
+#include <maya/MTypes.h>
 
 class MString;
 

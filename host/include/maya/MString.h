@@ -2,12 +2,12 @@
 #include <ostream>
 #include <string>
 
-/// Host text type; numbers are appended in decimal.
+/// Host text type; numbers are appended in decimal. Built from C text only:
+/// the host's class has no constructor from std::string.
 class MString {
  public:
   MString() = default;
   MString(const char* text) : s_(text ? text : "") {}
-  MString(const std::string& text) : s_(text) {}
   MString& operator=(const char* text) { s_ = text ? text : ""; return *this; }
   MString& operator+=(const MString& other) { s_ += other.s_; return *this; }
   MString& operator+=(const char* text) { s_ += text ? text : ""; return *this; }
