@@ -1,0 +1,21 @@
+# Makes one devkit-shaped folder per level from the stand-in and builds the module against
+# both, in Release, as a user would against the host's devkits.
+include(${CMAKE_CURRENT_LIST_DIR}/devkitCommon.cmake)
+
+set(locations "")
+foreach(level ${LEVELS})
+  make_devkit("${DEVKITS_DIR}/${level}" ${level})
+  list(APPEND locations "${DEVKITS_DIR}/${level}")
+endforeach()
+configure("${DEVKIT_BUILD}" "${locations}" "" rc out -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configuring against the devkits failed:\n${out}")
+endif()
+foreach(level ${LEVELS})
+  string(FIND "${out}" "building the module for API level ${level} against the devkit ${DEVKITS_DIR}/${level} " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the level of ${DEVKITS_DIR}/${level} was not read as ${level}:\n${out}")
+  endif()
+endforeach()
+cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+run_or_fail("building against the devkits" ${CMAKE_COMMAND} --build "${DEVKIT_BUILD}" -j ${jobs})
