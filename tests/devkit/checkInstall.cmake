@@ -31,8 +31,10 @@ foreach(level ${LEVELS})
   if(dynamic MATCHES "R(UN)?PATH")
     message(FATAL_ERROR "${installed} keeps a run path:\n${dynamic}")
   endif()
-  # The installed module still loads and runs in the stand-in host.
-  set(out "${WORK_DIR}/run/installed-${level}.obj")
+  # The installed module still loads and runs in the stand-in host (in a folder of its own, as
+  # the other checks run beside this one).
+  file(MAKE_DIRECTORY "${WORK_DIR}/runInstalled")
+  set(out "${WORK_DIR}/runInstalled/${level}.obj")
   run_or_fail("quilmorph with the installed module of ${level}"
               "${STANDIN_DIR}/bin/quilmorph" deform --base "${SOURCE_DIR}/examples/base.obj"
               --pre "${SOURCE_DIR}/examples/pre.obj" --target "${SOURCE_DIR}/examples/target.obj"
