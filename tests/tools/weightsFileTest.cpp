@@ -35,6 +35,11 @@ const WeightsCase kGoodCases[] = {
     {"OutsideUnitRange", "-0.25\n2\n1e-3\n", {-0.25f, 2.0f, 0.001f}},
     // Just below the midpoint of two floats: read through a double it would round up.
     {"RoundedOnce", "1.0000001788139343261718749\n0.1\n+1\n", {std::nextafter(1.0f, 2.0f), 0.1f, 1.0f}},
+    {"CommentLines", "# exported\n0\n  # between\n0.5\n1\n# end\n", {0.0f, 0.5f, 1.0f}},
+    // A vertex group as a 3D package exports it: listed vertices in any order, the others not in the group.
+    {"IndexWeightPairs", "# group Face\n2 1\n0 0.5\n", {0.5f, 0.0f, 1.0f}},
+    {"PairsWithBlanksCrlfAndEmptyLines", "\t1  0.25\r\n\r\n0 1\r\n\n3 -0.5\r\n", {1.0f, 0.25f, 0.0f, -0.5f}},
+    {"PairWeightRoundedOnce", "0 1.0000001788139343261718749\n", {std::nextafter(1.0f, 2.0f)}},
 };
 
 class WeightsGoodTest : public testing::TestWithParam<WeightsCase> {};
@@ -72,6 +77,18 @@ const WeightsErrorCase kErrorCases[] = {
     {"Infinite", "1\ninf\n", 2, "weights.txt:2: weight 'inf' is not finite"},
     {"TooLargeForFloat", "1e39\n", 1, "weights.txt:1: weight '1e39' is not finite"},
     {"EmptyLineBetween", "1\n\n1\n", 2, "weights.txt:2: empty line between weights"},
+    {"OnlyComments", "# nothing\n", 1, "weights.txt: 0 weights for 1 vertex"},
+    {"RepeatedIndex", "0 1\n1 0.5\n0 0.25\n", 2, "weights.txt:3: vertex 0 is listed twice (first on line 1)"},
+    {"IndexOutOfRange", "0 1\n2 1\n", 2, "weights.txt:2: vertex index 2 out of range (2 vertices)"},
+    {"HugeIndex", "99999999999999999999999 1\n", 1,
+     "weights.txt:1: vertex index 99999999999999999999999 out of range (1 vertex)"},
+    {"NegativeIndex", "-1 1\n", 2, "weights.txt:1: '-1' is not a vertex index"},
+    {"FractionalIndex", "0.5 1\n", 2, "weights.txt:1: '0.5' is not a vertex index"},
+    {"WeightAmongPairs", "0 1\n0.5\n", 2, "weights.txt:2: '0.5' is not a vertex index and a weight"},
+    {"ThreeTokensAmongPairs", "0 1\n1 1 1\n", 2, "weights.txt:2: '1 1 1' is not a vertex index and a weight"},
+    {"PairWithBadWeight", "0 x\n", 1, "weights.txt:1: 'x' is not a number"},
+    {"PairWithInfiniteWeight", "0 inf\n", 1, "weights.txt:1: weight 'inf' is not finite"},
+    {"ThreeTokens", "0 1 2\n", 1, "weights.txt:1: '0 1 2' is not a number"},
 };
 
 class WeightsErrorTest : public testing::TestWithParam<WeightsErrorCase> {};

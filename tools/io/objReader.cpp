@@ -20,6 +20,7 @@
 #define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
 
+#include "io/nulBytes.h"
 #include "io/parseNumber.h"
 #include "io/readFile.h"
 #include "io/textScan.h"
@@ -522,6 +523,7 @@ private:
 
 bool parseObj(FileText text, const std::string& name, ObjMesh& mesh, std::string& error, ObjReadOptions options)
 {
+  if (!checkNoNulBytes(text.view(), name, error)) return false;
   ObjMesh parsed;
   ObjParser parser(text.view(), name, parsed);
   if (!parser.run(options.keepText, options.layout, false, error)) return false;
@@ -547,7 +549,7 @@ bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText
                       std::vector<double>& positions)
 {
   std::string error;
-  if (!readFile(path, buffer, error)) return false;
+  if (!readFile(path, buffer, error) || !checkNoNulBytes(buffer.view(), path, error)) return false;
   ObjMesh parsed;
   ObjParser parser(buffer.view(), path, parsed);
   if (!parser.run(false, true, true, error) || !(parsed.layout == layout)) return false;

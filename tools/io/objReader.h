@@ -24,7 +24,7 @@ struct ObjReadOptions {
 /// @return true on success
 bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options = {});
 
-/// Parses OBJ text already in memory.
+/// Parses OBJ text already in memory; a line holding NUL bytes is refused.
 /// @param[in]  text     the file's bytes; moved into mesh.text unless options say not to keep it
 /// @param[in]  name     file name used in error messages
 /// @param[out] mesh     the mesh, replaced on success

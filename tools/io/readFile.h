@@ -1,12 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "io/fileText.h"
 
 namespace quil::io {
 
-/// Reads a whole file in one go.
+/// How much one input file may hold unless setMaxInputSize says otherwise: 4 GiB.
+inline constexpr std::uint64_t kDefaultMaxInputSize = std::uint64_t{4} << 30;
+
+/// Sets the most bytes any one file read by readFile may hold, for the whole process (the command
+/// line's --max-input-size); every reader of the tools goes through readFile.
+void setMaxInputSize(std::uint64_t bytes);
+/// The limit setMaxInputSize set, kDefaultMaxInputSize before.
+std::uint64_t maxInputSize();
+
+/// Reads a whole file in one go: a regular file or a pipe (/dev/stdin, process substitution).
+/// Directories and devices are refused before anything is read; so is a file holding more than
+/// maxInputSize() bytes, of which at most one more is read. A regular file whose size reads as 0
+/// (as files under /proc do) is read to its end.
 /// @param[in]  path   file to read
 /// @param[out] out    the file's bytes, replaced
 /// @param[out] error  "<path>: <reason>" when the file cannot be read

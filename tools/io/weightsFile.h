@@ -8,8 +8,12 @@
 
 namespace quil::io {
 
-/// Reads a weights file: one finite number per base vertex, one per line.
-/// Blanks around a number, CRLF line ends and empty lines at the end are allowed.
+/// Reads a weights file in one of two forms, told by the first line that holds something:
+/// - one finite number per base vertex, one per line, in vertex order; empty lines only at the end;
+/// - `index weight` pairs, as a vertex group is exported: 0-based vertex indices in any order, each at
+///   most once; vertices not listed get weight 0 (they are not in the group).
+/// Lines starting with '#' are comments. Blanks around tokens and CRLF line ends are allowed; a line
+/// holding NUL bytes is refused.
 /// @param[in]  path           file to read
 /// @param[in]  expectedCount  number of base vertices
 /// @param[out] weights        #V list of weights, each rounded once to float; replaced on success

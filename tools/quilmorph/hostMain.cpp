@@ -8,7 +8,10 @@
 #include <CLI/CLI.hpp>
 #include <quilhost/session.h>
 
+#include "common/stagedRegistry.h"
 #include "deformOptions.h"
+#include "io/byteSize.h"
+#include "io/readFile.h"
 #include "io/frameRange.h"
 #include "io/parseNumber.h"
 #include "io/weightsFile.h"
@@ -61,6 +64,8 @@ void addBindingOptions(CLI::App* command, DeformOptions& o, std::string& maxDist
 }  // namespace
 
 int main(int argc, char** argv) {
+  // An interrupted run leaves no staged output behind.
+  quil::common::removeStagedFilesOnSignals();
   try {
     CLI::App app{kDescription, "quilmorph"};
     app.set_version_flag("--version", std::string("quilmorph 1.0 (quilMorph deformer, host API level ") +
@@ -71,10 +76,11 @@ int main(int argc, char** argv) {
                            "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
                            "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
                            "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
-                           "[--report-image FILE.png]\n"
+                           "[--report-image FILE.png]\n      [--max-input-size SIZE]\n"
                            "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT [--method node|faces]\n"
                            "      [--max-distance D] [--report FILE.csv] [--report-image FILE.png] "
-                           "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose]\n\n") +
+                           "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose] "
+                           "[--max-input-size SIZE]\n\n") +
                kDeformFooter);
     CLI::App* deform = app.add_subcommand("deform", "Deform BASE by the change from PRE to TARGET and write OUT");
     deform->footer(kDeformFooter);
@@ -95,7 +101,9 @@ int main(int argc, char** argv) {
     deform->add_flag("--same-topo", o.sameTopo, "use each vertex's own index in PRE and TARGET");
     deform->add_option("--envelope", envelope, "strength of the effect, a decimal (default 1)")
         ->type_name("F");
-    deform->add_option("--weights", o.weights, "painted weights: one decimal per BASE vertex, one per line")
+    deform->add_option("--weights", o.weights,
+                       "painted weights: one decimal per BASE vertex, one per line, or 0-based 'index weight' "
+                       "pairs (others 0); # starts a comment line")
         ->type_name("FILE");
     deform->add_option("--members", o.members,
                        "deform only these BASE vertices: one 0-based index per line, any order, # comments")
@@ -120,6 +128,13 @@ int main(int argc, char** argv) {
     deform->add_flag("--quiet", o.quiet, "print errors only (no progress bar, no summary)");
     std::string maxDistance;
     addBindingOptions(deform, o, maxDistance);
+    std::string maxInputSize;
+    const auto addInputLimit = [&](CLI::App* command) {
+      command->add_option("--max-input-size", maxInputSize,
+                          "the most one input file may hold: bytes, or with K, M, G, T (default 4G)")
+          ->type_name("SIZE");
+    };
+    addInputLimit(deform);
 
     CLI::App* bind = app.add_subcommand("bind", "Bind BASE to PRE and write the binding file, deforming nothing");
     bind->footer(kBindFooter);
@@ -138,6 +153,7 @@ int main(int argc, char** argv) {
     bind->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE")->type_name("FILE");
     bind->add_flag("--quiet", o.quiet, "print errors only (no progress bar, no summary)");
     addBindingOptions(bind, o, maxDistance);
+    addInputLimit(bind);
 
     try {
       app.parse(argc, argv);
@@ -162,6 +178,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     o.envelope = *parsedEnvelope;
+    if (deform->count("--max-input-size") > 0 || bind->count("--max-input-size") > 0) {
+      const auto size = quil::io::parseByteSize(maxInputSize);
+      if (!size) {
+        std::fprintf(stderr, "quilmorph: error: --max-input-size: '%s' is not a size (bytes, or a whole number "
+                     "with K, M, G or T)\n", maxInputSize.c_str());
+        return 2;
+      }
+      quil::io::setMaxInputSize(*size);
+    }
     if (!maxDistance.empty()) {
       double limit = 0.0;
       if (quil::io::parseDouble(maxDistance, limit) != quil::io::NumberStatus::ok || limit < 0.0) {

@@ -26,10 +26,12 @@
 #include "backgroundKey.h"
 #include "bindingOutputs.h"
 #include "faceBindInput.h"
+#include "finitePositions.h"
 #include "inputMeshes.h"
 #include "meshInput.h"
 #include "nodeBinding.h"
 #include "progressBar.h"
+#include "runPaths.h"
 #include "selfPath.h"
 #include "stagedOutputs.h"
 #include "targetFrames.h"
@@ -87,6 +89,7 @@ int runDeform(const DeformOptions& o) {
     if (!quil::io::checkFramePattern(o.target, error)) return fail(2, "--target: " + error);
     if (!quil::io::checkFramePattern(o.out, error)) return fail(2, "--out: " + error);
   }
+  if (!checkDeformPaths(o, error)) return fail(2, error);
   const int firstFrame = sequence ? o.frames->first : 0;
   const int lastFrame = sequence ? o.frames->second : 0;
   auto targetPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.target, frame) : o.target; };
@@ -249,7 +252,9 @@ int runDeform(const DeformOptions& o) {
       }
       if (!o.binding.empty() && !restoring) {
         if (faces || made.anyBound()) {
-          if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error)) return fail(1, error);
+          // Committed after OUT: a crash between the renames never leaves a new binding beside an old OUT.
+          if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error, StagedOutputs::Turn::last))
+            return fail(1, error);
         } else if (!o.quiet) {
           // An envelope of 0 evaluates nothing, so there is no binding to keep.
           std::printf("quilmorph: no binding was made (envelope 0), %s is not written\n", o.binding.c_str());
@@ -257,8 +262,12 @@ int runDeform(const DeformOptions& o) {
       }
       if (o.dumpCorrespondence.empty()) made = StoredBinding();  // written; nothing else needs it
     }
-    // Formatted and written in bounded pieces: the whole text is never held.
     const std::vector<double> points = session.outputPoints(node, 0);
+    if (!checkFinitePositions(points, o.base, error)) {
+      writeLog();
+      return fail(1, outPath(frame) + ": " + error);
+    }
+    // Formatted and written in bounded pieces: the whole text is never held.
     if (!outputs.stageStream(
             outPath(frame),
             [&](const auto& sink) { return quil::io::writeObjWithPositions(base, points, sink, formatThreads()); },
