@@ -11,9 +11,9 @@
 #include "common/stagedRegistry.h"
 #include "deformOptions.h"
 #include "io/byteSize.h"
-#include "io/readFile.h"
 #include "io/frameRange.h"
 #include "io/parseNumber.h"
+#include "io/readFile.h"
 #include "io/weightsFile.h"
 
 namespace {
