@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <mutex>
+#include <set>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -52,13 +54,25 @@ mode_t currentUmask()
 }
 
 // A leftover names this host and a process that has ended; a live process's file is never touched.
-void removeDeadLeftovers(const std::string& directory, const std::string& prefix)
+// Each directory is looked through once per process, so that writing many files into one directory
+// (the frames of a sequence) reads it once, not once per file.
+void removeDeadLeftovers(const std::string& directory)
 {
-  DIR* const entries = ::opendir(directory.empty() ? "." : directory.c_str());
+  static std::mutex lock;
+  static std::set<std::string> cleaned;
+  std::vector<char> resolved(PATH_MAX + 1);
+  const char* const where = directory.empty() ? "." : directory.c_str();
+  const std::string key = ::realpath(where, resolved.data()) != nullptr ? resolved.data() : where;
+  {
+    const std::lock_guard<std::mutex> held(lock);
+    if (!cleaned.insert(key).second) return;
+  }
+  DIR* const entries = ::opendir(where);
   if (entries == nullptr) return;
+  const std::string host = stagedHostName();
   const pid_t self = ::getpid();
   while (const dirent* entry = ::readdir(entries)) {
-    const pid_t writer = stagedNameProcess(entry->d_name, prefix);
+    const pid_t writer = stagedNameProcessOfHost(entry->d_name, host);
     if (writer <= 0 || writer == self) continue;
     if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
     ::unlinkat(::dirfd(entries), entry->d_name, 0);
@@ -96,7 +110,7 @@ bool StagedFile::open(const std::string& destination, std::string& error)
   if (!followLinks(destination, target_, error)) return false;
   const std::string directory = directoryOf(target_);
   const std::string prefix = stagedPrefix(nameOf(target_), stagedHostName());
-  removeDeadLeftovers(directory, prefix);
+  removeDeadLeftovers(directory);
 
   const std::string pattern = directory + prefix + std::to_string(::getpid()) + ".XXXXXX" + std::string(kStagedSuffix);
   std::vector<char> name(pattern.begin(), pattern.end());

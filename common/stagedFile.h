@@ -10,8 +10,8 @@ namespace quil::common {
 /// One file written in full under a staged name beside its destination and then renamed over it, so
 /// that readers see the old file or the new one, never a part.
 ///
-/// The staged name is unique to the process (see stagedName.h). Opening removes the leftovers that
-/// earlier processes of this host, no longer running, left for the same destination. A destination
+/// The staged name is unique to the process (see stagedName.h). The first file opened in a directory
+/// removes the leftovers that earlier processes of this host, no longer running, left there. A destination
 /// that is a symbolic link is written through: the link's final target is replaced. An existing
 /// destination's permission bits are kept; a new file gets 0666 less the umask.
 ///

@@ -14,6 +14,7 @@ namespace quil::common {
 namespace {
 
 // A directory entry holds at most this many bytes; the pid takes at most 10 digits, the random part 6.
+// Host names hold no '@' (see isHostCharacter), so the one before the host tells where the name ends.
 constexpr std::size_t kLongestEntry = 255;
 constexpr std::size_t kFixedLength = 1 + 1 + 1 + 10 + 1 + 6 + 12;
 constexpr std::size_t kLongestHost = 64;
@@ -43,7 +44,7 @@ std::string stagedPrefix(std::string_view name, std::string_view host)
   const std::size_t room = kLongestEntry - kFixedLength - host.size();
   std::string prefix = ".";
   prefix += name.substr(0, room);
-  prefix += '.';
+  prefix += '@';
   prefix += host;
   prefix += '.';
   return prefix;
@@ -72,6 +73,28 @@ pid_t stagedNameProcess(std::string_view entry, std::string_view prefix)
   }
   if (pid > INT_MAX) return -1;
   return static_cast<pid_t>(pid);
+}
+
+pid_t stagedNameProcessOfHost(std::string_view entry, std::string_view host)
+{
+  // ".<name>@<host>.<pid>.<XXXXXX><suffix>": a host name holds no '@', so the last one starts it.
+  std::string_view rest = entry;
+  if (rest.ends_with(kStagedSuffix)) {
+    rest.remove_suffix(kStagedSuffix.size());
+  } else if (rest.ends_with(kBackupSuffix)) {
+    rest.remove_suffix(kBackupSuffix.size());
+  } else {
+    return -1;
+  }
+  constexpr std::size_t kRandom = 6;
+  if (rest.size() < kRandom + 1) return -1;
+  rest.remove_suffix(kRandom + 1);
+  const std::size_t dot = rest.rfind('.');
+  if (dot == std::string_view::npos) return -1;
+  const std::string_view named = rest.substr(0, dot);  // ".<name>@<host>"
+  const std::string marker = "@" + std::string(host);
+  if (!named.ends_with(marker) || named.size() < marker.size() + 2 || named[0] != '.') return -1;
+  return stagedNameProcess(entry, std::string(named) + ".");
 }
 
 std::string directoryOf(const std::string& path)

@@ -295,8 +295,8 @@ TEST_F(CliOutputsTest, LeftoversOfEndedRunsOfThisHostAreRemoved) {
   const pid_t ended = fork();
   if (ended == 0) _exit(0);
   waitFor(ended);
-  const std::string dead = ".out.obj." + std::string(host) + "." + std::to_string(ended) + ".Ab12Cd.quil-staged";
-  const std::string live = ".out.obj." + std::string(host) + "." + std::to_string(getpid()) + ".Ab12Cd.quil-staged";
+  const std::string dead = ".out.obj@" + std::string(host) + "." + std::to_string(ended) + ".Ab12Cd.quil-staged";
+  const std::string live = ".out.obj@" + std::string(host) + "." + std::to_string(getpid()) + ".Ab12Cd.quil-staged";
   writeText(path(dead), "147 MB of an interrupted run\n");
   writeText(path(live), "a run still writing\n");
   auto r = runProcess(deformArgs());

@@ -49,7 +49,7 @@ pid_t endedProcess()
 
 std::string leftover(const std::string& destination, const std::string& host, pid_t pid, const char* suffix)
 {
-  return "." + destination + "." + host + "." + std::to_string(pid) + ".Ab12Cd" + suffix;
+  return "." + destination + "@" + host + "." + std::to_string(pid) + ".Ab12Cd" + suffix;
 }
 
 TEST(StagedFileTest, ChunksLandInOrderOnlyAtCommit)
@@ -194,6 +194,7 @@ TEST(StagedFileTest, LinkLoopIsReported)
 }
 
 // Only files of this host and of processes that have ended are leftovers; others may be in use.
+// The directory is looked through once, for every destination in it.
 TEST(StagedFileTest, OpeningRemovesDeadLeftoversOfThisHostOnly)
 {
   ScratchDir dir;
@@ -209,7 +210,7 @@ TEST(StagedFileTest, OpeningRemovesDeadLeftoversOfThisHostOnly)
   StagedFile file;
   std::string error;
   ASSERT_TRUE(file.open(dir.file("out.obj"), error) && file.commit(error)) << error;
-  std::vector<std::string> expected = {live, otherHost, otherDestination, "out.obj"};
+  std::vector<std::string> expected = {live, otherHost, "out.obj"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(expected, dir.entries());
 }
