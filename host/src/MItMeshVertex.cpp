@@ -63,8 +63,10 @@ MStatus MItMeshVertex::getUVIndices(MIntArray& uvIndices, const MString* uvSet) 
   }
   if (!set) return MStatus::kInvalidParameter;
   if (index_ >= topo.vertexCount) return MStatus::kSuccess;  // a point no face uses
-  const auto& offsets = topo.vertexFaceVertexOffsets();
-  const auto& list = topo.vertexFaceVertices();
+  if (!adjacency_) adjacency_ = topo.adjacency();
+  const auto& adjacency = *static_cast<const quilhost_detail::MeshTopology::Adjacency*>(adjacency_.get());
+  const auto& offsets = adjacency.offsets;
+  const auto& list = adjacency.list;
   for (int32_t k = offsets[static_cast<size_t>(index_)]; k < offsets[static_cast<size_t>(index_) + 1]; ++k) {
     int32_t uv = set->faceVertexUv[static_cast<size_t>(list[static_cast<size_t>(k)])];
     if (uv >= 0) uvIndices.append(uv);

@@ -29,30 +29,24 @@ int Attribute::childIndex(const Attribute* child) const {
   return -1;
 }
 
-void MeshTopology::buildAdjacency() const {
+std::shared_ptr<const MeshTopology::Adjacency> MeshTopology::adjacency() const {
+  if (auto held = adjacency_.lock()) return held;
   // Counting sort by vertex keeps each vertex's face-vertices in ascending face order.
-  vfOffsets_.assign(static_cast<size_t>(vertexCount) + 1, 0);
+  auto built = std::make_shared<Adjacency>();
+  std::vector<int32_t>& offsets = built->offsets;
+  offsets.assign(static_cast<size_t>(vertexCount) + 1, 0);
   for (int32_t v : faceVertices) {
-    if (v >= 0 && v < vertexCount) ++vfOffsets_[static_cast<size_t>(v) + 1];
+    if (v >= 0 && v < vertexCount) ++offsets[static_cast<size_t>(v) + 1];
   }
-  for (size_t i = 1; i < vfOffsets_.size(); ++i) vfOffsets_[i] += vfOffsets_[i - 1];
-  vfList_.assign(static_cast<size_t>(vfOffsets_.back()), 0);
-  std::vector<int32_t> fill(vfOffsets_.begin(), vfOffsets_.end() - 1);
+  for (size_t i = 1; i < offsets.size(); ++i) offsets[i] += offsets[i - 1];
+  built->list.assign(static_cast<size_t>(offsets.back()), 0);
+  std::vector<int32_t> fill(offsets.begin(), offsets.end() - 1);
   for (size_t fv = 0; fv < faceVertices.size(); ++fv) {
     int32_t v = faceVertices[fv];
-    if (v >= 0 && v < vertexCount) vfList_[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int32_t>(fv);
+    if (v >= 0 && v < vertexCount) built->list[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int32_t>(fv);
   }
-  adjacencyBuilt_ = true;
-}
-
-const std::vector<int32_t>& MeshTopology::vertexFaceVertexOffsets() const {
-  if (!adjacencyBuilt_) buildAdjacency();
-  return vfOffsets_;
-}
-
-const std::vector<int32_t>& MeshTopology::vertexFaceVertices() const {
-  if (!adjacencyBuilt_) buildAdjacency();
-  return vfList_;
+  adjacency_ = built;
+  return built;
 }
 
 std::shared_ptr<MeshData> MeshData::clone() const {

@@ -71,15 +71,17 @@ struct MeshTopology {
   std::vector<UvSet> uvSets;
   int32_t vertexCount = 0;
 
-  /// Face-vertices of each vertex in ascending face order (CSR), built once.
-  const std::vector<int32_t>& vertexFaceVertexOffsets() const;
-  const std::vector<int32_t>& vertexFaceVertices() const;
+  /// Face-vertices of each vertex in ascending face order (CSR).
+  struct Adjacency {
+    std::vector<int32_t> offsets;  // per vertex, plus the total at the end
+    std::vector<int32_t> list;     // face-vertex indices
+  };
+  /// The adjacency, built when no one holds it: it lives as long as its holders (vertex iterators), so
+  /// that a mesh kept for later evaluations does not keep it too.
+  std::shared_ptr<const Adjacency> adjacency() const;
 
  private:
-  void buildAdjacency() const;
-  mutable std::vector<int32_t> vfOffsets_;
-  mutable std::vector<int32_t> vfList_;
-  mutable bool adjacencyBuilt_ = false;
+  mutable std::weak_ptr<const Adjacency> adjacency_;
 };
 
 /// A mesh data object: points of its own, topology shared.

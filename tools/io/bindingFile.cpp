@@ -275,32 +275,51 @@ bool StoredBinding::anyBound() const
   return std::any_of(points.begin(), points.end(), [](const PointCorrespondence& p) { return p.bound(); });
 }
 
-std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
-                                                        std::uint32_t targetCount)
+StoredPointsBuilder::StoredPointsBuilder(std::uint32_t baseCount, std::uint32_t targetCount)
+    : baseCount_(baseCount), targetCount_(targetCount), points_(baseCount), present_(baseCount, true)
 {
-  std::vector<PointCorrespondence> points(baseCount);
-  std::vector<bool> present(baseCount, true);
+}
+
+void StoredPointsBuilder::add(std::size_t k, const StoredArray& array)
+{
+  if (k >= given_.size()) return;
+  given_[k] = true;
   std::int32_t PointCorrespondence::*const indices[3] = {&PointCorrespondence::a, &PointCorrespondence::b,
                                                          &PointCorrespondence::c};
   float PointCorrespondence::*const weights[3] = {&PointCorrespondence::wa, &PointCorrespondence::wb,
                                                   &PointCorrespondence::wc};
-  for (std::size_t k = 0; k < 3; ++k) {
-    scatter(arrays[k], baseCount, present, [&](std::uint32_t i, double value) {
-      if (!(value >= 0.0 && value < static_cast<double>(targetCount) && value == std::floor(value))) return false;
-      points[i].*indices[k] = static_cast<std::int32_t>(value);
+  if (k < 3) {
+    scatter(array, baseCount_, present_, [&](std::uint32_t i, double value) {
+      if (!(value >= 0.0 && value < static_cast<double>(targetCount_) && value == std::floor(value))) return false;
+      points_[i].*indices[k] = static_cast<std::int32_t>(value);
       return true;
     });
-    scatter(arrays[3 + k], baseCount, present, [&](std::uint32_t i, double value) {
+  } else {
+    scatter(array, baseCount_, present_, [&](std::uint32_t i, double value) {
       const auto weight = static_cast<float>(value);
       if (!std::isfinite(weight) || static_cast<double>(weight) != value) return false;
-      points[i].*weights[k] = weight;
+      points_[i].*weights[k - 3] = weight;
       return true;
     });
   }
-  for (std::uint32_t i = 0; i < baseCount; ++i) {
-    if (!present[i]) points[i] = PointCorrespondence{};
+}
+
+std::vector<PointCorrespondence> StoredPointsBuilder::finish()
+{
+  const bool all = std::all_of(given_.begin(), given_.end(), [](bool g) { return g; });
+  for (std::uint32_t i = 0; i < baseCount_; ++i) {
+    if (!all || !present_[i]) points_[i] = PointCorrespondence{};
   }
-  return points;
+  present_ = std::vector<bool>();
+  return std::move(points_);
+}
+
+std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
+                                                        std::uint32_t targetCount)
+{
+  StoredPointsBuilder builder(baseCount, targetCount);
+  for (std::size_t k = 0; k < arrays.size(); ++k) builder.add(k, arrays[k]);
+  return builder.finish();
 }
 
 void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays)

@@ -82,6 +82,26 @@ extern const std::array<const char*, 6> kStoredArrayNames;
 std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
                                                         std::uint32_t targetCount);
 
+/// The same correspondences as pointsFromStoredArrays, built from the six arrays given one at a time, so
+/// that only one of them need be held at once.
+class StoredPointsBuilder {
+ public:
+  /// @param[in] baseCount    number of points
+  /// @param[in] targetCount  vertex count of the target mesh
+  StoredPointsBuilder(std::uint32_t baseCount, std::uint32_t targetCount);
+  /// Takes in array k of the six (in kStoredArrayNames's order), elements by increasing logical index.
+  void add(std::size_t k, const StoredArray& array);
+  /// The #baseCount correspondences; an array never given counts as empty. The builder is spent.
+  std::vector<PointCorrespondence> finish();
+
+ private:
+  std::uint32_t baseCount_;
+  std::uint32_t targetCount_;
+  std::vector<PointCorrespondence> points_;
+  std::vector<bool> present_;  // whether every array given so far held a valid element for the point
+  std::array<bool, 6> given_{};
+};
+
 /// The six stored arrays that give the node these points, as a saved scene holds them: every point
 /// index has an element, -1 where the point is unbound; a weight element only for bound points.
 /// @param[in]  points  per-point correspondences

@@ -4,13 +4,16 @@
 
 quil::io::StoredBinding readStoredBinding(quilhost::Session& session, const MObject& node, uint32_t baseCount,
                                           uint32_t targetCount) {
-  quil::io::StoredArrays arrays;
-  for (size_t k = 0; k < arrays.size(); ++k) {
-    session.getArray(node, quil::io::kStoredArrayNames[k], arrays[k].logical, arrays[k].values);
+  // One array at a time: the six together would be three times the binding's own size.
+  quil::io::StoredPointsBuilder builder(baseCount, targetCount);
+  for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
+    quil::io::StoredArray array;
+    session.getArray(node, quil::io::kStoredArrayNames[k], array.logical, array.values);
+    builder.add(k, array);
   }
   quil::io::StoredBinding b;
   b.targetCount = targetCount;
-  b.points = quil::io::pointsFromStoredArrays(arrays, baseCount, targetCount);
+  b.points = builder.finish();
   return b;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "MIntArray.h"
 #include "MObject.h"
@@ -24,4 +25,5 @@ class MItMeshVertex {
   MObject mesh_;
   int index_ = 0;
   int count_ = 0;
+  std::shared_ptr<const void> adjacency_;  // the mesh's vertex adjacency, held while the iterator lives
 };
