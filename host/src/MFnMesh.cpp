@@ -38,7 +38,7 @@ MStatus MFnMesh::setObject(const MObject& object) {
 int MFnMesh::numVertices(MStatus* ReturnStatus) const {
   MeshData* m = meshOf(object_);
   report(ReturnStatus, m ? MStatus::kSuccess : MStatus::kInvalidParameter);
-  return m ? static_cast<int>(m->points.size()) : 0;
+  return m ? static_cast<int>(m->pointCount()) : 0;
 }
 
 int MFnMesh::numPolygons(MStatus* ReturnStatus) const {
@@ -68,14 +68,21 @@ int MFnMesh::numUVSets(MStatus* ReturnStatus) const {
 MStatus MFnMesh::getPoints(MPointArray& vertexArray, MSpace::Space) const {
   MeshData* m = meshOf(object_);
   if (!m) return MStatus::kInvalidParameter;
-  vertexArray.storage().assign(m->points.begin(), m->points.end());
+  auto& out = vertexArray.storage();
+  out.resize(m->pointCount());
+  for (size_t i = 0; i < out.size(); ++i) out[i] = m->point(i);
   return MStatus::kSuccess;
 }
 
 MStatus MFnMesh::setPoints(const MPointArray& vertexArray, MSpace::Space) {
   MeshData* m = meshOf(object_);
-  if (!m || vertexArray.length() != m->points.size()) return MStatus::kInvalidParameter;
-  m->points = vertexArray.storage();
+  if (!m || vertexArray.length() != m->pointCount()) return MStatus::kInvalidParameter;
+  const auto& in = vertexArray.storage();
+  for (size_t i = 0; i < in.size(); ++i) {
+    m->xyz[3 * i] = in[i].x;
+    m->xyz[3 * i + 1] = in[i].y;
+    m->xyz[3 * i + 2] = in[i].z;
+  }
   return MStatus::kSuccess;
 }
 

@@ -13,8 +13,8 @@ void report(MStatus* out, MStatus s) {
 MItGeometry::MItGeometry(MObject& geometry) : geometry_(geometry) {
   auto* mesh = dynamic_cast<MeshData*>(geometry.impl().get());
   if (!mesh) return;
-  points_ = mesh->points.data();
-  count_ = static_cast<int>(mesh->points.size());
+  xyz_ = mesh->xyz.data();
+  count_ = static_cast<int>(mesh->pointCount());
 }
 
 MItGeometry::MItGeometry(MObject& geometry, const int* members, int memberCount) : MItGeometry(geometry) {
@@ -63,11 +63,15 @@ MPoint MItGeometry::position(MSpace::Space, MStatus* ReturnStatus) const {
     return MPoint();
   }
   report(ReturnStatus, MStatus::kSuccess);
-  return points_[pointAt(position_)];
+  const double* p = xyz_ + 3 * static_cast<size_t>(pointAt(position_));
+  return MPoint(p[0], p[1], p[2]);
 }
 
 MStatus MItGeometry::setPosition(const MPoint& point, MSpace::Space) {
   if (position_ >= count_) return MStatus::kFailure;
-  points_[pointAt(position_)] = point;
+  double* p = xyz_ + 3 * static_cast<size_t>(pointAt(position_));
+  p[0] = point.x;
+  p[1] = point.y;
+  p[2] = point.z;
   return MStatus::kSuccess;
 }

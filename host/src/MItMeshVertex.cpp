@@ -17,7 +17,7 @@ MItMeshVertex::MItMeshVertex(MObject& polyObject, MStatus* ReturnStatus) {
     return;
   }
   mesh_ = polyObject;
-  count_ = static_cast<int>(mesh->points.size());
+  count_ = static_cast<int>(mesh->pointCount());
   report(ReturnStatus, MStatus::kSuccess);
 }
 

@@ -51,7 +51,7 @@ std::shared_ptr<const MeshTopology::Adjacency> MeshTopology::adjacency() const {
 
 std::shared_ptr<MeshData> MeshData::clone() const {
   auto copy = std::make_shared<MeshData>();
-  copy->points = points;
+  copy->xyz = xyz;
   copy->topology = topology;
   return copy;
 }

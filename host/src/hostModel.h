@@ -87,7 +87,10 @@ struct MeshTopology {
 /// A mesh data object: points of its own, topology shared.
 struct MeshData : HostObject {
   MFn::Type apiType() const override;
-  std::vector<MPoint> points;
+  // x y z of each point: a mesh's vertices carry no w (it reads as 1), so a point takes 24 bytes, not 32.
+  std::vector<double> xyz;
+  size_t pointCount() const { return xyz.size() / 3; }
+  MPoint point(size_t i) const { return MPoint(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]); }
   std::shared_ptr<const MeshTopology> topology;
   std::shared_ptr<MeshData> clone() const;
 };

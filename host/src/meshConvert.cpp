@@ -59,10 +59,7 @@ std::shared_ptr<MeshData> makeMeshData(quilhost::MeshDesc mesh, std::string& err
   topo->faceVertices = std::move(mesh.faceVertices);
 
   auto data = std::make_shared<MeshData>();
-  data->points.resize(vertexCount);
-  for (size_t i = 0; i < vertexCount; ++i) {
-    data->points[i] = MPoint(mesh.points[3 * i], mesh.points[3 * i + 1], mesh.points[3 * i + 2], 1.0);
-  }
+  data->xyz = std::move(mesh.points);
   data->topology = std::move(topo);
   return data;
 }

@@ -371,7 +371,7 @@ namespace {
 // Points of input[multiIndex]'s geometry; 0 without one.
 int inputPointCount(NodeRecord* rec, unsigned int multiIndex) {
   Value* in = inputElement(rec, multiIndex);
-  return in && in->children[0].mesh ? static_cast<int>(in->children[0].mesh->points.size()) : 0;
+  return in && in->children[0].mesh ? static_cast<int>(in->children[0].mesh->pointCount()) : 0;
 }
 
 // Tells the node which vertices joined and which left its set, as the host does when the set is edited.
@@ -503,14 +503,15 @@ std::vector<double> Session::outputPoints(const MObject& node, unsigned int mult
   NodeRecord* rec = recordOf(node);
   ArrayValue* arr = rec ? outputArray(rec) : nullptr;
   if (!arr || !arr->has(multiIndex) || !arr->values[multiIndex].mesh) return out;
-  const auto& points = arr->values[multiIndex].mesh->points;
-  out.reserve(points.size() * 3);
-  for (const MPoint& p : points) {
-    out.push_back(p.x);
-    out.push_back(p.y);
-    out.push_back(p.z);
-  }
-  return out;
+  return arr->values[multiIndex].mesh->xyz;
+}
+
+std::vector<double> Session::meshPoints(const MObject& node, const std::string& attribute) const {
+  NodeRecord* rec = recordOf(node);
+  const Attribute* a = topAttribute(rec, attribute);
+  if (!a || !a->isMesh() || a->array) return {};
+  const Value* v = rec->valueOf(a);
+  return v && v->mesh ? v->mesh->xyz : std::vector<double>();
 }
 
 bool Session::isDirty(const MObject& node, const std::string& attribute) const {

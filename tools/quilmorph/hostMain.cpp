@@ -6,6 +6,7 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <malloc.h>
 #include <quilhost/session.h>
 
 #include "common/stagedRegistry.h"
@@ -66,6 +67,10 @@ void addBindingOptions(CLI::App* command, DeformOptions& o, std::string& maxDist
 int main(int argc, char** argv) {
   // An interrupted run leaves no staged output behind.
   quil::common::removeStagedFilesOnSignals();
+  // Lists of a million points come and go through a run: mapped on their own, each one freed goes back
+  // to the system at once. A fixed threshold keeps glibc from raising it after the first such free and
+  // serving the next lists from the heap, where what is freed stays resident.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   try {
     CLI::App app{kDescription, "quilmorph"};
     app.set_version_flag("--version", std::string("quilmorph 1.0 (quilMorph deformer, host API level ") +

@@ -123,10 +123,14 @@ int runDeform(const DeformOptions& o) {
   std::vector<quil::bind::PointBinding> faceBindings;
   // What the report of a binding made in this run reads, kept before the host takes the lists.
   ReportMesh baseReport, preReport;
+  bool preFromHost = false;  // whether PRE's positions are to be read back from the host for the report
   if (!restoring && (!faces || !o.reportImage.empty())) {
     const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
     if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
     preReport = reportMeshOf(pre, parts);
+    // The host holds PRE's points through the first build; the report reads them back from it after.
+    std::vector<double>().swap(preReport.positions);
+    preFromHost = true;
   }
   if (restoring) {
     std::string bytes;
@@ -246,9 +250,11 @@ int runDeform(const DeformOptions& o) {
         made.meshKey = bindingKey;
       }
       if (!restoring && (faces || made.anyBound())) {
+        if (preFromHost) preReport.positions = session.meshPoints(node, "preMesh");
         const BindingReport report = faces ? faceBindingReport(faceBindings)
                                            : nodeBindingReport(made, fellBack, baseReport, preReport);
         if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
+        std::vector<double>().swap(preReport.positions);
       }
       if (!o.binding.empty() && !restoring) {
         if (faces || made.anyBound()) {

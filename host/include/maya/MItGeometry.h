@@ -25,7 +25,7 @@ class MItGeometry {
  private:
   int pointAt(int position) const { return members_ ? members_[position] : position; }
   MObject geometry_;
-  MPoint* points_ = nullptr;
+  double* xyz_ = nullptr;         // x y z of each point
   const int* members_ = nullptr;  // null: every point
   int count_ = 0;                 // points visited
   int position_ = 0;              // visits made so far

@@ -92,6 +92,8 @@ class Session {
   MStatus runDeform(const MObject& node, unsigned int multiIndex);
   /// Output points, 3 per vertex; empty when never evaluated.
   std::vector<double> outputPoints(const MObject& node, unsigned int multiIndex) const;
+  /// Points of the mesh a (non-array) mesh attribute holds, 3 per vertex; empty when it holds none.
+  std::vector<double> meshPoints(const MObject& node, const std::string& attribute) const;
   bool isDirty(const MObject& node, const std::string& attribute) const;
 
   int addListener(HostListener listener);
