@@ -35,6 +35,14 @@ TEST_F(ProbeTest, ReconnectingCallsConnectionMadeAgain) {
   EXPECT_EQ(9, MFnMesh(block().inputValue(ProbeDeformer::probeMesh).asMesh()).numVertices());
 }
 
+TEST_F(ProbeTest, MeshPointsAreTheConnectedMeshs) {
+  EXPECT_TRUE(session.meshPoints(node, "probeMesh").empty());
+  const quilhost::MeshDesc mesh = testmesh::grid(2, 2);
+  ASSERT_TRUE(session.connectMesh(node, "probeMesh", mesh, error)) << error;
+  EXPECT_EQ(mesh.points, session.meshPoints(node, "probeMesh"));
+  EXPECT_TRUE(session.meshPoints(node, "ratio").empty()) << "not a mesh attribute";
+}
+
 TEST_F(ProbeTest, NothingElseIsConnected) {
   EXPECT_FALSE(MPlug(node, ProbeDeformer::ratio).isConnected());
   EXPECT_FALSE(session.isConnected(node, "probeMesh"));

@@ -382,6 +382,18 @@ TEST_P(StoredArraysTest, PointWithoutDataOfItsOwnIsUnbound)
   EXPECT_EQ(bound, points[0]);
   EXPECT_EQ(GetParam().pointOneBound ? bound : PointCorrespondence{}, points[1]);
   EXPECT_EQ(bound, points[2]) << "a gap never shifts a later point's data";
+  // Given one array at a time, in any order, the builder reads the same.
+  quil::io::StoredPointsBuilder builder(3, 4);
+  for (std::size_t k = arrays.size(); k-- > 0;) builder.add(k, arrays[k]);
+  EXPECT_EQ(points, builder.finish());
+}
+
+TEST(StoredArraysTest, AnArrayNeverGivenLeavesEveryPointUnbound)
+{
+  const StoredArrays arrays = completeArrays();
+  quil::io::StoredPointsBuilder builder(3, 4);
+  for (std::size_t k = 0; k + 1 < arrays.size(); ++k) builder.add(k, arrays[k]);
+  EXPECT_EQ(std::vector<PointCorrespondence>(3), builder.finish());
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, StoredArraysTest, testing::ValuesIn(kArraysCases),
