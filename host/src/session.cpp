@@ -285,14 +285,25 @@ bool Session::setArray(const MObject& node, const std::string& attribute, const 
   NodeRecord* rec = recordOf(node);
   ArrayValue* arr = numericArray(rec, attribute);
   if (!arr || logical.size() != values.size()) return false;
+  uint32_t top = 0;
   for (uint32_t i : logical) {
     if (i > ArrayValue::kMaxLogicalIndex) return false;
+    top = std::max(top, i);
   }
+  // Sized once for the largest index, then filled: what ensure would make element by element.
   ArrayValue fresh;
   fresh.attribute = arr->attribute;
+  if (!logical.empty()) {
+    fresh.present.assign(static_cast<size_t>(top) + 1, 0);
+    fresh.numbers.assign(fresh.present.size(), arr->attribute->defaultValue);
+  }
   for (size_t k = 0; k < logical.size(); ++k) {
-    fresh.ensure(logical[k]);
-    fresh.numbers[logical[k]] = quilhost_detail::coerceNumber(*arr->attribute, values[k]);
+    const uint32_t i = logical[k];
+    if (!fresh.present[i]) {
+      fresh.present[i] = 1;
+      ++fresh.count;
+    }
+    fresh.numbers[i] = quilhost_detail::coerceNumber(*arr->attribute, values[k]);
   }
   *arr = std::move(fresh);
   rec->markDirty(arr->attribute);

@@ -193,6 +193,12 @@ TEST_F(ArrayWithGapsTest, SetArrayReplacesEveryElement) {
   EXPECT_EQ((std::vector<double>{2.0, 8.0}), values);
   EXPECT_FALSE(session.setArray(node, "list", {1, 2}, {1.0}));
   EXPECT_EQ((std::vector<uint32_t>{1, 4}), session.elementIndices(node, "list"));
+  // An index given twice is one element, holding the later value.
+  ASSERT_TRUE(session.setArray(node, "list", {5, 2, 5}, {1.0, 4.0, 3.0}));
+  ASSERT_TRUE(session.getArray(node, "list", logical, values));
+  EXPECT_EQ((std::vector<uint32_t>{2, 5}), logical);
+  EXPECT_EQ((std::vector<double>{4.0, 3.0}), values);
+  EXPECT_EQ(2u, MPlug(node, ProbeDeformer::list).numElements());
 }
 
 TEST_F(ProbeTest, PlugOnAPlainAttributeHasNoElements) {

@@ -322,34 +322,37 @@ std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arra
   return builder.finish();
 }
 
-void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays)
+void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::size_t k, StoredArray& array)
 {
+  array.logical.clear();
+  array.values.clear();
+  if (k >= 6) return;
   const std::size_t n = points.size();
-  for (StoredArray& array : arrays) {
-    array.logical.clear();
-    array.values.clear();
-  }
-  for (std::size_t k = 0; k < 3; ++k) {
-    arrays[k].logical.reserve(n);
-    arrays[k].values.reserve(n);
-  }
+  // Every point keeps its own place in the point arrays, so that a later point is never read at an earlier index.
+  const bool pointArray = k < 3;
+  const std::size_t elements =
+      pointArray ? n
+                 : static_cast<std::size_t>(std::count_if(points.begin(), points.end(),
+                                                          [](const PointCorrespondence& p) { return p.bound(); }));
+  array.logical.reserve(elements);
+  array.values.reserve(elements);
+  std::int32_t PointCorrespondence::*const indices[3] = {&PointCorrespondence::a, &PointCorrespondence::b,
+                                                         &PointCorrespondence::c};
+  float PointCorrespondence::*const weights[3] = {&PointCorrespondence::wa, &PointCorrespondence::wb,
+                                                  &PointCorrespondence::wc};
   for (std::size_t i = 0; i < n; ++i) {
     const PointCorrespondence& p = points[i];
-    const auto index = static_cast<std::uint32_t>(i);
-    // Every point keeps its own place in the point arrays, so that a later point is never read at an earlier index.
     const bool bound = p.bound();
-    const std::int32_t values[3] = {bound ? p.a : -1, bound ? p.b : -1, bound ? p.c : -1};
-    for (std::size_t k = 0; k < 3; ++k) {
-      arrays[k].logical.push_back(index);
-      arrays[k].values.push_back(values[k]);
-    }
-    if (!bound) continue;
-    const float weights[3] = {p.wa, p.wb, p.wc};
-    for (std::size_t k = 0; k < 3; ++k) {
-      arrays[3 + k].logical.push_back(index);
-      arrays[3 + k].values.push_back(static_cast<double>(weights[k]));
-    }
+    if (!pointArray && !bound) continue;
+    array.logical.push_back(static_cast<std::uint32_t>(i));
+    array.values.push_back(pointArray ? (bound ? static_cast<double>(p.*indices[k]) : -1.0)
+                                      : static_cast<double>(p.*weights[k - 3]));
   }
+}
+
+void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays)
+{
+  for (std::size_t k = 0; k < arrays.size(); ++k) storedArrayFromPoints(points, k, arrays[k]);
 }
 
 std::string encodeBinding(const StoredBinding& binding)

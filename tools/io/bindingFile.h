@@ -108,6 +108,12 @@ class StoredPointsBuilder {
 /// @param[out] arrays  the six arrays, replaced
 void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays);
 
+/// Array k of the six that storedArraysFromPoints makes, alone: a restore need hold only one at a time.
+/// @param[in]  points  per-point correspondences
+/// @param[in]  k       which array, in kStoredArrayNames's order
+/// @param[out] array   the array, replaced (empty for k past the six)
+void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::size_t k, StoredArray& array);
+
 /// Encodes a binding in format version 3: "QUILBIND", version, base and target counts, method, a flag
 /// and the maximum distance (a double, 0 without a limit), the 64-bit mesh key, the 24-byte points
 /// (a, b, c, wa, wb, wc), then a 64-bit XXH3 checksum of all bytes before it; little-endian, 4 bytes

@@ -18,9 +18,9 @@ quil::io::StoredBinding readStoredBinding(quilhost::Session& session, const MObj
 }
 
 void restoreStoredBinding(quilhost::Session& session, const MObject& node, const quil::io::StoredBinding& b) {
-  quil::io::StoredArrays arrays;
-  quil::io::storedArraysFromPoints(b.points, arrays);
-  for (size_t k = 0; k < arrays.size(); ++k) {
-    session.setArray(node, quil::io::kStoredArrayNames[k], arrays[k].logical, arrays[k].values);
+  quil::io::StoredArray array;
+  for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
+    quil::io::storedArrayFromPoints(b.points, k, array);
+    session.setArray(node, quil::io::kStoredArrayNames[k], array.logical, array.values);
   }
 }
