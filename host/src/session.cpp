@@ -81,6 +81,8 @@ Session::Session() : impl_(std::make_unique<Impl>()) {
   impl_->teeErr = std::make_unique<quilhost_detail::TeeBuffer>(std::cerr, HostEvent::Kind::Stderr);
 }
 
+void Session::forwardStandardOutput(bool forward) { impl_->teeOut->setForwarding(forward); }
+
 Session::~Session() {
   auto& host = hostState();
   while (!host.nodes.empty()) deleteNode(MObject(host.nodes.back()));

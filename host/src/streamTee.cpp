@@ -30,12 +30,12 @@ TeeBuffer::int_type TeeBuffer::overflow(int_type ch) {
   if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
   char c = traits_type::to_char_type(ch);
   take(&c, 1);
-  return original_->sputc(c);
+  return forward_ ? original_->sputc(c) : ch;
 }
 
 std::streamsize TeeBuffer::xsputn(const char* s, std::streamsize n) {
   take(s, n);
-  return original_->sputn(s, n);
+  return forward_ ? original_->sputn(s, n) : n;
 }
 
 int TeeBuffer::sync() { return original_->pubsync(); }

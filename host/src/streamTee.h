@@ -12,6 +12,8 @@ class TeeBuffer : public std::streambuf {
  public:
   TeeBuffer(std::ostream& stream, quilhost::HostEvent::Kind kind);
   ~TeeBuffer() override;
+  /// Whether the lines also reach the stream's own buffer; they are reported either way.
+  void setForwarding(bool forward) { forward_ = forward; }
   TeeBuffer(const TeeBuffer&) = delete;
   TeeBuffer& operator=(const TeeBuffer&) = delete;
 
@@ -26,6 +28,7 @@ class TeeBuffer : public std::streambuf {
   std::streambuf* original_;
   quilhost::HostEvent::Kind kind_;
   std::string line_;
+  bool forward_ = true;
 };
 
 }  // namespace quilhost_detail

@@ -107,6 +107,27 @@ TEST_F(MembersCliTest, OnlyTheListedVerticesMove) {
   }
 }
 
+// The node prints "hallo" when its set changes: a line of the host's, not of the tool's.
+TEST_F(MembersCliTest, NodeOutputGoesToTheHostLogOrWithVerbose) {
+  writeText(path("members.txt"), "11\n44\n");
+  struct Run {
+    std::vector<std::string> options;
+    bool onTerminal;
+  };
+  const Run runs[] = {{{}, false}, {{"--quiet"}, false}, {{"--verbose"}, true}};
+  for (const Run& run : runs) {
+    std::vector<std::string> more = {"--members", path("members.txt"), "--host-log", path("host.log")};
+    more.insert(more.end(), run.options.begin(), run.options.end());
+    const ProcessResult r = deform("out.obj", more);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(run.onTerminal, r.out.find("hallo") != std::string::npos) << r.out;
+    if (run.options == std::vector<std::string>{"--quiet"}) {
+      EXPECT_EQ("", r.out);
+    }
+    EXPECT_NE(std::string::npos, readText(path("host.log")).find("stdout: hallo\n"));
+  }
+}
+
 struct RefusalCase {
   const char* name;
   const char* text;

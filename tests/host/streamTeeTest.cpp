@@ -3,6 +3,7 @@
 #include <quilhost/session.h>
 
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,25 @@ TEST(StreamTeeTest, TranscriptLinesNameKindAndEscapeLineBreaks) {
   EXPECT_EQ((std::vector<std::string>{"stderr: .\\quilMorphDeformer.cpp"}), transcript.lines());
   EXPECT_EQ("info: one\\ntwo", quilhost::formatEvent({Kind::Info, "one\ntwo"}));
   EXPECT_EQ("progress: range 0 25", quilhost::formatEvent({Kind::ProgressRange, "", 0, 25}));
+}
+
+// A tool that owns its standard output keeps the plug-in's lines as events only.
+TEST(StreamTeeTest, UnforwardedLinesAreEventsOnly) {
+  std::ostringstream captured;
+  std::streambuf* const real = std::cout.rdbuf(captured.rdbuf());
+  {
+    quilhost::Session session;
+    quilhost::Transcript transcript(session);
+    std::cout << "shown" << std::endl;
+    session.forwardStandardOutput(false);
+    std::cout << "held" << std::endl;
+    std::cout << 'x' << std::endl;
+    session.forwardStandardOutput(true);
+    std::cout << "shown again" << std::endl;
+    EXPECT_EQ((std::vector<std::string>{"shown", "held", "x", "shown again"}), transcript.texts(Kind::Stdout));
+  }
+  std::cout.rdbuf(real);
+  EXPECT_EQ("shown\nshown again\n", captured.str());
 }
 
 TEST(StreamTeeTest, NoEventsOnceTheSessionHasEnded) {

@@ -41,6 +41,8 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
   const auto baseCount = static_cast<uint32_t>(base.vertexCount());
   const auto preCount = static_cast<uint32_t>(pre.vertexCount());
   quilhost::Session session;
+  // What the node prints goes to the host log, and to the terminal only with --verbose.
+  session.forwardStandardOutput(o.verbose && !o.quiet);
   std::vector<std::string> log;
   ProgressBar bar(stderr);
   const bool drawBar = !o.quiet && isatty(STDERR_FILENO) != 0;

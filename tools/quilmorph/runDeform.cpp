@@ -160,6 +160,8 @@ int runDeform(const DeformOptions& o) {
   const uint64_t bindingKey = backgroundKey.get();
 
   quilhost::Session session;
+  // What the node prints goes to the host log, and to the terminal only with --verbose.
+  session.forwardStandardOutput(o.verbose && !o.quiet);
   std::vector<std::string> log;
   ProgressBar bar(stderr);
   const bool drawBar = !o.quiet && isatty(STDERR_FILENO) != 0;

@@ -96,6 +96,11 @@ class Session {
   std::vector<double> meshPoints(const MObject& node, const std::string& attribute) const;
   bool isDirty(const MObject& node, const std::string& attribute) const;
 
+  /// Whether what plug-ins write to std::cout also reaches this process's standard output (on by
+  /// default, as in the host); it is a Stdout event either way. An application that owns its
+  /// standard output, as a command-line tool does, turns it off and shows those lines itself.
+  void forwardStandardOutput(bool forward);
+
   int addListener(HostListener listener);
   void removeListener(int id);
 
