@@ -12,12 +12,12 @@
 #include "bindingReport.h"
 #include "deformOptions.h"
 #include "faceBindInput.h"
+#include "hostLines.h"
 #include "io/bindingFile.h"
 #include "io/objReader.h"
 #include "io/writeFileAtomic.h"
 #include "meshInput.h"
 #include "nodeBinding.h"
-#include "progressBar.h"
 #include "selfPath.h"
 #include "stagedOutputs.h"
 
@@ -41,37 +41,9 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
   const auto baseCount = static_cast<uint32_t>(base.vertexCount());
   const auto preCount = static_cast<uint32_t>(pre.vertexCount());
   quilhost::Session session;
-  // What the node prints goes to the host log, and to the terminal only with --verbose.
-  session.forwardStandardOutput(o.verbose && !o.quiet);
-  std::vector<std::string> log;
-  ProgressBar bar(stderr);
-  const bool drawBar = !o.quiet && isatty(STDERR_FILENO) != 0;
-  std::string lastInfo;
-  fellBack.assign(baseCount, false);
-  session.addListener([&](const quilhost::HostEvent& e) {
-    if (!o.hostLog.empty()) log.push_back(quilhost::formatEvent(e));
-    if (e.kind == quilhost::HostEvent::Kind::Info) {
-      lastInfo = e.text;
-      if (const auto k = reportedFallback(e.text); k && *k < fellBack.size()) fellBack[*k] = true;
-      if (showsOnTerminal(o, e.text)) {
-        if (drawBar) bar.suspend();
-        std::fwrite(e.text.data(), 1, e.text.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-        if (drawBar) bar.resume();
-      }
-    }
-    if (drawBar) bar.onEvent(e);
-  });
-  auto logText = [&]() {
-    std::string text;
-    for (const auto& line : log) text += line + "\n";
-    return text;
-  };
-  // The log of a failed run is kept too: it is what tells why.
+  HostLines lines(session, o, baseCount);
   auto failWithLog = [&](int code, const std::string& message) {
-    std::string logError;
-    if (!o.hostLog.empty()) quil::io::writeFileAtomic(o.hostLog, logText(), logError);
+    lines.writeLogNow();
     return fail(code, message);
   };
 
@@ -87,10 +59,11 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
   const MStatus status = session.evaluate(node, 0);
   if (!status) {
     return failWithLog(1, "deform failed (" + status.errorString().str() + ")" +
-                              (lastInfo.empty() ? std::string() : ": " + lastInfo));
+                              (lines.lastInfo().empty() ? std::string() : ": " + lines.lastInfo()));
   }
   binding = readStoredBinding(session, node, baseCount, preCount);
-  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, logText(), error)) return fail(1, error);
+  fellBack = lines.fellBack();
+  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText(), error)) return fail(1, error);
   return 0;
 }
 

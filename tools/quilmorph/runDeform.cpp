@@ -30,7 +30,7 @@
 #include "inputMeshes.h"
 #include "meshInput.h"
 #include "nodeBinding.h"
-#include "progressBar.h"
+#include "hostLines.h"
 #include "runPaths.h"
 #include "selfPath.h"
 #include "stagedOutputs.h"
@@ -160,38 +160,8 @@ int runDeform(const DeformOptions& o) {
   const uint64_t bindingKey = backgroundKey.get();
 
   quilhost::Session session;
-  // What the node prints goes to the host log, and to the terminal only with --verbose.
-  session.forwardStandardOutput(o.verbose && !o.quiet);
-  std::vector<std::string> log;
-  ProgressBar bar(stderr);
-  const bool drawBar = !o.quiet && isatty(STDERR_FILENO) != 0;
-  std::string lastInfo;
-  std::vector<bool> fellBack(restoring || faces ? 0 : baseCount, false);  // the points the search reported
-  session.addListener([&](const quilhost::HostEvent& e) {
-    if (!o.hostLog.empty()) log.push_back(quilhost::formatEvent(e));
-    if (e.kind == quilhost::HostEvent::Kind::Info) {
-      lastInfo = e.text;
-      if (const auto k = reportedFallback(e.text); k && *k < fellBack.size()) fellBack[*k] = true;
-      if (showsOnTerminal(o, e.text)) {
-        if (drawBar) bar.suspend();
-        std::fwrite(e.text.data(), 1, e.text.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-        if (drawBar) bar.resume();
-      }
-    }
-    if (drawBar) bar.onEvent(e);
-  });
-  // The log of a failed run is kept too: it is what tells why.
-  auto logText = [&]() {
-    std::string text;
-    for (const auto& line : log) text += line + "\n";
-    return text;
-  };
-  auto writeLog = [&]() {
-    std::string logError;
-    if (!o.hostLog.empty()) quil::io::writeFileAtomic(o.hostLog, logText(), logError);
-  };
+  HostLines lines(session, o, restoring || faces ? 0 : baseCount);  // the points the search reports
+  auto writeLog = [&]() { lines.writeLogNow(); };
 
   const std::string module = modulePath(o);
   if (!session.loadModule(module, error)) return fail(1, error);
@@ -240,7 +210,7 @@ int runDeform(const DeformOptions& o) {
     if (!status) {
       writeLog();
       return fail(1, "deform failed (" + status.errorString().str() + ")" +
-                         (lastInfo.empty() ? std::string() : ": " + lastInfo));
+                         (lines.lastInfo().empty() ? std::string() : ": " + lines.lastInfo()));
     }
     if (frame == firstFrame) {
       bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
@@ -254,7 +224,7 @@ int runDeform(const DeformOptions& o) {
       if (!restoring && (faces || made.anyBound())) {
         if (preFromHost) preReport.positions = session.meshPoints(node, "preMesh");
         const BindingReport report = faces ? faceBindingReport(faceBindings)
-                                           : nodeBindingReport(made, fellBack, baseReport, preReport);
+                                           : nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
         if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
         std::vector<double>().swap(preReport.positions);
       }
@@ -287,7 +257,7 @@ int runDeform(const DeformOptions& o) {
   if (!o.dumpCorrespondence.empty()) {
     if (!outputs.stage(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
   }
-  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, logText(), error)) return fail(1, error);
+  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText(), error)) return fail(1, error);
   if (!outputs.commit(error)) return fail(1, error);
   if (sequence && !o.quiet) {
     std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
