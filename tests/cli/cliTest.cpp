@@ -13,23 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "cliFixture.h"
 #include "runProcess.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
+using quil::test::readText;
+using quil::test::writeText;
+using quil::test::exists;
 
 /// A quad grid OBJ over UV [0,1]^2 with z = bump(u, v) and the lines exporters add.
 std::string gridObj(int n, double bump, bool triangles = false) {

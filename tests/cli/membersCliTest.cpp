@@ -12,23 +12,15 @@
 #include <vector>
 
 #include "io/bindingFile.h"
+#include "cliFixture.h"
 #include "runProcess.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
+using quil::test::readText;
+using quil::test::writeText;
+using quil::test::exists;
+using quil::test::vertexLines;
 
 /// A quad grid OBJ of (n+1)^2 vertices over UV [0,1]^2 with z = bump(u, v).
 std::string gridObj(int n, double bump) {
@@ -51,15 +43,6 @@ std::string gridObj(int n, double bump) {
   return o.str();
 }
 
-/// The vertex lines of an OBJ text, in order.
-std::vector<std::string> vertexLines(const std::string& obj) {
-  std::vector<std::string> lines;
-  std::istringstream in(obj);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("v ", 0) == 0) lines.push_back(line);
-  }
-  return lines;
-}
 
 class MembersCliTest : public testing::Test {
  protected:

@@ -11,18 +11,13 @@
 
 #include <unistd.h>
 
+#include "cliFixture.h"
 #include "runProcess.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+using quil::test::readText;
+using quil::test::writeText;
 
 // A triangle grid over UV [0,1]^2 with z = bump u v; `comment` and `gap` (the blanks after each "v")
 // change the bytes around the coordinates but not the mesh.
