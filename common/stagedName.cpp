@@ -50,17 +50,25 @@ std::string stagedPrefix(std::string_view name, std::string_view host)
   return prefix;
 }
 
+namespace {
+// Drops the staged or backup suffix from a directory entry; false when it carries neither.
+bool removeStagedSuffix(std::string_view& rest)
+{
+  for (const std::string_view suffix : {kStagedSuffix, kBackupSuffix}) {
+    if (rest.ends_with(suffix)) {
+      rest.remove_suffix(suffix.size());
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 pid_t stagedNameProcess(std::string_view entry, std::string_view prefix)
 {
   if (!entry.starts_with(prefix)) return -1;
   std::string_view rest = entry.substr(prefix.size());
-  if (rest.ends_with(kStagedSuffix)) {
-    rest.remove_suffix(kStagedSuffix.size());
-  } else if (rest.ends_with(kBackupSuffix)) {
-    rest.remove_suffix(kBackupSuffix.size());
-  } else {
-    return -1;
-  }
+  if (!removeStagedSuffix(rest)) return -1;
   // What is left is "<pid>.<XXXXXX>".
   constexpr std::size_t kRandom = 6;
   if (rest.size() < kRandom + 2 || rest[rest.size() - kRandom - 1] != '.') return -1;
@@ -79,13 +87,7 @@ pid_t stagedNameProcessOfHost(std::string_view entry, std::string_view host)
 {
   // ".<name>@<host>.<pid>.<XXXXXX><suffix>": a host name holds no '@', so the last one starts it.
   std::string_view rest = entry;
-  if (rest.ends_with(kStagedSuffix)) {
-    rest.remove_suffix(kStagedSuffix.size());
-  } else if (rest.ends_with(kBackupSuffix)) {
-    rest.remove_suffix(kBackupSuffix.size());
-  } else {
-    return -1;
-  }
+  if (!removeStagedSuffix(rest)) return -1;
   constexpr std::size_t kRandom = 6;
   if (rest.size() < kRandom + 1) return -1;
   rest.remove_suffix(kRandom + 1);
