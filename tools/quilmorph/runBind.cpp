@@ -28,13 +28,6 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
-std::string moduleFile(const DeformOptions& o) {
-  if (!o.plugin.empty()) return o.plugin;
-  const std::string dir = executableDir();
-  if (o.search == "reference") return dir + "/../../plugins/reference/" + o.api + "/quilMorphDeformer.so";
-  return dir + "/../../plugins/" + o.api + "/quilMorphDeformer.so";
-}
-
 // The node's first build with PRE as its own target; the node's stored attributes are the binding.
 int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
                quil::io::StoredBinding& binding, std::vector<bool>& fellBack, StagedOutputs& outputs) {
@@ -48,7 +41,7 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
   };
 
   std::string error;
-  if (!session.loadModule(moduleFile(o), error)) return fail(1, error);
+  if (!session.loadModule(modulePath(o.plugin, o.search, o.api), error)) return fail(1, error);
   MObject node = session.createNode("quilMorph", error);
   if (node.isNull()) return fail(1, error);
   quilhost::MeshDesc preDesc = takeMeshDesc(pre);

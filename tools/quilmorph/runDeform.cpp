@@ -73,13 +73,6 @@ std::string correspondenceCsvOf(const StoredBinding& b) {
   return quil::io::correspondenceCsv(pa, pb, pc, wa, wb, wc);
 }
 
-std::string modulePath(const DeformOptions& o) {
-  if (!o.plugin.empty()) return o.plugin;
-  const std::string dir = executableDir();
-  if (o.search == "reference") return dir + "/../../plugins/reference/" + o.api + "/quilMorphDeformer.so";
-  return dir + "/../../plugins/" + o.api + "/quilMorphDeformer.so";
-}
-
 }  // namespace
 
 int runDeform(const DeformOptions& o) {
@@ -163,7 +156,7 @@ int runDeform(const DeformOptions& o) {
   HostLines lines(session, o, restoring || faces ? 0 : baseCount);  // the points the search reports
   auto writeLog = [&]() { lines.writeLogNow(); };
 
-  const std::string module = modulePath(o);
+  const std::string module = modulePath(o.plugin, o.search, o.api);
   if (!session.loadModule(module, error)) return fail(1, error);
   MObject node = session.createNode("quilMorph", error);
   if (node.isNull()) return fail(1, error);

@@ -12,3 +12,10 @@ std::string executableDir() {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+
+std::string modulePath(const std::string& plugin, const std::string& search, const std::string& api) {
+  if (!plugin.empty()) return plugin;
+  const std::string dir = executableDir();
+  if (search == "reference") return dir + "/../../plugins/reference/" + api + "/quilMorphDeformer.so";
+  return dir + "/../../plugins/" + api + "/quilMorphDeformer.so";
+}
