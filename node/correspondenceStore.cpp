@@ -9,6 +9,7 @@
 #include <maya/MPlug.h>
 
 #include "quilMorphDeformer.h"
+#include "visitedBound.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ unsigned int storedBound(const MIntArray& indices) {
   for (unsigned int k = 0; k < indices.length(); ++k) {
     if (indices[k] >= 0 && static_cast<unsigned int>(indices[k]) >= bound) bound = static_cast<unsigned int>(indices[k]) + 1;
   }
-  return bound;
-}
-
-// One past the largest geometry index the iterator visits; leaves it reset.
-unsigned int visitedBound(MItGeometry& iter) {
-  unsigned int bound = 0;
-  for (iter.reset(); !iter.isDone(); iter.next()) {
-    const int i = iter.index();
-    if (i >= 0 && static_cast<unsigned int>(i) >= bound) bound = static_cast<unsigned int>(i) + 1;
-  }
-  iter.reset();
   return bound;
 }
 

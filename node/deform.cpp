@@ -18,6 +18,7 @@
 #include "quilMorphDeformer.h"
 #include "search/correspondenceSearch.h"
 #include "vertexUvIndex.h"
+#include "visitedBound.h"
 
 namespace {
 
@@ -74,16 +75,6 @@ std::unique_ptr<quil::CorrespondenceSearch> makeSearch() {
 }
 
 BlendVector vectorOf(const MPoint& p) { return {p.x, p.y, p.z}; }
-
-// One past the largest geometry index the iterator visits (a deformer's set may hold only some points).
-size_t visitedBound(MItGeometry& iter) {
-  size_t bound = 0;
-  for (iter.reset(); !iter.isDone(); iter.next()) {
-    const int i = iter.index();
-    if (i >= 0 && static_cast<size_t>(i) >= bound) bound = static_cast<size_t>(i) + 1;
-  }
-  return bound;
-}
 
 bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<unsigned int>(index) < length; }
 
