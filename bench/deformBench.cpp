@@ -32,7 +32,8 @@ const quilhost::MeshDesc& deformedMesh(int m) {
   static std::map<int, std::unique_ptr<quilhost::MeshDesc>> cache;
   auto& d = cache[m];
   // Another resolution, inset, so that its vertices fall inside target triangles.
-  if (!d) d = std::make_unique<quilhost::MeshDesc>(benchmesh::grid(benchmesh::side(m) + 1, benchmesh::side(m), 0.0013f, 0.0));
+  if (!d)
+    d = std::make_unique<quilhost::MeshDesc>(benchmesh::grid(benchmesh::side(m) + 1, benchmesh::side(m), 0.0013f, 0.0));
   return *d;
 }
 
@@ -129,8 +130,7 @@ void BM_FloorLoop(benchmark::State& state) {
   quilhost::Session session;
   MObject plugin = session.pluginObject("floor");
   MFnPlugin fn(plugin, "bench", "1.0", "Any");
-  fn.registerNode("floorDeformer", 0x7f001, FloorDeformer::creator, FloorDeformer::initialize,
-                  MPxNode::kDeformerNode);
+  fn.registerNode("floorDeformer", 0x7f001, FloorDeformer::creator, FloorDeformer::initialize, MPxNode::kDeformerNode);
   std::string error;
   MObject node = session.createNode("floorDeformer", error);
   session.connectMesh(node, "preMesh", flat(targetMesh(n)), error);
@@ -142,10 +142,19 @@ void BM_FloorLoop(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FirstBuildFast)->Args({10000, 10000})->Args({20000, 20000})->Args({100000, 100000})
-    ->Args({1000000, 1000000})->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
+BENCHMARK(BM_FirstBuildFast)
+    ->Args({10000, 10000})
+    ->Args({20000, 20000})
+    ->Args({100000, 100000})
+    ->Args({1000000, 1000000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_FirstBuildReference)->Args({10000, 10000})->Args({20000, 20000})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_FirstBuildReference)
+    ->Args({10000, 10000})
+    ->Args({20000, 20000})
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_SteadyState)->Args({1000000, 1000000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorLoop)->Args({1000000, 1000000})->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@ namespace quil::bind::detail {
 /// The UVs of every BASE vertex: one per distinct UV index among its face corners (a vertex on
 /// a seam has several), taken from the usable faces only.
 class BaseCornerUvs {
-public:
+ public:
   /// @param[in] base  the mesh whose vertices are bound
   explicit BaseCornerUvs(const BindMesh& base);
 
@@ -21,7 +21,7 @@ public:
     return {uvs_.data() + start_[vertex], uvs_.data() + start_[vertex + 1]};
   }
 
-private:
+ private:
   std::vector<std::size_t> start_;  // #V + 1 offsets into uvs_
   std::vector<std::int32_t> uvs_;
 };

@@ -20,7 +20,7 @@ void radixSort(std::vector<std::uint64_t>& keys, int bits);
 /// on the tree; callers that need a deterministic answer break ties by item number.
 template <int D>
 class BoxTree {
-public:
+ public:
   struct Box {
     std::array<double, D> lo, hi;
   };
@@ -48,7 +48,7 @@ public:
   /// Squared distance from p to box b (0 inside).
   static double distance2(const Point& p, const Box& b);
 
-private:
+ private:
   struct Node {
     Box box;
     std::uint32_t first = 0;  // leaf: first position in items_; inner: index of the second child
@@ -154,10 +154,9 @@ void BoxTree<D>::build(const std::vector<Box>& boxes, const std::vector<std::uin
     }
     const std::uint64_t mask = ~std::uint64_t{0} << high;
     const std::uint64_t prefix = keys[begin] & mask;
-    middle = static_cast<std::uint32_t>(
-        std::partition_point(keys.begin() + begin, keys.begin() + end,
-                             [&](std::uint64_t k) { return (k & mask) == prefix; }) -
-        keys.begin());
+    middle = static_cast<std::uint32_t>(std::partition_point(keys.begin() + begin, keys.begin() + end,
+                                                             [&](std::uint64_t k) { return (k & mask) == prefix; }) -
+                                        keys.begin());
   }
   build(boxes, keys, begin, middle);
   nodes_[self].first = static_cast<std::uint32_t>(nodes_.size());

@@ -69,7 +69,7 @@ bool better(const Candidate& a, const Candidate& b) {
 }
 
 class FaceBinder {
-public:
+ public:
   FaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
       : base_(base), pre_(pre), options_(options), cut_(detail::cutPreFaces(pre)), uvGrid_(uvBoxes()) {
     double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
@@ -101,7 +101,7 @@ public:
     return result;
   }
 
-private:
+ private:
   Vec3 prePosition(std::int32_t vertex) const {
     const std::size_t k = 3 * static_cast<std::size_t>(vertex);
     return {pre_.positions[k], pre_.positions[k + 1], pre_.positions[k + 2]};

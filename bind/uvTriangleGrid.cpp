@@ -10,7 +10,8 @@ namespace {
 // A triangle whose box spans more cells than this goes to the tree.
 constexpr double kMostCellsPerItem = 16.0;
 
-std::vector<BoxTree<2>::Box> largeBoxes(const std::vector<BoxTree<2>::Box>& boxes, const std::vector<std::uint32_t>& items) {
+std::vector<BoxTree<2>::Box> largeBoxes(const std::vector<BoxTree<2>::Box>& boxes,
+                                        const std::vector<std::uint32_t>& items) {
   std::vector<BoxTree<2>::Box> result;
   result.reserve(items.size());
   for (const std::uint32_t k : items) {

@@ -13,7 +13,7 @@ namespace quil::bind::detail {
 /// cell of a few triangles. A triangle that would fill many cells goes to a box tree instead, so
 /// that the grid's size stays a small multiple of the triangle count whatever the sizes.
 class UvTriangleGrid {
-public:
+ public:
   /// @param[in] boxes  #I finite boxes of some area; item i is boxes[i]
   explicit UvTriangleGrid(const std::vector<BoxTree<2>::Box>& boxes);
 
@@ -32,7 +32,7 @@ public:
     large_.visitContaining({u, v}, [&](std::uint32_t k) { return visit(largeItems_[k]); });
   }
 
-private:
+ private:
   std::size_t cellOf(double x, double origin, std::size_t cells) const {
     const double at = (x - origin) * inverseCell_;
     // Tested before the conversion, which a value out of range (or not a number) would make undefined.

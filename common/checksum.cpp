@@ -2,8 +2,7 @@
 
 namespace quil::common {
 
-std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t basis)
-{
+std::uint64_t fnv1a64(std::string_view bytes, std::uint64_t basis) {
   std::uint64_t hash = basis;
   for (const char c : bytes) {
     hash ^= static_cast<unsigned char>(c);

@@ -24,8 +24,7 @@ namespace {
 std::string errnoText(int code) { return std::generic_category().message(code); }
 
 // Reading the mask from /proc leaves it untouched; setting and restoring it would race with other threads.
-mode_t currentUmask()
-{
+mode_t currentUmask() {
   const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     std::string status;
@@ -56,8 +55,7 @@ mode_t currentUmask()
 // A leftover names this host and a process that has ended; a live process's file is never touched.
 // Each directory is looked through once per process, so that writing many files into one directory
 // (the frames of a sequence) reads it once, not once per file.
-void removeDeadLeftovers(const std::string& directory)
-{
+void removeDeadLeftovers(const std::string& directory) {
   static std::mutex lock;
   static std::set<std::string> cleaned;
   std::vector<char> resolved(PATH_MAX + 1);
@@ -80,8 +78,7 @@ void removeDeadLeftovers(const std::string& directory)
   ::closedir(entries);
 }
 
-std::string absolute(const std::string& path)
-{
+std::string absolute(const std::string& path) {
   if (path.starts_with('/')) return path;
   std::vector<char> cwd(PATH_MAX);
   if (::getcwd(cwd.data(), cwd.size()) == nullptr) return std::string();
@@ -92,15 +89,13 @@ std::string absolute(const std::string& path)
 
 StagedFile::~StagedFile() { abandon(); }
 
-bool StagedFile::failWith(const char* what, int code, std::string& error)
-{
+bool StagedFile::failWith(const char* what, int code, std::string& error) {
   error = destination_ + ": " + what + ": " + errnoText(code);
   abandon();
   return false;
 }
 
-bool StagedFile::open(const std::string& destination, std::string& error)
-{
+bool StagedFile::open(const std::string& destination, std::string& error) {
   abandon();
   destination_ = destination;
   if (nameOf(destination).empty()) {
@@ -129,8 +124,7 @@ bool StagedFile::open(const std::string& destination, std::string& error)
   return true;
 }
 
-bool StagedFile::write(std::string_view chunk, std::string& error)
-{
+bool StagedFile::write(std::string_view chunk, std::string& error) {
   if (fd_ < 0) return failWith("cannot write", EBADF, error);
   while (!chunk.empty()) {
     const ssize_t put = ::write(fd_, chunk.data(), chunk.size());
@@ -143,16 +137,14 @@ bool StagedFile::write(std::string_view chunk, std::string& error)
   return true;
 }
 
-bool StagedFile::finish(std::string& error)
-{
+bool StagedFile::finish(std::string& error) {
   if (staged_.empty()) return failWith("cannot write", EBADF, error);
   if (fd_ < 0) return true;
   // mkstemp makes the file 0600; an existing file keeps its bits, a new one gets what a file written
   // in place would get.
   struct stat existing {};
-  const mode_t mode = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)
-                          ? (existing.st_mode & 0777)
-                          : (0666 & ~currentUmask());
+  const mode_t mode = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 0777)
+                                                                                           : (0666 & ~currentUmask());
   if (::fchmod(fd_, mode) != 0) return failWith("cannot set permissions", errno, error);
   if (::fsync(fd_) != 0) return failWith("cannot sync", errno, error);
   const int closed = ::close(fd_);
@@ -161,8 +153,7 @@ bool StagedFile::finish(std::string& error)
   return true;
 }
 
-bool StagedFile::commit(std::string& error)
-{
+bool StagedFile::commit(std::string& error) {
   if (!finish(error)) return false;
   if (::rename(staged_.c_str(), target_.c_str()) != 0)
     return failWith("cannot rename the staged file over it", errno, error);
@@ -171,8 +162,7 @@ bool StagedFile::commit(std::string& error)
   return true;
 }
 
-void StagedFile::forget()
-{
+void StagedFile::forget() {
   StagedRegistry::release(slot_);
   slot_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
@@ -180,8 +170,7 @@ void StagedFile::forget()
   staged_.clear();
 }
 
-void StagedFile::abandon()
-{
+void StagedFile::abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!staged_.empty()) ::unlink(staged_.c_str());
@@ -190,8 +179,7 @@ void StagedFile::abandon()
   staged_.clear();
 }
 
-void syncDirectory(const std::string& directory)
-{
+void syncDirectory(const std::string& directory) {
   const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);

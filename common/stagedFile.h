@@ -18,7 +18,7 @@ namespace quil::common {
 /// Use: open, write any number of chunks, then commit; or finish, rename it yourself and call
 /// forget. Whatever is neither committed nor forgotten is removed by abandon or the destructor.
 class StagedFile {
-public:
+ public:
   StagedFile() = default;
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
@@ -53,7 +53,7 @@ public:
   /// The staged file's path.
   const std::string& stagedPath() const { return staged_; }
 
-private:
+ private:
   bool failWith(const char* what, int code, std::string& error);
 
   std::string destination_;

@@ -19,16 +19,13 @@ constexpr std::size_t kLongestEntry = 255;
 constexpr std::size_t kFixedLength = 1 + 1 + 1 + 10 + 1 + 6 + 12;
 constexpr std::size_t kLongestHost = 64;
 
-bool isHostCharacter(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == '.';
+bool isHostCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
 }
 
 }  // namespace
 
-std::string stagedHostName()
-{
+std::string stagedHostName() {
   char buffer[256] = {};
   std::string host;
   if (::gethostname(buffer, sizeof buffer - 1) == 0) host = buffer;
@@ -39,8 +36,7 @@ std::string stagedHostName()
   return host.empty() ? std::string("unknown-host") : host;
 }
 
-std::string stagedPrefix(std::string_view name, std::string_view host)
-{
+std::string stagedPrefix(std::string_view name, std::string_view host) {
   const std::size_t room = kLongestEntry - kFixedLength - host.size();
   std::string prefix = ".";
   prefix += name.substr(0, room);
@@ -52,8 +48,7 @@ std::string stagedPrefix(std::string_view name, std::string_view host)
 
 namespace {
 // Drops the staged or backup suffix from a directory entry; false when it carries neither.
-bool removeStagedSuffix(std::string_view& rest)
-{
+bool removeStagedSuffix(std::string_view& rest) {
   for (const std::string_view suffix : {kStagedSuffix, kBackupSuffix}) {
     if (rest.ends_with(suffix)) {
       rest.remove_suffix(suffix.size());
@@ -64,8 +59,7 @@ bool removeStagedSuffix(std::string_view& rest)
 }
 }  // namespace
 
-pid_t stagedNameProcess(std::string_view entry, std::string_view prefix)
-{
+pid_t stagedNameProcess(std::string_view entry, std::string_view prefix) {
   if (!entry.starts_with(prefix)) return -1;
   std::string_view rest = entry.substr(prefix.size());
   if (!removeStagedSuffix(rest)) return -1;
@@ -83,8 +77,7 @@ pid_t stagedNameProcess(std::string_view entry, std::string_view prefix)
   return static_cast<pid_t>(pid);
 }
 
-pid_t stagedNameProcessOfHost(std::string_view entry, std::string_view host)
-{
+pid_t stagedNameProcessOfHost(std::string_view entry, std::string_view host) {
   // ".<name>@<host>.<pid>.<XXXXXX><suffix>": a host name holds no '@', so the last one starts it.
   std::string_view rest = entry;
   if (!removeStagedSuffix(rest)) return -1;
@@ -99,20 +92,17 @@ pid_t stagedNameProcessOfHost(std::string_view entry, std::string_view host)
   return stagedNameProcess(entry, std::string(named) + ".");
 }
 
-std::string directoryOf(const std::string& path)
-{
+std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string nameOf(const std::string& path)
-{
+std::string nameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool followLinks(const std::string& path, std::string& out, std::string& error)
-{
+bool followLinks(const std::string& path, std::string& out, std::string& error) {
   // The system follows at most 40 links in one lookup; a longer chain is a loop.
   constexpr int kLongestChain = 40;
   std::string current = path;

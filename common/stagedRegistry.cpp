@@ -37,16 +37,14 @@ std::atomic<Slot*> gSlots{nullptr};
 std::uint64_t phaseOf(std::uint64_t state) { return state % 4; }
 std::uint64_t nextState(std::uint64_t state, std::uint64_t phase) { return (state / 4 + 1) * 4 + phase; }
 
-bool claim(Slot* slot, std::size_t size)
-{
+bool claim(Slot* slot, std::size_t size) {
   if (slot->capacity < size) return false;
   std::uint64_t state = slot->state.load(std::memory_order_relaxed);
   if (phaseOf(state) != Slot::kFree) return false;
   return slot->state.compare_exchange_strong(state, nextState(state, Slot::kWriting), std::memory_order_acquire);
 }
 
-extern "C" void onTerminatingSignal(int signal)
-{
+extern "C" void onTerminatingSignal(int signal) {
   StagedRegistry::removeRegisteredFiles();
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
@@ -58,8 +56,7 @@ extern "C" void onTerminatingSignal(int signal)
 
 }  // namespace
 
-StagedRegistry::Slot* StagedRegistry::add(const std::string& absolutePath)
-{
+StagedRegistry::Slot* StagedRegistry::add(const std::string& absolutePath) {
   const std::size_t size = absolutePath.size() + 1;
   if (size > PATH_MAX) return nullptr;
   Slot* slot = nullptr;
@@ -82,15 +79,13 @@ StagedRegistry::Slot* StagedRegistry::add(const std::string& absolutePath)
   return slot;
 }
 
-void StagedRegistry::release(Slot* slot)
-{
+void StagedRegistry::release(Slot* slot) {
   if (slot == nullptr) return;
   const std::uint64_t held = slot->state.load(std::memory_order_relaxed);
   slot->state.store(nextState(held, Slot::kFree), std::memory_order_release);
 }
 
-void StagedRegistry::removeRegisteredFiles()
-{
+void StagedRegistry::removeRegisteredFiles() {
   const int savedErrno = errno;
   char copy[PATH_MAX];
   for (Slot* s = gSlots.load(std::memory_order_acquire); s != nullptr; s = s->next) {
@@ -108,8 +103,7 @@ void StagedRegistry::removeRegisteredFiles()
   errno = savedErrno;
 }
 
-void removeStagedFilesOnSignals()
-{
+void removeStagedFilesOnSignals() {
   for (const int signal : {SIGINT, SIGTERM}) {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;

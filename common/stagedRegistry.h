@@ -7,7 +7,7 @@ namespace quil::common {
 /// The staged files this process holds right now, so that a terminating signal can remove them.
 /// Registration and release may run on any thread; removeRegisteredFiles is async-signal-safe.
 class StagedRegistry {
-public:
+ public:
   /// A place in the registry; opaque to users.
   struct Slot;
 

@@ -34,7 +34,8 @@ void readExisting(MPlug& plug, const MIntArray& indices, unsigned int bound, Ent
 unsigned int storedBound(const MIntArray& indices) {
   unsigned int bound = 0;
   for (unsigned int k = 0; k < indices.length(); ++k) {
-    if (indices[k] >= 0 && static_cast<unsigned int>(indices[k]) >= bound) bound = static_cast<unsigned int>(indices[k]) + 1;
+    if (indices[k] >= 0 && static_cast<unsigned int>(indices[k]) >= bound)
+      bound = static_cast<unsigned int>(indices[k]) + 1;
   }
   return bound;
 }
@@ -64,8 +65,7 @@ void loadWeights(const MObject& node, const MObject& attribute, MItGeometry& ite
 // Writes one element: move the handle to position i, take its builder, add
 // logical element i, set the value, set the builder back.
 template <class T>
-void storeElement(MArrayDataHandle& handle, unsigned int i, T value, MArrayDataBuilder& builder,
-                  MDataHandle& element) {
+void storeElement(MArrayDataHandle& handle, unsigned int i, T value, MArrayDataBuilder& builder, MDataHandle& element) {
   handle.jumpToArrayElement(i);
   builder = handle.builder();
   element = builder.addElement(i);

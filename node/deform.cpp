@@ -191,8 +191,8 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   // What the blend may read. The lists grow during a first build; their
   // lengths and the target's vertex count are otherwise fixed for the call.
   auto cachedListLength = [this]() {
-    return std::min({cachedPointsA.length(), cachedPointsB.length(), cachedPointsC.length(),
-                     cachedWeightsA.length(), cachedWeightsB.length(), cachedWeightsC.length()});
+    return std::min({cachedPointsA.length(), cachedPointsB.length(), cachedPointsC.length(), cachedWeightsA.length(),
+                     cachedWeightsB.length(), cachedWeightsC.length()});
   };
   unsigned int listLength = cachedListLength();
   const unsigned int inCount = inPoints.length();
@@ -221,9 +221,8 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
       if (currentIndex == kTracedVertex) {
         uvDistances.clear();
         for (double distance : scratch.uvDistances) uvDistances.append(distance);
-        traceFixedVertex(messageText, static_cast<unsigned int>(scratch.minDistances.size()), uvDistances,
-                         currentIndex, cachedWeightsA, cachedWeightsB, cachedWeightsC, cachedPointsA,
-                         cachedPointsB, cachedPointsC);
+        traceFixedVertex(messageText, static_cast<unsigned int>(scratch.minDistances.size()), uvDistances, currentIndex,
+                         cachedWeightsA, cachedWeightsB, cachedWeightsC, cachedPointsA, cachedPointsB, cachedPointsC);
       }
     }
     currentWeight = weightValue(block, multiIndex, static_cast<unsigned int>(currentIndex));

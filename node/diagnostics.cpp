@@ -6,7 +6,9 @@
 
 void reportApiError(const MStatus& status, int line) {
   // The path is the one the report has always named, whatever the build calls the file.
-  std::cerr << "\nAPI error detected in " << ".\\quilMorphDeformer.cpp" << " at line " << line << std::endl;
+  std::cerr << "\nAPI error detected in "
+            << ".\\quilMorphDeformer.cpp"
+            << " at line " << line << std::endl;
   status.perror(MString(""));
 }
 

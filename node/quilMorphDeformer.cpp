@@ -58,8 +58,8 @@ MStatus quilMorphDeformer::initialize() {
     const char* shortName;
     MFnNumericData::Type type;
   } arrays[] = {
-      {&pointsA, "pointsA", "pa", MFnNumericData::kInt},    {&pointsB, "pointsB", "pb", MFnNumericData::kInt},
-      {&pointsC, "pointsC", "pc", MFnNumericData::kInt},    {&weightsA, "weightsA", "ln", MFnNumericData::kFloat},
+      {&pointsA, "pointsA", "pa", MFnNumericData::kInt},     {&pointsB, "pointsB", "pb", MFnNumericData::kInt},
+      {&pointsC, "pointsC", "pc", MFnNumericData::kInt},     {&weightsA, "weightsA", "ln", MFnNumericData::kFloat},
       {&weightsB, "weightsB", "wa", MFnNumericData::kFloat}, {&weightsC, "weightsC", "wb", MFnNumericData::kFloat},
   };
   for (const auto& a : arrays) {

@@ -14,9 +14,8 @@ MStatus uninitializePlugin(MObject obj);
 
 MStatus initializePlugin(MObject obj) {
   MFnPlugin plugin(obj, "Velunder", "1.0", "Any");
-  MStatus status = plugin.registerNode(quilMorphDeformer::typeName, quilMorphDeformer::id,
-                                       quilMorphDeformer::creator, quilMorphDeformer::initialize,
-                                       MPxNode::kDeformerNode);
+  MStatus status = plugin.registerNode(quilMorphDeformer::typeName, quilMorphDeformer::id, quilMorphDeformer::creator,
+                                       quilMorphDeformer::initialize, MPxNode::kDeformerNode);
   if (!status) status.perror(MString("registerNode failed"));
   return status;
 }

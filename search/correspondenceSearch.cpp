@@ -11,7 +11,7 @@ const std::vector<float> kNoCoordinates;
 const std::vector<int32_t> kNoVertices;
 
 class ReferenceSearch final : public CorrespondenceSearch {
-public:
+ public:
   void prepare(const std::vector<float>& inU, const std::vector<float>& inV,
                const std::vector<int32_t>& vertexUvIndex) override {
     inU_ = &inU;
@@ -19,34 +19,32 @@ public:
     vertexUvIndex_ = &vertexUvIndex;
   }
 
-  SearchResult find(float pointU, float pointV, int32_t currentIndex, SearchScratch& scratch,
-                    std::string& message, uint32_t& failureCount, const InfoSink& info,
-                    bool /*fillDistances*/) override {
-    return findCorrespondence(*inU_, *inV_, *vertexUvIndex_, pointU, pointV, currentIndex,
-                              scratch, message, failureCount, info);
+  SearchResult find(float pointU, float pointV, int32_t currentIndex, SearchScratch& scratch, std::string& message,
+                    uint32_t& failureCount, const InfoSink& info, bool /*fillDistances*/) override {
+    return findCorrespondence(*inU_, *inV_, *vertexUvIndex_, pointU, pointV, currentIndex, scratch, message,
+                              failureCount, info);
   }
 
-private:
+ private:
   const std::vector<float>* inU_ = &kNoCoordinates;
   const std::vector<float>* inV_ = &kNoCoordinates;
   const std::vector<int32_t>* vertexUvIndex_ = &kNoVertices;
 };
 
 class FastSearch final : public CorrespondenceSearch {
-public:
+ public:
   void prepare(const std::vector<float>& inU, const std::vector<float>& inV,
                const std::vector<int32_t>& vertexUvIndex) override {
     index_ = UvIndex(inU, inV, vertexUvIndex);
   }
 
-  SearchResult find(float pointU, float pointV, int32_t currentIndex, SearchScratch& scratch,
-                    std::string& message, uint32_t& failureCount, const InfoSink& info,
-                    bool fillDistances) override {
-    return findCorrespondenceFast(index_, pointU, pointV, currentIndex, scratch, message,
-                                  failureCount, info, fillDistances);
+  SearchResult find(float pointU, float pointV, int32_t currentIndex, SearchScratch& scratch, std::string& message,
+                    uint32_t& failureCount, const InfoSink& info, bool fillDistances) override {
+    return findCorrespondenceFast(index_, pointU, pointV, currentIndex, scratch, message, failureCount, info,
+                                  fillDistances);
   }
 
-private:
+ private:
   UvIndex index_{kNoCoordinates, kNoCoordinates, kNoVertices};
 };
 
@@ -54,9 +52,7 @@ private:
 
 CorrespondenceSearch::~CorrespondenceSearch() = default;
 
-std::unique_ptr<CorrespondenceSearch> makeReferenceSearch() {
-  return std::make_unique<ReferenceSearch>();
-}
+std::unique_ptr<CorrespondenceSearch> makeReferenceSearch() { return std::make_unique<ReferenceSearch>(); }
 
 std::unique_ptr<CorrespondenceSearch> makeFastSearch() { return std::make_unique<FastSearch>(); }
 

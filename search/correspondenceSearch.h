@@ -11,7 +11,7 @@ namespace quil {
 
 /// A correspondence search over one target, so that callers can run either implementation.
 class CorrespondenceSearch {
-public:
+ public:
   virtual ~CorrespondenceSearch();
 
   /// Takes the target's tables for the searches that follow; they must outlive those searches.
@@ -24,9 +24,8 @@ public:
   /// Searches one point, as findCorrespondence does; before any prepare the target is empty.
   /// @param[in] fillDistances  whether uvDistances must be filled; the reference always fills it
   /// (other parameters as in findCorrespondenceFast)
-  virtual SearchResult find(float pointU, float pointV, int32_t currentIndex,
-                            SearchScratch& scratch, std::string& message, uint32_t& failureCount,
-                            const InfoSink& info, bool fillDistances) = 0;
+  virtual SearchResult find(float pointU, float pointV, int32_t currentIndex, SearchScratch& scratch,
+                            std::string& message, uint32_t& failureCount, const InfoSink& info, bool fillDistances) = 0;
 };
 
 /// @return a search that runs findCorrespondence, 50 scans of all vertices per point

@@ -7,10 +7,9 @@
 namespace quil {
 
 SearchResult findCorrespondence(const std::vector<float>& inU, const std::vector<float>& inV,
-                                const std::vector<int32_t>& vertexUvIndex, float pointU,
-                                float pointV, int32_t currentIndex, SearchScratch& scratch,
-                                std::string& message, uint32_t& failureCount,
-                                const InfoSink& info) {
+                                const std::vector<int32_t>& vertexUvIndex, float pointU, float pointV,
+                                int32_t currentIndex, SearchScratch& scratch, std::string& message,
+                                uint32_t& failureCount, const InfoSink& info) {
   const int32_t n = static_cast<int32_t>(vertexUvIndex.size());
 
   std::vector<double>& uvDistances = scratch.uvDistances;
@@ -41,8 +40,8 @@ SearchResult findCorrespondence(const std::vector<float>& inU, const std::vector
     }
   }
 
-  return detail::triangleTries(inU, inV, vertexUvIndex, pointU, pointV, currentIndex, candidates,
-                               message, failureCount, info);
+  return detail::triangleTries(inU, inV, vertexUvIndex, pointU, pointV, currentIndex, candidates, message, failureCount,
+                               info);
 }
 
 }  // namespace quil

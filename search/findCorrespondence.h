@@ -37,9 +37,8 @@ namespace quil {
 /// \pre inU.size() == inV.size(), every entry of vertexUvIndex in [0, inU.size()), and
 ///   vertexUvIndex non-empty (an empty one is handled as above)
 SearchResult findCorrespondence(const std::vector<float>& inU, const std::vector<float>& inV,
-                                const std::vector<int32_t>& vertexUvIndex, float pointU,
-                                float pointV, int32_t currentIndex, SearchScratch& scratch,
-                                std::string& message, uint32_t& failureCount,
-                                const InfoSink& info);
+                                const std::vector<int32_t>& vertexUvIndex, float pointU, float pointV,
+                                int32_t currentIndex, SearchScratch& scratch, std::string& message,
+                                uint32_t& failureCount, const InfoSink& info);
 
 }  // namespace quil

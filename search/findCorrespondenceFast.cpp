@@ -13,8 +13,8 @@ namespace {
 static_assert(detail::kSelectionPasses <= static_cast<int32_t>(UvIndex::kMaxNearest));
 
 // Rebuilds what the selection passes append, from the nearest vertices in (distance, index) order.
-void selectCandidates(std::span<const UvNeighbor> nearest, bool noVertex,
-                      std::vector<int32_t>& candidates, std::vector<double>& minDistances) {
+void selectCandidates(std::span<const UvNeighbor> nearest, bool noVertex, std::vector<int32_t>& candidates,
+                      std::vector<double>& minDistances) {
   const std::size_t passes = detail::kSelectionPasses;
   candidates.clear();
   minDistances.clear();
@@ -48,19 +48,17 @@ void selectCandidates(std::span<const UvNeighbor> nearest, bool noVertex,
 
 }  // namespace
 
-SearchResult findCorrespondenceFast(const UvIndex& index, float pointU, float pointV,
-                                    int32_t currentIndex, SearchScratch& scratch,
-                                    std::string& message, uint32_t& failureCount,
+SearchResult findCorrespondenceFast(const UvIndex& index, float pointU, float pointV, int32_t currentIndex,
+                                    SearchScratch& scratch, std::string& message, uint32_t& failureCount,
                                     const InfoSink& info, bool fillDistances) {
   const std::vector<float>& inU = index.u();
   const std::vector<float>& inV = index.v();
   const std::vector<int32_t>& vertexUvIndex = index.vertexUvIndex();
 
   std::array<UvNeighbor, detail::kSelectionPasses> nearest;
-  const std::size_t found =
-      index.nearest(pointU, pointV, static_cast<float>(detail::kPassStart), nearest);
-  selectCandidates(std::span<const UvNeighbor>(nearest.data(), found), vertexUvIndex.empty(),
-                   scratch.candidates, scratch.minDistances);
+  const std::size_t found = index.nearest(pointU, pointV, static_cast<float>(detail::kPassStart), nearest);
+  selectCandidates(std::span<const UvNeighbor>(nearest.data(), found), vertexUvIndex.empty(), scratch.candidates,
+                   scratch.minDistances);
 
   std::vector<double>& uvDistances = scratch.uvDistances;
   uvDistances.clear();
@@ -74,8 +72,8 @@ SearchResult findCorrespondenceFast(const UvIndex& index, float pointU, float po
     }
   }
 
-  return detail::triangleTries(inU, inV, vertexUvIndex, pointU, pointV, currentIndex,
-                               scratch.candidates, message, failureCount, info);
+  return detail::triangleTries(inU, inV, vertexUvIndex, pointU, pointV, currentIndex, scratch.candidates, message,
+                               failureCount, info);
 }
 
 }  // namespace quil

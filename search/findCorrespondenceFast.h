@@ -24,9 +24,8 @@ namespace quil {
 /// @param[in] info  shows one info line; may be empty
 /// @param[in] fillDistances  whether to compute all #n entries of uvDistances (costs O(n))
 /// @return the correspondence, and whether the point was found inside its triangle
-SearchResult findCorrespondenceFast(const UvIndex& index, float pointU, float pointV,
-                                    int32_t currentIndex, SearchScratch& scratch,
-                                    std::string& message, uint32_t& failureCount,
+SearchResult findCorrespondenceFast(const UvIndex& index, float pointU, float pointV, int32_t currentIndex,
+                                    SearchScratch& scratch, std::string& message, uint32_t& failureCount,
                                     const InfoSink& info, bool fillDistances);
 
 }  // namespace quil

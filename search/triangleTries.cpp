@@ -11,9 +11,8 @@ void show(const InfoSink& info, const std::string& line) {
   }
 }
 
-SearchResult notInside(int32_t currentIndex, int32_t tries, int32_t firstPick,
-                       const std::vector<int32_t>& candidates, std::string& message,
-                       uint32_t& failureCount, const InfoSink& info) {
+SearchResult notInside(int32_t currentIndex, int32_t tries, int32_t firstPick, const std::vector<int32_t>& candidates,
+                       std::string& message, uint32_t& failureCount, const InfoSink& info) {
   ++failureCount;
   message = "Not inside---";
   message += std::to_string(currentIndex);
@@ -37,9 +36,9 @@ SearchResult notInside(int32_t currentIndex, int32_t tries, int32_t firstPick,
 }  // namespace
 
 SearchResult triangleTries(const std::vector<float>& inU, const std::vector<float>& inV,
-                           const std::vector<int32_t>& vertexUvIndex, float pointU, float pointV,
-                           int32_t currentIndex, std::vector<int32_t>& candidates,
-                           std::string& message, uint32_t& failureCount, const InfoSink& info) {
+                           const std::vector<int32_t>& vertexUvIndex, float pointU, float pointV, int32_t currentIndex,
+                           std::vector<int32_t>& candidates, std::string& message, uint32_t& failureCount,
+                           const InfoSink& info) {
   const int32_t firstPick = candidates.empty() ? 0 : candidates.front();
   const double pu = pointU;
   const double pv = pointV;

@@ -23,8 +23,8 @@ namespace quil::detail {
 /// @param[in,out] failureCount  raised by one on failure
 /// @param[in] info  shows one info line; may be empty
 SearchResult triangleTries(const std::vector<float>& inU, const std::vector<float>& inV,
-                           const std::vector<int32_t>& vertexUvIndex, float pointU, float pointV,
-                           int32_t currentIndex, std::vector<int32_t>& candidates,
-                           std::string& message, uint32_t& failureCount, const InfoSink& info);
+                           const std::vector<int32_t>& vertexUvIndex, float pointU, float pointV, int32_t currentIndex,
+                           std::vector<int32_t>& candidates, std::string& message, uint32_t& failureCount,
+                           const InfoSink& info);
 
 }  // namespace quil::detail

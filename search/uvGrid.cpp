@@ -34,8 +34,7 @@ uint32_t cellOf(double x, double origin, double scale, uint32_t cells) {
 
 // Lowest and highest value after leaving out the outliers at each end.
 std::pair<double, double> extent(std::vector<float> values) {
-  const std::size_t skip =
-      static_cast<std::size_t>(kOutlierFraction * static_cast<double>(values.size()));
+  const std::size_t skip = static_cast<std::size_t>(kOutlierFraction * static_cast<double>(values.size()));
   std::nth_element(values.begin(), values.begin() + skip, values.end());
   const double lo = values[skip];
   std::nth_element(values.begin(), values.end() - 1 - skip, values.end());
@@ -47,8 +46,7 @@ std::pair<double, double> extent(std::vector<float> values) {
 // sort on the squared distance, which spreads evenly over the buckets for evenly spread points, then
 // insertion to order within the buckets that hold those first `wanted` (the rest is left unordered).
 void sortWithin(std::span<const uint64_t> keys, float radius, std::size_t wanted, std::span<uint64_t> sorted) {
-  const double scale = static_cast<double>(kSortBuckets) /
-                       (static_cast<double>(radius) * static_cast<double>(radius));
+  const double scale = static_cast<double>(kSortBuckets) / (static_cast<double>(radius) * static_cast<double>(radius));
   std::array<uint8_t, kMaxCollected> bucketOf;
   std::array<uint16_t, kSortBuckets + 1> start{};
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -135,8 +133,7 @@ uint32_t UvGrid::column(double u) const { return cellOf(u, originU_, scaleU_, co
 
 uint32_t UvGrid::row(double v) const { return cellOf(v, originV_, scaleV_, rows_); }
 
-std::size_t UvGrid::pointsIn(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow,
-                             uint32_t lastRow) const {
+std::size_t UvGrid::pointsIn(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow) const {
   std::size_t count = 0;
   for (uint32_t r = firstRow; r <= lastRow; ++r) {
     const std::size_t cell = static_cast<std::size_t>(r) * columns_;
@@ -165,8 +162,8 @@ bool UvGrid::nearest(float pointU, float pointV, float below, std::span<uint64_t
     return false;
   }
   const double sampleArea = static_cast<double>((c1 - c0 + 1) * (r1 - r0 + 1)) * cellArea_;
-  double radius = std::sqrt(kSurplus * static_cast<double>(wanted) * sampleArea /
-                            (std::numbers::pi * static_cast<double>(sample)));
+  double radius =
+      std::sqrt(kSurplus * static_cast<double>(wanted) * sampleArea / (std::numbers::pi * static_cast<double>(sample)));
 
   std::array<uint64_t, kMaxCollected> collected;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -177,8 +174,7 @@ bool UvGrid::nearest(float pointU, float pointV, float below, std::span<uint64_t
     }
     // Every point at a float distance up to `within` lies inside this square, with room for
     // the rounding of the subtractions below.
-    const double reach =
-        farthestReach(within) * (1.0 + 1e-12) + (std::abs(pu) + std::abs(pv)) * 1e-15;
+    const double reach = farthestReach(within) * (1.0 + 1e-12) + (std::abs(pu) + std::abs(pv)) * 1e-15;
     const uint32_t firstColumn = column(pu - reach);
     const uint32_t lastColumn = column(pu + reach);
     const uint32_t firstRow = row(pv - reach);

@@ -13,7 +13,7 @@ namespace quil::detail {
 /// run of points. Answers a nearest-neighbour query quickly where the points around the query
 /// are spread about evenly, and declines elsewhere.
 class UvGrid {
-public:
+ public:
   /// @param[in] points  finite UV points
   explicit UvGrid(const std::vector<UvPoint>& points);
 
@@ -26,11 +26,10 @@ public:
   ///   the radius, or fewer than keys.size() below `below`), keys then undefined
   bool nearest(float pointU, float pointV, float below, std::span<uint64_t> keys) const;
 
-private:
+ private:
   uint32_t column(double u) const;
   uint32_t row(double v) const;
-  std::size_t pointsIn(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow,
-                       uint32_t lastRow) const;
+  std::size_t pointsIn(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow) const;
 
   double originU_ = 0.0, originV_ = 0.0;
   double scaleU_ = 0.0, scaleV_ = 0.0;  // cells per unit of U and of V

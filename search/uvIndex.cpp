@@ -7,8 +7,7 @@
 namespace quil {
 namespace {
 
-std::vector<detail::UvPoint> finitePoints(const std::vector<float>& inU,
-                                          const std::vector<float>& inV,
+std::vector<detail::UvPoint> finitePoints(const std::vector<float>& inU, const std::vector<float>& inV,
                                           const std::vector<int32_t>& vertexUvIndex) {
   std::vector<detail::UvPoint> points;
   points.reserve(vertexUvIndex.size());
@@ -30,14 +29,9 @@ UvIndex::UvIndex(const std::vector<float>& inU, const std::vector<float>& inV,
 
 UvIndex::UvIndex(const std::vector<float>& inU, const std::vector<float>& inV,
                  const std::vector<int32_t>& vertexUvIndex, std::vector<detail::UvPoint> points)
-    : inU_(&inU),
-      inV_(&inV),
-      vertexUvIndex_(&vertexUvIndex),
-      grid_(points),
-      treePoints_(std::move(points)) {}
+    : inU_(&inU), inV_(&inV), vertexUvIndex_(&vertexUvIndex), grid_(points), treePoints_(std::move(points)) {}
 
-std::size_t UvIndex::nearest(float pointU, float pointV, float below,
-                             std::span<UvNeighbor> nearest) const {
+std::size_t UvIndex::nearest(float pointU, float pointV, float below, std::span<UvNeighbor> nearest) const {
   // A point off the finite plane is at no finite distance from any vertex.
   if (!std::isfinite(pointU) || !std::isfinite(pointV)) {
     return 0;

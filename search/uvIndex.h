@@ -24,7 +24,7 @@ struct UvNeighbor {
 /// and stay unchanged. Vertices whose UV position is not finite are left out: their distance to
 /// any point is never a finite number.
 class UvIndex {
-public:
+ public:
   /// Most neighbours one query returns.
   static constexpr std::size_t kMaxNearest = 64;
 
@@ -32,8 +32,7 @@ public:
   /// @param[in] inU, inV  #UV lists of target UV coordinates
   /// @param[in] vertexUvIndex  #n list of UV indices, one per target vertex
   /// \pre inU.size() == inV.size() and every entry of vertexUvIndex in [0, inU.size())
-  UvIndex(const std::vector<float>& inU, const std::vector<float>& inV,
-          const std::vector<int32_t>& vertexUvIndex);
+  UvIndex(const std::vector<float>& inU, const std::vector<float>& inV, const std::vector<int32_t>& vertexUvIndex);
 
   /// Finds the vertices nearest to a point, ordered by (distance, vertex index), where distance
   /// is the exact single-precision UV distance every search computes.
@@ -51,9 +50,9 @@ public:
   /// @return the UV index of every target vertex the index was built on
   const std::vector<int32_t>& vertexUvIndex() const { return *vertexUvIndex_; }
 
-private:
-  UvIndex(const std::vector<float>& inU, const std::vector<float>& inV,
-          const std::vector<int32_t>& vertexUvIndex, std::vector<detail::UvPoint> points);
+ private:
+  UvIndex(const std::vector<float>& inU, const std::vector<float>& inV, const std::vector<int32_t>& vertexUvIndex,
+          std::vector<detail::UvPoint> points);
 
   const std::vector<float>* inU_;
   const std::vector<float>* inV_;

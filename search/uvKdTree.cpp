@@ -62,9 +62,7 @@ void UvKdTree::build(uint32_t node) {
   const uint32_t mid = begin + (end - begin) / 2;
   const bool alongU = static_cast<double>(maxU) - minU >= static_cast<double>(maxV) - minV;
   std::nth_element(points_.begin() + begin, points_.begin() + mid, points_.begin() + end,
-                   [alongU](const UvPoint& a, const UvPoint& b) {
-                     return alongU ? a.u < b.u : a.v < b.v;
-                   });
+                   [alongU](const UvPoint& a, const UvPoint& b) { return alongU ? a.u < b.u : a.v < b.v; });
   const uint32_t child = static_cast<uint32_t>(nodes_.size());
   nodes_[node].firstChild = child;
   nodes_.push_back({0.0f, 0.0f, 0.0f, 0.0f, begin, mid, 0});
@@ -73,8 +71,7 @@ void UvKdTree::build(uint32_t node) {
   build(child + 1);
 }
 
-std::size_t UvKdTree::nearest(float pointU, float pointV, float below,
-                              std::span<uint64_t> keys) const {
+std::size_t UvKdTree::nearest(float pointU, float pointV, float below, std::span<uint64_t> keys) const {
   const std::size_t capacity = keys.size();
   if (capacity == 0 || nodes_.empty()) {
     return 0;
@@ -127,10 +124,8 @@ std::size_t UvKdTree::nearest(float pointU, float pointV, float below,
     const double second = squaredBoxDistance(nodes_[node.firstChild + 1], pu, pv);
     const bool firstNearer = first <= second;
     // The nearer child goes on top, so it is searched first and tightens the limit for the other.
-    const Pending nearer{firstNearer ? node.firstChild : node.firstChild + 1,
-                         firstNearer ? first : second};
-    const Pending farther{firstNearer ? node.firstChild + 1 : node.firstChild,
-                          firstNearer ? second : first};
+    const Pending nearer{firstNearer ? node.firstChild : node.firstChild + 1, firstNearer ? first : second};
+    const Pending farther{firstNearer ? node.firstChild + 1 : node.firstChild, firstNearer ? second : first};
     if (farther.squaredDistance <= limit) {
       stack[depth++] = farther;
     }

@@ -11,7 +11,7 @@ namespace quil::detail {
 
 /// kd-tree over UV points, answering nearest-neighbour queries exactly for any layout.
 class UvKdTree {
-public:
+ public:
   /// @param[in] points  finite UV points, taken over and reordered
   explicit UvKdTree(std::vector<UvPoint> points);
 
@@ -22,7 +22,7 @@ public:
   /// @return the number of keys written
   std::size_t nearest(float pointU, float pointV, float below, std::span<uint64_t> keys) const;
 
-private:
+ private:
   /// Bounding box of the points [begin, end); an inner node's children are firstChild and the next.
   struct Node {
     float minU, minV, maxU, maxV;

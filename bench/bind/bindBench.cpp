@@ -25,7 +25,8 @@ BindMesh quadGrid(std::int64_t n) {
   BindMesh m;
   for (int j = 0; j < side; ++j) {
     for (int i = 0; i < side; ++i) {
-      addPoint(m, static_cast<float>(i) / static_cast<float>(side - 1), static_cast<float>(j) / static_cast<float>(side - 1));
+      addPoint(m, static_cast<float>(i) / static_cast<float>(side - 1),
+               static_cast<float>(j) / static_cast<float>(side - 1));
     }
   }
   for (int j = 0; j + 1 < side; ++j) {
@@ -50,7 +51,8 @@ BindMesh jitteredTriangles(std::int64_t n, std::uint32_t seed) {
   BindMesh m;
   for (int j = 0; j < side; ++j) {
     for (int i = 0; i < side; ++i) {
-      addPoint(m, 0.01f + step * static_cast<float>(i) + jitter(rng), 0.01f + step * static_cast<float>(j) + jitter(rng));
+      addPoint(m, 0.01f + step * static_cast<float>(i) + jitter(rng),
+               0.01f + step * static_cast<float>(j) + jitter(rng));
     }
   }
   for (int j = 0; j + 1 < side; ++j) {
@@ -118,7 +120,8 @@ void BM_BindToTiledFaces(benchmark::State& state) {
   std::uniform_real_distribution<float> local(0.01f, 0.99f);
   for (std::int64_t k = 0; k < state.range(0); ++k) {
     const float s = local(rng), t = local(rng);
-    base.positions.insert(base.positions.end(), {tile(rng) + static_cast<double>(s), tile(rng) + static_cast<double>(t), 0.0});
+    base.positions.insert(base.positions.end(),
+                          {tile(rng) + static_cast<double>(s), tile(rng) + static_cast<double>(t), 0.0});
     base.u.push_back(s);
     base.v.push_back(t);
     const auto v = static_cast<std::int32_t>(k);

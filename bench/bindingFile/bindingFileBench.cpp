@@ -20,8 +20,11 @@ StoredBinding binding(std::int64_t n) {
     if (i % 97 == 5) continue;
     const auto a = static_cast<std::int32_t>((i * 7919) % n);
     const float w = static_cast<float>(i % 1000) / 1000.0f;
-    b.points[static_cast<std::size_t>(i)] = {a, static_cast<std::int32_t>((a + 1) % n),
-                                             static_cast<std::int32_t>((a + 2) % n), w, 0.5f * (1.0f - w),
+    b.points[static_cast<std::size_t>(i)] = {a,
+                                             static_cast<std::int32_t>((a + 1) % n),
+                                             static_cast<std::int32_t>((a + 2) % n),
+                                             w,
+                                             0.5f * (1.0f - w),
                                              0.5f * (1.0f - w)};
   }
   return b;

@@ -3,10 +3,10 @@
 #include "floorArgs.h"
 #include "floorObj.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   const floorobj::Args a = floorobj::parseArgs(argc, argv);
-  const floorobj::Inputs in = floorobj::readInputs(a.base, a.pre, a.sequence ? floorobj::framePath(a.target, a.first) : a.target);
+  const floorobj::Inputs in =
+      floorobj::readInputs(a.base, a.pre, a.sequence ? floorobj::framePath(a.target, a.first) : a.target);
   if (!a.sequence) {
     floorobj::writeObj(a.out, in.baseText.view(), in.base.positions);
     return 0;

@@ -14,8 +14,7 @@ struct Args {
   bool sequence = false;
 };
 
-inline Args parseArgs(int argc, char** argv)
-{
+inline Args parseArgs(int argc, char** argv) {
   if (argc != 5 && argc != 7) die("usage: BASE PRE TARGET OUT [FIRST LAST]");
   Args a{argv[1], argv[2], argv[3], argv[4]};
   if (argc == 7) {
@@ -26,8 +25,7 @@ inline Args parseArgs(int argc, char** argv)
   return a;
 }
 
-inline std::string framePath(const std::string& pattern, int frame)
-{
+inline std::string framePath(const std::string& pattern, int frame) {
   const std::size_t at = pattern.find("%04d");
   if (at == std::string::npos) die("pattern without %04d: " + pattern);
   char digits[16];

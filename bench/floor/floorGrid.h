@@ -12,17 +12,15 @@ namespace floorgrid {
 struct Neighbour {
   float distance2;
   std::int32_t index;
-  bool operator<(const Neighbour& other) const
-  {
+  bool operator<(const Neighbour& other) const {
     return distance2 != other.distance2 ? distance2 < other.distance2 : index < other.index;
   }
 };
 
 class Grid {
-public:
+ public:
   /// @param[in] uv  u v per point
-  explicit Grid(const std::vector<float>& uv) : uv_(uv)
-  {
+  explicit Grid(const std::vector<float>& uv) : uv_(uv) {
     const std::size_t n = uv.size() / 2;
     for (std::size_t i = 0; i < n; ++i) {
       lo_[0] = std::min(lo_[0], uv[2 * i]);
@@ -40,13 +38,13 @@ public:
     for (std::size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
     points_.resize(n);
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-    for (std::size_t i = 0; i < n; ++i) points_[fill[cellOf(uv[2 * i], uv[2 * i + 1])]++] = static_cast<std::int32_t>(i);
+    for (std::size_t i = 0; i < n; ++i)
+      points_[fill[cellOf(uv[2 * i], uv[2 * i + 1])]++] = static_cast<std::int32_t>(i);
   }
 
   /// The k nearest points to (u, v), nearest first (ties by index): rings of cells are gathered until they
   /// hold k points, then out to the distance of the k-th of those, and the k nearest are picked.
-  void nearest(float u, float v, std::size_t k, std::vector<Neighbour>& out) const
-  {
+  void nearest(float u, float v, std::size_t k, std::vector<Neighbour>& out) const {
     out.clear();
     const int cu = axisCell(u, 0);
     const int cv = axisCell(v, 1);
@@ -68,36 +66,35 @@ public:
     out.resize(keep);
   }
 
-private:
-  int axisCell(float x, int axis) const
-  {
+ private:
+  int axisCell(float x, int axis) const {
     const int c = static_cast<int>((x - lo_[axis]) / cell_[axis]);
     return std::clamp(c, 0, side_ - 1);
   }
-  std::size_t cellOf(float u, float v) const
-  {
-    return static_cast<std::size_t>(axisCell(v, 1)) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(axisCell(u, 0));
+  std::size_t cellOf(float u, float v) const {
+    return static_cast<std::size_t>(axisCell(v, 1)) * static_cast<std::size_t>(side_) +
+           static_cast<std::size_t>(axisCell(u, 0));
   }
   // Distance from x to the nearest edge of the block of cells within ring of cell c; unbounded sides count as far.
-  float gap(float x, int c, int ring, int axis) const
-  {
+  float gap(float x, int c, int ring, int axis) const {
     const float low = c - ring <= 0 ? INFINITY : x - (lo_[axis] + static_cast<float>(c - ring) * cell_[axis]);
-    const float high = c + ring >= side_ - 1 ? INFINITY : lo_[axis] + static_cast<float>(c + ring + 1) * cell_[axis] - x;
+    const float high =
+        c + ring >= side_ - 1 ? INFINITY : lo_[axis] + static_cast<float>(c + ring + 1) * cell_[axis] - x;
     return std::max(0.0f, std::min(low, high));
   }
-  void gatherRing(int cu, int cv, int ring, float u, float v, std::vector<Neighbour>& out) const
-  {
+  void gatherRing(int cu, int cv, int ring, float u, float v, std::vector<Neighbour>& out) const {
     for (int j = cv - ring; j <= cv + ring; ++j) {
       if (j < 0 || j >= side_) continue;
       const bool edgeRow = j == cv - ring || j == cv + ring;
       for (int i = cu - ring; i <= cu + ring; i += edgeRow ? 1 : 2 * ring) {
-        if (i >= 0 && i < side_) gather(static_cast<std::size_t>(j) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(i), u, v, out);
+        if (i >= 0 && i < side_)
+          gather(static_cast<std::size_t>(j) * static_cast<std::size_t>(side_) + static_cast<std::size_t>(i), u, v,
+                 out);
         if (ring == 0) break;
       }
     }
   }
-  void gather(std::size_t cell, float u, float v, std::vector<Neighbour>& out) const
-  {
+  void gather(std::size_t cell, float u, float v, std::vector<Neighbour>& out) const {
     for (std::uint32_t p = start_[cell]; p < start_[cell + 1]; ++p) {
       const std::int32_t index = points_[p];
       const float du = uv_[2 * static_cast<std::size_t>(index)] - u;
@@ -116,8 +113,7 @@ private:
 };
 
 /// The same answer by looking at every point.
-inline void bruteNearest(const std::vector<float>& uv, float u, float v, std::size_t k, std::vector<Neighbour>& out)
-{
+inline void bruteNearest(const std::vector<float>& uv, float u, float v, std::size_t k, std::vector<Neighbour>& out) {
   out.clear();
   for (std::size_t i = 0; i < uv.size() / 2; ++i) {
     const float du = uv[2 * i] - u;
@@ -131,8 +127,8 @@ inline void bruteNearest(const std::vector<float>& uv, float u, float v, std::si
 
 /// One UV per vertex: the first face corner that gives the vertex one. Vertices without keep (0, 0).
 inline std::vector<float> vertexUvs(std::size_t vertices, const std::vector<float>& uvs,
-                                    const std::vector<std::int32_t>& faceVertices, const std::vector<std::int32_t>& faceUvs)
-{
+                                    const std::vector<std::int32_t>& faceVertices,
+                                    const std::vector<std::int32_t>& faceUvs) {
   std::vector<float> out(vertices * 2, 0.0f);
   std::vector<bool> seen(vertices, false);
   for (std::size_t k = 0; k < faceVertices.size(); ++k) {

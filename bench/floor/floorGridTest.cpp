@@ -15,8 +15,7 @@ struct Layout {
   std::vector<float> uv;
 };
 
-std::vector<float> randomPoints(std::size_t n, float spread, unsigned seed)
-{
+std::vector<float> randomPoints(std::size_t n, float spread, unsigned seed) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> d(0.0f, spread);
   std::vector<float> uv;
@@ -24,8 +23,7 @@ std::vector<float> randomPoints(std::size_t n, float spread, unsigned seed)
   return uv;
 }
 
-std::vector<float> gridPoints(int side)
-{
+std::vector<float> gridPoints(int side) {
   std::vector<float> uv;
   for (int j = 0; j <= side; ++j)
     for (int i = 0; i <= side; ++i) {
@@ -35,8 +33,7 @@ std::vector<float> gridPoints(int side)
   return uv;
 }
 
-std::vector<float> clustered()
-{
+std::vector<float> clustered() {
   std::vector<float> uv = randomPoints(2000, 1.0f, 3);
   const std::vector<float> dense = randomPoints(3000, 0.01f, 4);
   uv.insert(uv.end(), dense.begin(), dense.end());
@@ -46,8 +43,7 @@ std::vector<float> clustered()
 
 class FloorGridTest : public testing::TestWithParam<Layout> {};
 
-TEST_P(FloorGridTest, FindsTheSameNearestAsLookingAtEveryPoint)
-{
+TEST_P(FloorGridTest, FindsTheSameNearestAsLookingAtEveryPoint) {
   const std::vector<float>& uv = GetParam().uv;
   const floorgrid::Grid grid(uv);
   const std::vector<float> queries = randomPoints(300, 1.4f, 9);

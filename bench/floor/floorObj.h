@@ -34,14 +34,12 @@ struct Mesh {
   std::size_t vertexCount() const { return positions.size() / 3; }
 };
 
-[[noreturn]] inline void die(const std::string& what)
-{
+[[noreturn]] inline void die(const std::string& what) {
   std::fprintf(stderr, "floor: %s\n", what.c_str());
   std::exit(1);
 }
 
-inline Text readAll(const std::string& path)
-{
+inline Text readAll(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) die("cannot open " + path);
   struct stat info {};
@@ -62,8 +60,7 @@ inline Text readAll(const std::string& path)
 inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 template <class T>
-const char* number(const char* at, const char* end, T& value)
-{
+const char* number(const char* at, const char* end, T& value) {
   while (at < end && blank(*at)) ++at;
   const auto result = std::from_chars(at, end, value);
   if (result.ec != std::errc()) die("bad number");
@@ -71,8 +68,7 @@ const char* number(const char* at, const char* end, T& value)
 }
 
 // One face corner: v, v/vt, v/vt/vn or v//vn; negative indices count back from the elements so far.
-inline const char* corner(const char* at, const char* end, Mesh& mesh)
-{
+inline const char* corner(const char* at, const char* end, Mesh& mesh) {
   long long vertex = 0;
   at = number(at, end, vertex);
   long long uv = 0;
@@ -92,8 +88,7 @@ inline const char* corner(const char* at, const char* end, Mesh& mesh)
   return at;
 }
 
-inline Mesh parse(std::string_view text)
-{
+inline Mesh parse(std::string_view text) {
   Mesh mesh;
   const char* at = text.data();
   const char* const end = text.data() + text.size();
@@ -128,8 +123,7 @@ inline Mesh parse(std::string_view text)
 
 /// Writes base's text with every v line's x y z replaced by shortest round-trip decimals of positions,
 /// through a bounded buffer, synced once.
-inline void writeObj(const std::string& path, std::string_view base, const std::vector<double>& positions)
-{
+inline void writeObj(const std::string& path, std::string_view base, const std::vector<double>& positions) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) die("cannot create " + path);
   constexpr std::size_t kChunk = std::size_t{1} << 20;
@@ -181,8 +175,7 @@ struct Inputs {
   Mesh base, pre, target;
 };
 
-inline Inputs readInputs(const std::string& base, const std::string& pre, const std::string& target)
-{
+inline Inputs readInputs(const std::string& base, const std::string& pre, const std::string& target) {
   Inputs in;
   in.baseText = readAll(base);
   in.base = parse(in.baseText.view());

@@ -7,8 +7,7 @@
 #include "floorGrid.h"
 #include "floorObj.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   const floorobj::Args a = floorobj::parseArgs(argc, argv);
   if (a.sequence) floorobj::die("the search floor takes no frame range");
   const floorobj::Inputs in = floorobj::readInputs(a.base, a.pre, a.target);

@@ -7,8 +7,7 @@
 
 namespace gridobj {
 
-inline bool write(const std::string& path, int nu, int nv, double amplitude)
-{
+inline bool write(const std::string& path, int nu, int nv, double amplitude) {
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
   std::fprintf(f, "# grid %d x %d\n", nu, nv);
@@ -18,7 +17,8 @@ inline bool write(const std::string& path, int nu, int nv, double amplitude)
       std::fprintf(f, "v %.6f %.6f %.6f\n", 10 * u, 10 * v, amplitude * std::sin(7 * u) * std::cos(5 * v));
     }
   for (int j = 0; j <= nv; ++j)
-    for (int i = 0; i <= nu; ++i) std::fprintf(f, "vt %.7g %.7g\n", static_cast<double>(i) / nu, static_cast<double>(j) / nv);
+    for (int i = 0; i <= nu; ++i)
+      std::fprintf(f, "vt %.7g %.7g\n", static_cast<double>(i) / nu, static_cast<double>(j) / nv);
   for (int j = 0; j < nv; ++j)
     for (int i = 0; i < nu; ++i) {
       const int a = j * (nu + 1) + i + 1;

@@ -30,14 +30,12 @@ struct Outcome {
   double peakBytes = 0.0;
 };
 
-double cpuOf(const struct rusage& usage)
-{
+double cpuOf(const struct rusage& usage) {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
-Outcome run(const std::vector<std::string>& command)
-{
+Outcome run(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -55,17 +53,16 @@ Outcome run(const std::vector<std::string>& command)
     std::fprintf(stderr, "%s failed\n", argv[0]);
     std::exit(1);
   }
-  return {std::chrono::duration<double>(end - start).count(), cpuOf(usage), static_cast<double>(usage.ru_maxrss) * 1024.0};
+  return {std::chrono::duration<double>(end - start).count(), cpuOf(usage),
+          static_cast<double>(usage.ru_maxrss) * 1024.0};
 }
 
-bool exists(const std::string& path)
-{
+bool exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
-void makeGrid(const std::string& path, int nu, int nv, double amplitude)
-{
+void makeGrid(const std::string& path, int nu, int nv, double amplitude) {
   if (exists(path)) return;
   ::mkdir(kData.c_str(), 0755);
   if (!gridobj::write(path, nu, nv, amplitude)) {
@@ -75,22 +72,19 @@ void makeGrid(const std::string& path, int nu, int nv, double amplitude)
 }
 
 std::vector<std::string> quilmorph(const std::string& base, const std::string& pre, const std::string& target,
-                                   const std::string& out, const std::string& binding)
-{
-  return {QUILMORPH, "deform", "--quiet", "--base", base, "--pre", pre, "--target", target, "--out", out,
-          "--binding", binding};
+                                   const std::string& out, const std::string& binding) {
+  return {QUILMORPH,  "deform", "--quiet", "--base", base,        "--pre", pre,
+          "--target", target,   "--out",   out,      "--binding", binding};
 }
 
 // 1M-vertex BASE, PRE and TARGET: a run that binds, a run from the saved binding, and both floors.
-void BM_WholeRun1M(benchmark::State& state)
-{
+void BM_WholeRun1M(benchmark::State& state) {
   const std::string base = kData + "/base1M.obj", pre = kData + "/pre1M.obj", target = kData + "/target1M.obj";
   makeGrid(base, 1003, 997, 0.0);
   makeGrid(pre, 1000, 1000, 0.0);
   makeGrid(target, 1000, 1000, 0.5);
   const double vertices = 1004.0 * 998.0 + 2.0 * 1001.0 * 1001.0;
-  const std::string out = kData + "/out1M.obj", binding = kData + "/binding1M.qmb",
-                    saved = kData + "/saved1M.qmb";
+  const std::string out = kData + "/out1M.obj", binding = kData + "/binding1M.qmb", saved = kData + "/saved1M.qmb";
   std::remove(saved.c_str());
   run(quilmorph(base, pre, target, out, saved));
   for (auto _ : state) {
@@ -117,8 +111,7 @@ BENCHMARK(BM_WholeRun1M)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(
 
 // 100 frames of a 100k-vertex TARGET from a saved binding, beside the file floor reading and writing the
 // same files.
-void BM_Sequence100k(benchmark::State& state)
-{
+void BM_Sequence100k(benchmark::State& state) {
   constexpr int kFrames = 100;
   const std::string base = kData + "/base100k.obj", pre = kData + "/pre100k.obj";
   makeGrid(base, 319, 313, 0.0);

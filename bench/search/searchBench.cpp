@@ -47,17 +47,15 @@ void searchPoints(benchmark::State& state, std::unique_ptr<quil::CorrespondenceS
   failureCount = 0;
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(search->find(points.u[i], points.v[i], static_cast<int32_t>(i),
-                                          scratch, message, failureCount, info, false));
+    benchmark::DoNotOptimize(
+        search->find(points.u[i], points.v[i], static_cast<int32_t>(i), scratch, message, failureCount, info, false));
     i = (i + 1) % points.u.size();
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["failures"] = static_cast<double>(failureCount);
 }
 
-void BM_ReferenceSearch(benchmark::State& state) {
-  searchPoints(state, quil::makeReferenceSearch());
-}
+void BM_ReferenceSearch(benchmark::State& state) { searchPoints(state, quil::makeReferenceSearch()); }
 BENCHMARK(BM_ReferenceSearch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FastSearch(benchmark::State& state) { searchPoints(state, quil::makeFastSearch()); }

@@ -27,16 +27,16 @@ MStatus MFnAttribute::setObject(const MObject& attribute) {
 
 Attribute* MFnAttribute::attribute() const { return static_cast<Attribute*>(object_.impl().get()); }
 
-#define QUIL_FLAG(setter, getter, field)           \
-  MStatus MFnAttribute::setter(bool state) {        \
-    Attribute* a = attribute();                     \
-    if (!a) return MStatus::kInvalidParameter;      \
-    a->field = state;                               \
-    return MStatus::kSuccess;                       \
-  }                                                 \
-  bool MFnAttribute::getter() const {               \
-    Attribute* a = attribute();                     \
-    return a ? a->field : false;                    \
+#define QUIL_FLAG(setter, getter, field)       \
+  MStatus MFnAttribute::setter(bool state) {   \
+    Attribute* a = attribute();                \
+    if (!a) return MStatus::kInvalidParameter; \
+    a->field = state;                          \
+    return MStatus::kSuccess;                  \
+  }                                            \
+  bool MFnAttribute::getter() const {          \
+    Attribute* a = attribute();                \
+    return a ? a->field : false;               \
   }
 
 QUIL_FLAG(setReadable, isReadable, readable)
@@ -116,8 +116,8 @@ MFnNumericAttribute::MFnNumericAttribute(const MObject& attribute, MStatus* Retu
     : MFnAttribute(attribute, ReturnStatus) {}
 MFnNumericAttribute::~MFnNumericAttribute() = default;
 
-MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName,
-                                    MFnNumericData::Type unitType, double defaultValue, MStatus* ReturnStatus) {
+MObject MFnNumericAttribute::create(const MString& fullName, const MString& briefName, MFnNumericData::Type unitType,
+                                    double defaultValue, MStatus* ReturnStatus) {
   std::shared_ptr<Attribute> a;
   object_ = makeAttribute(fullName, briefName, Attribute::Kind::Numeric, ReturnStatus, a);
   a->numericType = static_cast<int>(unitType);

@@ -6,9 +6,7 @@ using quilhost::HostEvent;
 
 void MGlobal::displayInfo(const MString& text) { quilhost_detail::emit({HostEvent::Kind::Info, text.str()}); }
 
-void MGlobal::displayWarning(const MString& text) {
-  quilhost_detail::emit({HostEvent::Kind::Warning, text.str()});
-}
+void MGlobal::displayWarning(const MString& text) { quilhost_detail::emit({HostEvent::Kind::Warning, text.str()}); }
 
 void MGlobal::displayError(const MString& text) { quilhost_detail::emit({HostEvent::Kind::Error, text.str()}); }
 

@@ -117,7 +117,8 @@ MStatus MPlug::readNumber(double& value) const {
     if (logical_ < 0) return MStatus::kInvalidParameter;
     const ArrayValue& a = *v->array;
     // An element never set reads as the attribute's default.
-    value = a.has(static_cast<uint32_t>(logical_)) ? a.numbers[static_cast<size_t>(logical_)] : attribute_->defaultValue;
+    value =
+        a.has(static_cast<uint32_t>(logical_)) ? a.numbers[static_cast<size_t>(logical_)] : attribute_->defaultValue;
     return MStatus::kSuccess;
   }
   value = v->number;

@@ -46,7 +46,9 @@ MStringArray MPxNode::getFilesToArchive(bool, bool, bool) const { return MString
 void MPxNode::getExternalContent(MExternalContentInfoTable&) const {}
 void MPxNode::setExternalContent(const MExternalContentLocationTable&) {}
 MTypeId MPxNode::typeId() const { return record_ && record_->type ? MTypeId(record_->type->id) : MTypeId(); }
-MString MPxNode::typeName() const { return record_ && record_->type ? MString(record_->type->name.c_str()) : MString(); }
+MString MPxNode::typeName() const {
+  return record_ && record_->type ? MString(record_->type->name.c_str()) : MString();
+}
 MString MPxNode::name() const { return record_ ? MString(record_->name.c_str()) : MString(); }
 MObject MPxNode::thisMObject() const { return record_ ? MObject(record_->shared_from_this()) : MObject(); }
 MStatus MPxNode::setExistWithoutInConnections(bool) { return MStatus::kSuccess; }

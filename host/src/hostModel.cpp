@@ -43,7 +43,8 @@ std::shared_ptr<const MeshTopology::Adjacency> MeshTopology::adjacency() const {
   std::vector<int32_t> fill(offsets.begin(), offsets.end() - 1);
   for (size_t fv = 0; fv < faceVertices.size(); ++fv) {
     int32_t v = faceVertices[fv];
-    if (v >= 0 && v < vertexCount) built->list[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int32_t>(fv);
+    if (v >= 0 && v < vertexCount)
+      built->list[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int32_t>(fv);
   }
   adjacency_ = built;
   return built;
@@ -170,7 +171,6 @@ const Attribute* findIn(const std::vector<std::shared_ptr<Attribute>>& list, con
 }  // namespace
 
 const Attribute* NodeType::find(const std::string& attributeName) const { return findIn(attributes, attributeName); }
-
 
 void NodeRecord::markDirty(const Attribute* changed) {
   std::vector<const Attribute*> todo{changed};

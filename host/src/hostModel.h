@@ -118,9 +118,7 @@ struct ArrayValue {
   uint32_t count = 0;
 
   // An array without gaps (the common case) answers without reading its presence flags.
-  bool has(uint32_t logical) const {
-    return logical < present.size() && (count == present.size() || present[logical]);
-  }
+  bool has(uint32_t logical) const { return logical < present.size() && (count == present.size() || present[logical]); }
   /// Makes the element exist (with the attribute's default); false past the limit.
   bool ensure(uint32_t logical);
   bool erase(uint32_t logical);
@@ -147,9 +145,7 @@ struct NodeType {
   std::unordered_map<const Attribute*, std::vector<const Attribute*>> affects;
   int liveNodes = 0;
 
-  int indexOf(const Attribute* attribute) const {
-    return attribute == lastLookup ? lastIndex : findIndex(attribute);
-  }
+  int indexOf(const Attribute* attribute) const { return attribute == lastLookup ? lastIndex : findIndex(attribute); }
   int findIndex(const Attribute* attribute) const;
   // The last attribute looked up: per-point lookups (painted weights) ask for the same one.
   mutable const Attribute* lastLookup = nullptr;
@@ -170,7 +166,10 @@ class NodeRecord : public HostObject {
   // The deformer set's members of input[k], ascending; an input without an entry deforms every point.
   std::map<unsigned int, std::vector<int>> membership;
 
-  void bind(MPxNode* node) { node->record_ = this; user = node; }
+  void bind(MPxNode* node) {
+    node->record_ = this;
+    user = node;
+  }
   /// The value of a top-level attribute, or null.
   Value* valueOf(const Attribute* attribute) {
     const int i = type->indexOf(attribute);

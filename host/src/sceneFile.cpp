@@ -176,14 +176,16 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
         if (!parseU32(w[1], multiIndex) || !parseU32(w[2], count) || count > lines.size() - at - 1) {
           return fail("bad membership");
         }
-        if (node.membership.count(multiIndex) > 0) return fail("input " + std::to_string(multiIndex) + " has two memberships");
+        if (node.membership.count(multiIndex) > 0)
+          return fail("input " + std::to_string(multiIndex) + " has two memberships");
         std::vector<int>& members = node.membership[multiIndex];
         members.reserve(count);
         for (uint32_t k = 0; k < count; ++k) {
           ++at;
           auto e = words(lines[at]);
           uint32_t v = 0;
-          if (e.size() != 1 || !parseU32(e[0], v) || v > 0x7fffffffu || (!members.empty() && static_cast<int>(v) <= members.back())) {
+          if (e.size() != 1 || !parseU32(e[0], v) || v > 0x7fffffffu ||
+              (!members.empty() && static_cast<int>(v) <= members.back())) {
             return fail("bad member");
           }
           members.push_back(static_cast<int>(v));

@@ -157,8 +157,8 @@ bool Session::loadModule(const std::string& path, std::string& error) {
 }
 
 bool Session::unloadModule(const std::string& path, std::string& error) {
-  auto it = std::find_if(impl_->modules.begin(), impl_->modules.end(),
-                         [&](const Impl::Module& m) { return m.path == path; });
+  auto it =
+      std::find_if(impl_->modules.begin(), impl_->modules.end(), [&](const Impl::Module& m) { return m.path == path; });
   if (it == impl_->modules.end()) {
     error = "module not loaded: " + path;
     return false;
@@ -433,8 +433,8 @@ bool Session::setMembership(const MObject& node, unsigned int multiIndex, const 
   const bool hasGeometry = inputElement(rec, multiIndex) != nullptr && inputElement(rec, multiIndex)->children[0].mesh;
   for (size_t k = 0; k < members.size(); ++k) {
     if (members[k] < 0 || (hasGeometry && members[k] >= points)) {
-      error = "vertex " + std::to_string(members[k]) + " is not a point of input " + std::to_string(multiIndex) +
-              " (" + std::to_string(points) + " points)";
+      error = "vertex " + std::to_string(members[k]) + " is not a point of input " + std::to_string(multiIndex) + " (" +
+              std::to_string(points) + " points)";
       return false;
     }
     if (k > 0 && members[k] == members[k - 1]) {

@@ -20,8 +20,7 @@ BindMesh twoQuads() {
   BindMesh m;
   for (int j = 0; j < 2; ++j) {
     for (int i = 0; i < 3; ++i) {
-      addVertex(m, {static_cast<double>(i), static_cast<double>(j), 0.0}, static_cast<float>(i),
-                static_cast<float>(j));
+      addVertex(m, {static_cast<double>(i), static_cast<double>(j), 0.0}, static_cast<float>(i), static_cast<float>(j));
     }
   }
   addFace(m, {0, 1, 4, 3});
@@ -60,9 +59,11 @@ const BadCase kBadCases[] = {
      BindStatus::InsideFace},
     {"PreCountNegative", [](BindMesh&, BindMesh& pre) { pre.faceCounts.insert(pre.faceCounts.begin(), -4); },
      BindStatus::InsideFace},
-    {"PreFaceOfTwoCorners", [](BindMesh&, BindMesh& pre) {
+    {"PreFaceOfTwoCorners",
+     [](BindMesh&, BindMesh& pre) {
        pre.faceCounts = {4, 2, 2};
-     }, BindStatus::InsideFace},
+     },
+     BindStatus::InsideFace},
     {"PreUvListsOfUnequalLength", [](BindMesh&, BindMesh& pre) { pre.v.resize(5); }, BindStatus::InsideFace},
     {"PreUvNotANumber", [](BindMesh&, BindMesh& pre) { pre.u[5] = kNaNf; }, BindStatus::InsideFace},
     {"PreUvInfinite", [](BindMesh&, BindMesh& pre) { pre.v[2] = std::numeric_limits<float>::infinity(); },
@@ -71,10 +72,12 @@ const BadCase kBadCases[] = {
      BindStatus::InsideFace},
     {"PrePositionsCutShort", [](BindMesh&, BindMesh& pre) { pre.positions.resize(pre.positions.size() - 2); },
      BindStatus::InsideFace},
-    {"PrePositionsHuge", [](BindMesh&, BindMesh& pre) {
+    {"PrePositionsHuge",
+     [](BindMesh&, BindMesh& pre) {
        pre.positions[0] = -1e308;
        pre.positions[3 * 5] = 1e308;
-     }, std::nullopt},
+     },
+     std::nullopt},
     {"PreAllCollapsed", [](BindMesh&, BindMesh& pre) { std::fill(pre.positions.begin(), pre.positions.end(), 1.0); },
      BindStatus::InsideFace},
     {"PreUvsCollapsed", [](BindMesh&, BindMesh& pre) { std::fill(pre.u.begin(), pre.u.end(), 0.5f); },
@@ -83,13 +86,19 @@ const BadCase kBadCases[] = {
     {"PreWithoutFaces", [](BindMesh&, BindMesh& pre) { pre.faceCounts.clear(); }, BindStatus::Unbound},
     {"BaseVertexIndexTooLarge", [](BindMesh& base, BindMesh&) { base.faceVertices[2] = 3; }, std::nullopt},
     {"BaseUvIndexTooLarge", [](BindMesh& base, BindMesh&) { base.faceUvs[2] = 9; }, std::nullopt},
-    {"BaseCountsPastCorners", [](BindMesh& base, BindMesh&) { base.faceCounts = {3, 3}; }, BindStatus::InsideFace},
+    {"BaseCountsPastCorners",
+     [](BindMesh& base, BindMesh&) {
+       base.faceCounts = {3, 3};
+     },
+     BindStatus::InsideFace},
     {"BaseUvNotANumber", [](BindMesh& base, BindMesh&) { base.u[0] = kNaNf; }, BindStatus::NearestSurface},
     {"BasePositionsCutShort", [](BindMesh& base, BindMesh&) { base.positions.resize(8); }, BindStatus::NearestSurface},
-    {"BasePositionsHuge", [](BindMesh& base, BindMesh&) {
+    {"BasePositionsHuge",
+     [](BindMesh& base, BindMesh&) {
        base.positions[0] = 1e308;
        base.positions[4] = -1e308;
-     }, std::nullopt},
+     },
+     std::nullopt},
     {"BaseWithoutFaces", [](BindMesh& base, BindMesh&) { base.faceCounts.clear(); }, BindStatus::NearestSurface},
     {"BaseEmpty", [](BindMesh& base, BindMesh&) { base = BindMesh{}; }, std::nullopt},
 };
@@ -102,8 +111,8 @@ TEST_P(BadInputTest, SkipsWhatIsBrokenAndBindsTheRest) {
   BindMesh pre = twoQuads();
   c.spoil(base, pre);
   // Shrink-wrapped copies, so that the sanitizer sees any read past the end.
-  for (auto* list : {&base.faceCounts, &base.faceVertices, &base.faceUvs, &pre.faceCounts, &pre.faceVertices,
-                     &pre.faceUvs}) {
+  for (auto* list :
+       {&base.faceCounts, &base.faceVertices, &base.faceUvs, &pre.faceCounts, &pre.faceVertices, &pre.faceUvs}) {
     list->shrink_to_fit();
   }
   for (auto* list : {&base.u, &base.v, &pre.u, &pre.v}) {

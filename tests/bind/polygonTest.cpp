@@ -29,8 +29,8 @@ std::vector<Point2> reversed(std::vector<Point2> p) {
 const std::vector<Point2> kLShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 // The L again, from a corner whose fan would leave the outline.
 const std::vector<Point2> kNotchAtFirst = {{2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}, {2, 0}};
-const std::vector<Point2> kComb = {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1}, {3, 2},
-                                   {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+const std::vector<Point2> kComb = {{0, 0}, {5, 0}, {5, 2}, {4, 2}, {4, 1}, {3, 1},
+                                   {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
 
 // A circle of n corners.
 std::vector<Point2> circle(int n) {
@@ -143,8 +143,11 @@ const FacePointCase kFacePoints[] = {
     {"NotchAtFirstCornerNotch", kNotchAtFirst, {1.1, 1.7}, BindStatus::OutsideFaces, {1.0, 1.7}},
     {"CombTooth", kComb, {2.5, 1.9}, BindStatus::InsideFace, {2.5, 1.9}},
     {"CombGap", kComb, {3.3, 1.9}, BindStatus::OutsideFaces, {3.0, 1.9}},
-    {"OctagonCentre", {{1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {0, 1}}, {1.5, 1.5},
-     BindStatus::InsideFace, {1.5, 1.5}},
+    {"OctagonCentre",
+     {{1, 0}, {2, 0}, {3, 1}, {3, 2}, {2, 3}, {1, 3}, {0, 2}, {0, 1}},
+     {1.5, 1.5},
+     BindStatus::InsideFace,
+     {1.5, 1.5}},
 };
 
 class NgonFaceTest : public testing::TestWithParam<FacePointCase> {};

@@ -111,8 +111,8 @@ BindMesh tiledGrid(int n) {
     for (int i = 0; i < n; ++i) {
       const auto first = static_cast<std::int32_t>(m.vertexCount());
       for (const auto& [di, dj] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-        addVertex(m, {static_cast<double>(i + di), static_cast<double>(j + dj), zigzag(i + di)},
-                  static_cast<float>(di), static_cast<float>(dj));
+        addVertex(m, {static_cast<double>(i + di), static_cast<double>(j + dj), zigzag(i + di)}, static_cast<float>(di),
+                  static_cast<float>(dj));
       }
       addFace(m, {first, first + 1, first + 2, first + 3});
     }
@@ -120,9 +120,7 @@ BindMesh tiledGrid(int n) {
   return m;
 }
 
-Vec3 onTile(int i, int j, double s, double t) {
-  return {i + s, j + t, zigzag(i) + (zigzag(i + 1) - zigzag(i)) * s};
-}
+Vec3 onTile(int i, int j, double s, double t) { return {i + s, j + t, zigzag(i) + (zigzag(i + 1) - zigzag(i)) * s}; }
 
 struct TiledCase {
   const char* name;
@@ -134,12 +132,9 @@ struct TiledCase {
 void PrintTo(const TiledCase& c, std::ostream* os) { *os << c.name; }
 
 const TiledCase kTiledCases[] = {
-    {"FewTilesOnTheSurface", 4, 0.0, 0.0f},
-    {"FewTilesOffTheSurface", 4, 0.3, 0.0f},
-    {"FewTilesBeyondTheTexture", 4, 0.1, 0.15f},
-    {"ManyTilesOnTheSurface", 40, 0.0, 0.0f},
-    {"ManyTilesOffTheSurface", 40, 0.3, 0.0f},
-    {"ManyTilesBeyondTheTexture", 40, 0.1, 0.15f},
+    {"FewTilesOnTheSurface", 4, 0.0, 0.0f},      {"FewTilesOffTheSurface", 4, 0.3, 0.0f},
+    {"FewTilesBeyondTheTexture", 4, 0.1, 0.15f}, {"ManyTilesOnTheSurface", 40, 0.0, 0.0f},
+    {"ManyTilesOffTheSurface", 40, 0.3, 0.0f},   {"ManyTilesBeyondTheTexture", 40, 0.1, 0.15f},
 };
 
 class TiledTest : public testing::TestWithParam<TiledCase> {};

@@ -72,8 +72,8 @@ TEST_F(BindCommandTest, FaceBindingIsSavedAndReusedBitForBit) {
 }
 
 TEST_F(BindCommandTest, FaceBindingGoesThroughTheNodesStoredAttributes) {
-  auto r = run(deformArgs(), {"--method", "faces", "--host-log", path("f.log"), "--dump-correspondence",
-                              path("c.csv")});
+  auto r =
+      run(deformArgs(), {"--method", "faces", "--host-log", path("f.log"), "--dump-correspondence", path("c.csv")});
   ASSERT_EQ(0, r.exitCode) << r.err;
   const std::string log = readText(path("f.log"));
   // The node loads the binding as from a saved scene, and searches nothing.
@@ -147,9 +147,9 @@ TEST_F(BindCommandTest, NodeReportCountsTheSearchsFailuresAndSpikes) {
     if (rows[k].find(",fallback,") != std::string::npos) fallback.insert(index);
   }
   EXPECT_EQ(reported, fallback) << "exactly the points the search reported";
-  const std::string summary = "quilmorph: binding by the node's search, 100 points: " +
-                              std::to_string(100 - reported.size()) + " inside a triangle, " +
-                              std::to_string(reported.size()) + " fallen back on one vertex, 0 left in place; ";
+  const std::string summary =
+      "quilmorph: binding by the node's search, 100 points: " + std::to_string(100 - reported.size()) +
+      " inside a triangle, " + std::to_string(reported.size()) + " fallen back on one vertex, 0 left in place; ";
   EXPECT_EQ(0u, r.out.find(summary)) << r.out;
   EXPECT_NE(std::string::npos, r.out.find(" triangles span more than 3x PRE's longest edge; try --method faces\n"));
   EXPECT_EQ(1, std::count(r.out.begin(), r.out.end(), '\n')) << "the summary alone: " << r.out;
@@ -159,9 +159,10 @@ TEST_F(BindCommandTest, FaceReportHasARowPerVertexAndAPicture) {
   auto r = run(bindArgs(), {"--method", "faces", "--report", path("r.csv"), "--report-image", path("r.png")});
   ASSERT_EQ(0, r.exitCode) << r.err;
   // BASE's border UVs lie outside PRE's UV square, its inner ones inside.
-  EXPECT_EQ("quilmorph: binding by faces, 100 points: 64 inside a face, 0 resolved by position among several, "
-            "36 outside every face (largest UV gap ",
-            r.out.substr(0, r.out.find("gap ") + 4));
+  EXPECT_EQ(
+      "quilmorph: binding by faces, 100 points: 64 inside a face, 0 resolved by position among several, "
+      "36 outside every face (largest UV gap ",
+      r.out.substr(0, r.out.find("gap ") + 4));
   const std::vector<std::string> rows = lines(readText(path("r.csv")));
   ASSERT_EQ(101u, rows.size());
   EXPECT_EQ(0u, rows[1].find("0,outside,")) << rows[1];
@@ -206,9 +207,9 @@ TEST_F(BindCommandTest, OnTheCubeOfSixIslandsFacesAreExactWhereTheNodeTears) {
   for (const bool absolute : {false, true}) {
     double worst[2] = {0.0, 0.0};
     for (const int faces : {0, 1}) {
-      std::vector<std::string> args = {QUIL_TOOL, "deform", "--base", cube + "base.obj", "--pre", cube + "pre.obj",
-                                       "--target", cube + "target.obj", "--out", path("out.obj"), "--method",
-                                       faces ? "faces" : "node"};
+      std::vector<std::string> args = {QUIL_TOOL, "deform",         "--base",   cube + "base.obj",
+                                       "--pre",   cube + "pre.obj", "--target", cube + "target.obj",
+                                       "--out",   path("out.obj"),  "--method", faces ? "faces" : "node"};
       if (absolute) args.push_back("--absolute");
       auto r = run(args);
       ASSERT_EQ(0, r.exitCode) << r.err;
@@ -268,8 +269,8 @@ TEST_F(BindCommandTest, BindRefusesBadInputAndWritesNothing) {
   EXPECT_EQ(2, r.exitCode);
   EXPECT_NE(std::string::npos, r.err.find("pre.obj: no UVs")) << r.err;
   EXPECT_FALSE(exists(path("b.qmb")));
-  auto missing = run({QUIL_TOOL, "bind", "--base", path("none.obj"), "--pre", path("pre.obj"), "--binding",
-                      path("b.qmb")});
+  auto missing =
+      run({QUIL_TOOL, "bind", "--base", path("none.obj"), "--pre", path("pre.obj"), "--binding", path("b.qmb")});
   EXPECT_EQ(2, missing.exitCode);
   EXPECT_NE(std::string::npos, missing.err.find("none.obj")) << missing.err;
   EXPECT_FALSE(exists(path("b.qmb")));

@@ -57,16 +57,15 @@ TEST_F(BindingFileCliTest, FilesOfOlderVersionsStillLoad) {
   std::vector<quil::test::LegacyArray> arrays(6);
   for (uint32_t i = 0; i < binding.baseCount(); ++i) {
     const PointCorrespondence& p = binding.points[i];
-    const uint32_t values[6] = {static_cast<uint32_t>(p.a), static_cast<uint32_t>(p.b),
-                                static_cast<uint32_t>(p.c), std::bit_cast<uint32_t>(p.wa),
+    const uint32_t values[6] = {static_cast<uint32_t>(p.a),    static_cast<uint32_t>(p.b),
+                                static_cast<uint32_t>(p.c),    std::bit_cast<uint32_t>(p.wa),
                                 std::bit_cast<uint32_t>(p.wb), std::bit_cast<uint32_t>(p.wc)};
     for (size_t k = 0; k < 6; ++k) arrays[k].push_back({i, values[k]});
   }
   for (const uint32_t version : {1u, 2u}) {
     const std::string name = "v" + std::to_string(version);
-    writeText(path(name + ".qmb"),
-              quil::test::legacyBindingBytes(version, binding.baseCount(), binding.targetCount, binding.meshKey,
-                                             arrays));
+    writeText(path(name + ".qmb"), quil::test::legacyBindingBytes(version, binding.baseCount(), binding.targetCount,
+                                                                  binding.meshKey, arrays));
     auto r = run(deformArgs(name + ".obj"), {"--binding", path(name + ".qmb"), "--host-log", path(name + ".log")});
     ASSERT_EQ(0, r.exitCode) << name << ": " << r.err;
     EXPECT_EQ(readText(path("made.obj")), readText(path(name + ".obj"))) << name;

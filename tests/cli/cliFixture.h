@@ -88,8 +88,8 @@ class CliFixture : public ::testing::Test {
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
   std::vector<std::string> deformArgs(const std::string& out = "out.obj") const {
-    return {QUIL_TOOL, "deform", "--base", path("base.obj"), "--pre", path("pre.obj"), "--target",
-            path("target.obj"), "--out", path(out)};
+    return {QUIL_TOOL,       "deform",   "--base",           path("base.obj"), "--pre",
+            path("pre.obj"), "--target", path("target.obj"), "--out",          path(out)};
   }
   std::vector<std::string> bindArgs(const std::string& binding = "b.qmb") const {
     return {QUIL_TOOL, "bind", "--base", path("base.obj"), "--pre", path("pre.obj"), "--binding", path(binding)};

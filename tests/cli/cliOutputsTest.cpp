@@ -97,7 +97,6 @@ class CliOutputsTest : public quil::test::CliFixture {
     }
     return names;
   }
-
 };
 
 std::string fillIn(const CliOutputsTest& t, std::string text) {
@@ -123,20 +122,34 @@ void put(CliOutputsTest* t, const char* name, const std::string& text) { writeTe
 
 const RefusedRun kRefusedRuns[] = {
     // Two outputs, or an output and an input, that are one file.
-    {"OutIsTheBinding", [](CliOutputsTest*) {}, {"--binding", "@/out.obj"},
+    {"OutIsTheBinding",
+     [](CliOutputsTest*) {},
+     {"--binding", "@/out.obj"},
      "--binding: @/out.obj is the same file as --out (@/out.obj)"},
-    {"OutIsTheHostLog", [](CliOutputsTest*) {}, {"--host-log", "@/out.obj"},
+    {"OutIsTheHostLog",
+     [](CliOutputsTest*) {},
+     {"--host-log", "@/out.obj"},
      "--host-log: @/out.obj is the same file as --out (@/out.obj)"},
-    {"DumpIsTheHostLog", [](CliOutputsTest*) {}, {"--dump-correspondence", "@/x", "--host-log", "@/sub/../x"},
+    {"DumpIsTheHostLog",
+     [](CliOutputsTest*) {},
+     {"--dump-correspondence", "@/x", "--host-log", "@/sub/../x"},
      "--host-log: @/sub/../x is the same file as --dump-correspondence (@/x)"},
-    {"OutIsTheBase", [](CliOutputsTest*) {}, {"--out", "@/base.obj"},
+    {"OutIsTheBase",
+     [](CliOutputsTest*) {},
+     {"--out", "@/base.obj"},
      "--out: @/base.obj is also the input --base (@/base.obj)"},
-    {"OutLinksToThePre", [](CliOutputsTest* t) { symlink("pre.obj", t->path("link.obj").c_str()); },
-     {"--out", "@/link.obj"}, "--out: @/link.obj is also the input --pre (@/pre.obj)"},
-    {"OutIsTheBindingRead", [](CliOutputsTest* t) { put(t, "b.qmb", "QUILBIND garbage"); },
-     {"--binding", "@/b.qmb", "--out", "@/b.qmb"}, "--out: @/b.qmb is also the input --binding (@/b.qmb)"},
-    {"OutIsTheWeights", [](CliOutputsTest* t) { put(t, "w.txt", "1\n"); },
-     {"--weights", "@/w.txt", "--host-log", "@/w.txt"}, "--host-log: @/w.txt is also the input --weights (@/w.txt)"},
+    {"OutLinksToThePre",
+     [](CliOutputsTest* t) { symlink("pre.obj", t->path("link.obj").c_str()); },
+     {"--out", "@/link.obj"},
+     "--out: @/link.obj is also the input --pre (@/pre.obj)"},
+    {"OutIsTheBindingRead",
+     [](CliOutputsTest* t) { put(t, "b.qmb", "QUILBIND garbage"); },
+     {"--binding", "@/b.qmb", "--out", "@/b.qmb"},
+     "--out: @/b.qmb is also the input --binding (@/b.qmb)"},
+    {"OutIsTheWeights",
+     [](CliOutputsTest* t) { put(t, "w.txt", "1\n"); },
+     {"--weights", "@/w.txt", "--host-log", "@/w.txt"},
+     "--host-log: @/w.txt is also the input --weights (@/w.txt)"},
     {"FramesOverTheirTargets",
      [](CliOutputsTest* t) {
        put(t, "t.1.obj", gridObj(6, 0.5, true));
@@ -144,20 +157,37 @@ const RefusedRun kRefusedRuns[] = {
      },
      {"--frames", "1:2", "--target", "@/t.%d.obj", "--out", "@/t.%d.obj"},
      "--out: @/t.1.obj is also the input --target (@/t.1.obj)"},
-    {"FrameIsTheBinding", [](CliOutputsTest* t) { put(t, "t.1.obj", gridObj(6, 0.5, true)); put(t, "t.2.obj", gridObj(6, 0.5, true)); },
+    {"FrameIsTheBinding",
+     [](CliOutputsTest* t) {
+       put(t, "t.1.obj", gridObj(6, 0.5, true));
+       put(t, "t.2.obj", gridObj(6, 0.5, true));
+     },
      {"--frames", "1:2", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj", "--binding", "@/o.2.obj"},
      "--binding: @/o.2.obj is the same file as --out (@/o.2.obj)"},
     // Outputs that could not be committed, found before any input is read.
-    {"OutIntoAMissingDirectory", [](CliOutputsTest* t) { put(t, "base.obj", "not a mesh\n"); },
-     {"--out", "@/missing/out.obj"}, "--out: directory @/missing does not exist"},
-    {"BindingIntoAMissingDirectory", [](CliOutputsTest*) {}, {"--binding", "@/missing/b.qmb"},
+    {"OutIntoAMissingDirectory",
+     [](CliOutputsTest* t) { put(t, "base.obj", "not a mesh\n"); },
+     {"--out", "@/missing/out.obj"},
+     "--out: directory @/missing does not exist"},
+    {"BindingIntoAMissingDirectory",
+     [](CliOutputsTest*) {},
+     {"--binding", "@/missing/b.qmb"},
      "--binding: directory @/missing does not exist"},
-    {"HostLogIntoAMissingDirectory", [](CliOutputsTest*) {}, {"--host-log", "@/missing/log"},
+    {"HostLogIntoAMissingDirectory",
+     [](CliOutputsTest*) {},
+     {"--host-log", "@/missing/log"},
      "--host-log: directory @/missing does not exist"},
-    {"FrameIntoAMissingDirectory", [](CliOutputsTest* t) { put(t, "t.1.obj", gridObj(6, 0.5, true)); put(t, "t.2.obj", gridObj(6, 0.5, true)); },
-     {"--frames", "1:2", "--target", "@/t.%d.obj", "--out", "@/%d/o.obj"}, "--out: directory @/1 does not exist"},
+    {"FrameIntoAMissingDirectory",
+     [](CliOutputsTest* t) {
+       put(t, "t.1.obj", gridObj(6, 0.5, true));
+       put(t, "t.2.obj", gridObj(6, 0.5, true));
+     },
+     {"--frames", "1:2", "--target", "@/t.%d.obj", "--out", "@/%d/o.obj"},
+     "--out: directory @/1 does not exist"},
     {"OutIntoAFile", [](CliOutputsTest*) {}, {"--out", "@/base.obj/out.obj"}, "--out: @/base.obj is not a directory"},
-    {"OutIsADirectory", [](CliOutputsTest* t) { mkdir(t->path("out.obj").c_str(), 0755); }, {"--binding", "@/b.qmb"},
+    {"OutIsADirectory",
+     [](CliOutputsTest* t) { mkdir(t->path("out.obj").c_str(), 0755); },
+     {"--binding", "@/b.qmb"},
      "--out: @/out.obj is a directory"},
     {"LaterFrameIsADirectory",
      [](CliOutputsTest* t) {
@@ -169,13 +199,19 @@ const RefusedRun kRefusedRuns[] = {
     // Inputs that are not files to read.
     {"EndlessDevice", [](CliOutputsTest*) {}, {"--base", "/dev/zero"}, "/dev/zero: is a device, not a file"},
     {"DirectoryAsInput", [](CliOutputsTest*) {}, {"--pre", "@"}, "@: is a directory"},
-    {"InputPastTheLimit", [](CliOutputsTest*) {}, {"--max-input-size", "1K"},
+    {"InputPastTheLimit",
+     [](CliOutputsTest*) {},
+     {"--max-input-size", "1K"},
      "@/base.obj: file too large (more than 1024 bytes; see --max-input-size)"},
     {"BadLimit", [](CliOutputsTest*) {}, {"--max-input-size", "lots"}, "--max-input-size"},
-    {"NulBytesAfterAValidMesh", [](CliOutputsTest* t) { put(t, "base.obj", gridObj(9, 0.0) + std::string(100000, '\0')); },
-     {}, "@/base.obj:"},
-    {"RepeatedWeightIndex", [](CliOutputsTest* t) { put(t, "w.txt", "# group\n0 1\n5 0.5\n0 1\n"); },
-     {"--weights", "@/w.txt"}, "@/w.txt:4: vertex 0 is listed twice (first on line 2)"},
+    {"NulBytesAfterAValidMesh",
+     [](CliOutputsTest* t) { put(t, "base.obj", gridObj(9, 0.0) + std::string(100000, '\0')); },
+     {},
+     "@/base.obj:"},
+    {"RepeatedWeightIndex",
+     [](CliOutputsTest* t) { put(t, "w.txt", "# group\n0 1\n5 0.5\n0 1\n"); },
+     {"--weights", "@/w.txt"},
+     "@/w.txt:4: vertex 0 is listed twice (first on line 2)"},
 };
 
 TEST_P(CliRefusedRunTest, IsRefusedWithOneLineAndWritesNothing) {
@@ -202,7 +238,8 @@ TEST_F(CliOutputsTest, NulBytesAreNamedByFileAndLine) {
   auto r = runProcess(deformArgs());
   const auto lines = std::count(mesh.begin(), mesh.end(), '\n');
   EXPECT_NE(std::string::npos,
-            r.err.find(path("base.obj") + ":" + std::to_string(lines + 1) + ": line holds NUL bytes")) << r.err;
+            r.err.find(path("base.obj") + ":" + std::to_string(lines + 1) + ": line holds NUL bytes"))
+      << r.err;
 }
 
 TEST_F(CliOutputsTest, ExistingOutKeepsItsPermissionBits) {
@@ -267,9 +304,9 @@ TEST_F(CliOutputsTest, OutIsCommittedBeforeTheBinding) {
 TEST_F(CliOutputsTest, PipesAreReadAsFiles) {
   const std::string tool = QUIL_TOOL;
   auto r = runProcess({"/bin/bash", "-c",
-                       "cat " + quoted(path("base.obj")) + " | " + quoted(tool) + " deform --base /dev/stdin --pre <(cat " +
-                           quoted(path("pre.obj")) + ") --target " + quoted(path("target.obj")) + " --out " +
-                           quoted(path("piped.obj"))});
+                       "cat " + quoted(path("base.obj")) + " | " + quoted(tool) +
+                           " deform --base /dev/stdin --pre <(cat " + quoted(path("pre.obj")) + ") --target " +
+                           quoted(path("target.obj")) + " --out " + quoted(path("piped.obj"))});
   ASSERT_EQ(0, r.exitCode) << r.err;
   auto direct = runProcess(deformArgs("direct.obj"));
   ASSERT_EQ(0, direct.exitCode) << direct.err;

@@ -18,9 +18,9 @@
 
 namespace {
 
+using quil::test::exists;
 using quil::test::readText;
 using quil::test::writeText;
-using quil::test::exists;
 
 /// A quad grid OBJ over UV [0,1]^2 with z = bump(u, v) and the lines exporters add.
 std::string gridObj(int n, double bump, bool triangles = false) {
@@ -66,10 +66,9 @@ class CliTest : public ::testing::Test {
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
  protected:
-
   std::vector<std::string> deformArgs(const std::string& out = "out.obj") const {
-    return {QUIL_TOOL, "deform", "--base", path("base.obj"), "--pre", path("pre.obj"), "--target",
-            path("target.obj"), "--out", path(out)};
+    return {QUIL_TOOL,       "deform",   "--base",           path("base.obj"), "--pre",
+            path("pre.obj"), "--target", path("target.obj"), "--out",          path(out)};
   }
 
   static ProcessResult run(std::vector<std::string> args, const std::vector<std::string>& more = {},
@@ -110,7 +109,8 @@ TEST_F(CliTest, BothApiLevelsGiveTheSameResult) {
 
 TEST_F(CliTest, ReferenceAndFastSearchAgree) {
   auto fast = run(deformArgs("fast.obj"), {"--dump-correspondence", path("fast.csv")});
-  auto reference = run(deformArgs("reference.obj"), {"--search", "reference", "--dump-correspondence", path("ref.csv")});
+  auto reference =
+      run(deformArgs("reference.obj"), {"--search", "reference", "--dump-correspondence", path("ref.csv")});
   ASSERT_EQ(0, fast.exitCode) << fast.err;
   ASSERT_EQ(0, reference.exitCode) << reference.err;
   EXPECT_EQ(readText(path("ref.csv")), readText(path("fast.csv")));
@@ -184,8 +184,8 @@ TEST_F(CliTest, CorrespondenceDumpHasOneRowPerPoint) {
 }
 
 TEST_F(CliTest, HelpAndVersion) {
-  for (std::vector<std::string> args : {std::vector<std::string>{QUIL_TOOL, "--help"},
-                                        std::vector<std::string>{QUIL_TOOL, "deform", "--help"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{QUIL_TOOL, "--help"}, std::vector<std::string>{QUIL_TOOL, "deform", "--help"}}) {
     auto r = runProcess(args);
     EXPECT_EQ(0, r.exitCode);
     EXPECT_NE(std::string::npos, r.out.find("--binding")) << args.back();
@@ -218,11 +218,16 @@ const BadInput kBadInputs[] = {
     {"EmptyObj", [](CliTest* t) { put(t, "base.obj", "# nothing\n"); }, {}, "base.obj"},
     {"IndexOutOfRange", [](CliTest* t) { put(t, "base.obj", gridObj(3, 0) + "f 1/1 2/2 99/3\n"); }, {}, "base.obj:"},
     {"NotANumber", [](CliTest* t) { put(t, "pre.obj", "v 0 x 0\n" + gridObj(6, 0, true)); }, {}, "pre.obj:1"},
-    {"NanCoordinate", [](CliTest* t) { put(t, "target.obj", "v 0 nan 0\n" + gridObj(6, 0, true)); }, {}, "target.obj:1"},
+    {"NanCoordinate",
+     [](CliTest* t) { put(t, "target.obj", "v 0 nan 0\n" + gridObj(6, 0, true)); },
+     {},
+     "target.obj:1"},
     {"InfiniteCoordinate", [](CliTest* t) { put(t, "base.obj", "v 0 0 inf\n" + gridObj(9, 0)); }, {}, "base.obj:1"},
     {"FaceOfTwoCorners", [](CliTest* t) { put(t, "base.obj", gridObj(3, 0) + "f 1/1 2/2\n"); }, {}, "base.obj:"},
-    {"NormalIndexOutOfRange", [](CliTest* t) { put(t, "pre.obj", gridObj(6, 0, true) + "f 1/1/9 2/2/1 3/3/1\n"); },
-     {}, "pre.obj:"},
+    {"NormalIndexOutOfRange",
+     [](CliTest* t) { put(t, "pre.obj", gridObj(6, 0, true) + "f 1/1/9 2/2/1 3/3/1\n"); },
+     {},
+     "pre.obj:"},
     {"NoUvs", [](CliTest* t) { put(t, "target.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }, {}, "target.obj"},
     {"PreTargetCountsDiffer", [](CliTest* t) { put(t, "target.obj", gridObj(5, 0, true)); }, {}, "same vertices"},
     {"WeightsWrongCount", [](CliTest* t) { put(t, "w.txt", "1\n0.5\n"); }, {"--weights", "@/w.txt"}, "w.txt"},
@@ -230,9 +235,9 @@ const BadInput kBadInputs[] = {
     {"GarbledBinding", [](CliTest* t) { put(t, "b.qmb", "QUILBIND garbage"); }, {"--binding", "@/b.qmb"}, "b.qmb"},
     {"TruncatedBinding",
      [](CliTest* t) {
-       auto made = runProcess({QUIL_TOOL, "deform", "--base", t->path("base.obj"), "--pre", t->path("pre.obj"),
-                               "--target", t->path("target.obj"), "--out", t->path("made.obj"), "--binding",
-                               t->path("b.qmb")});
+       auto made =
+           runProcess({QUIL_TOOL, "deform", "--base", t->path("base.obj"), "--pre", t->path("pre.obj"), "--target",
+                       t->path("target.obj"), "--out", t->path("made.obj"), "--binding", t->path("b.qmb")});
        std::string bytes = readText(t->path("b.qmb"));
        put(t, "b.qmb", bytes.substr(0, bytes.size() / 2));
      },

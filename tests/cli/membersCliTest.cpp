@@ -17,10 +17,10 @@
 
 namespace {
 
-using quil::test::readText;
-using quil::test::writeText;
 using quil::test::exists;
+using quil::test::readText;
 using quil::test::vertexLines;
+using quil::test::writeText;
 
 /// A quad grid OBJ of (n+1)^2 vertices over UV [0,1]^2 with z = bump(u, v).
 std::string gridObj(int n, double bump) {
@@ -43,7 +43,6 @@ std::string gridObj(int n, double bump) {
   return o.str();
 }
 
-
 class MembersCliTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,9 +57,9 @@ class MembersCliTest : public testing::Test {
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
   ProcessResult deform(const std::string& out, const std::vector<std::string>& more = {}) const {
-    std::vector<std::string> args = {QUIL_TOOL,          "deform", "--base", path("base.obj"), "--pre",
-                                     path("pre.obj"),    "--target", path("target.obj"), "--out", path(out),
-                                     "--absolute"};
+    std::vector<std::string> args = {QUIL_TOOL, "deform",        "--base",    path("base.obj"),
+                                     "--pre",   path("pre.obj"), "--target",  path("target.obj"),
+                                     "--out",   path(out),       "--absolute"};
     args.insert(args.end(), more.begin(), more.end());
     return runProcess(args);
   }
@@ -147,8 +146,7 @@ TEST_F(MembersCliTest, MissingFileIsRefused) {
 
 TEST_F(MembersCliTest, BindingKeepsNonMembersUnboundAndReloads) {
   writeText(path("members.txt"), "88\n44\n11\n57\n");
-  const ProcessResult first =
-      deform("first.obj", {"--members", path("members.txt"), "--binding", path("set.qmb")});
+  const ProcessResult first = deform("first.obj", {"--members", path("members.txt"), "--binding", path("set.qmb")});
   ASSERT_EQ(0, first.exitCode) << first.err;
   quil::io::StoredBinding binding;
   std::string error;
@@ -160,8 +158,8 @@ TEST_F(MembersCliTest, BindingKeepsNonMembersUnboundAndReloads) {
   }
 
   // Reloaded with the same set: no search, the same result.
-  const ProcessResult again = deform("again.obj", {"--members", path("members.txt"), "--binding", path("set.qmb"),
-                                                   "--host-log", path("again.log")});
+  const ProcessResult again = deform(
+      "again.obj", {"--members", path("members.txt"), "--binding", path("set.qmb"), "--host-log", path("again.log")});
   ASSERT_EQ(0, again.exitCode) << again.err;
   EXPECT_EQ(readText(path("first.obj")), readText(path("again.obj")));
   EXPECT_EQ(std::string::npos, readText(path("again.log")).find("progress:"));

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 
-
 ProcessResult runProcess(const std::vector<std::string>& argv, bool onTerminal) {
   ProcessResult result;
   int outPipe[2], errPipe[2] = {-1, -1};

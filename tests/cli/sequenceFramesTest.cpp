@@ -60,8 +60,8 @@ TEST_F(SequenceFramesTest, EachFrameWritesWhatARunOfItAloneWrites) {
   writeText(path("t.2.obj"), grid(7, 0.6, "# frame 2, exported again", "  "));
   writeText(path("t.3.obj"), grid(7, -0.4));
   writeText(path("t.4.obj"), grid(7, 1.25));
-  const std::vector<std::string> common = {QUIL_TOOL, "deform", "--quiet", "--base", path("base.obj"), "--pre",
-                                           path("pre.obj"), "--binding", path("b.qmb")};
+  const std::vector<std::string> common = {QUIL_TOOL, "deform",        "--quiet",   "--base",     path("base.obj"),
+                                           "--pre",   path("pre.obj"), "--binding", path("b.qmb")};
   auto with = [&](std::vector<std::string> more) {
     std::vector<std::string> args = common;
     args.insert(args.end(), more.begin(), more.end());

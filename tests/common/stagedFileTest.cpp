@@ -22,24 +22,21 @@ namespace {
 
 using quil::common::StagedFile;
 
-std::string contentOf(const std::string& path)
-{
+std::string contentOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-mode_t modeOf(const std::string& path)
-{
+mode_t modeOf(const std::string& path) {
   struct stat info {};
   EXPECT_EQ(0, ::stat(path.c_str(), &info)) << path;
   return info.st_mode & 07777;
 }
 
 // A process id that is not running: a child that has ended and been reaped.
-pid_t endedProcess()
-{
+pid_t endedProcess() {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   int status = 0;
@@ -47,13 +44,11 @@ pid_t endedProcess()
   return child;
 }
 
-std::string leftover(const std::string& destination, const std::string& host, pid_t pid, const char* suffix)
-{
+std::string leftover(const std::string& destination, const std::string& host, pid_t pid, const char* suffix) {
   return "." + destination + "@" + host + "." + std::to_string(pid) + ".Ab12Cd" + suffix;
 }
 
-TEST(StagedFileTest, ChunksLandInOrderOnlyAtCommit)
-{
+TEST(StagedFileTest, ChunksLandInOrderOnlyAtCommit) {
   ScratchDir dir;
   const std::string path = dir.file("out.obj");
   std::ofstream(path) << "old\n";
@@ -70,8 +65,7 @@ TEST(StagedFileTest, ChunksLandInOrderOnlyAtCommit)
   EXPECT_EQ((std::vector<std::string>{"out.obj"}), dir.entries());
 }
 
-TEST(StagedFileTest, AbandonedOrDestroyedLeavesTheDestinationAsItWas)
-{
+TEST(StagedFileTest, AbandonedOrDestroyedLeavesTheDestinationAsItWas) {
   ScratchDir dir;
   const std::string path = dir.file("out.obj");
   std::ofstream(path) << "old\n";
@@ -89,8 +83,7 @@ TEST(StagedFileTest, AbandonedOrDestroyedLeavesTheDestinationAsItWas)
   EXPECT_EQ((std::vector<std::string>{"out.obj"}), dir.entries());
 }
 
-TEST(StagedFileTest, StagedNameCarriesHostAndProcess)
-{
+TEST(StagedFileTest, StagedNameCarriesHostAndProcess) {
   ScratchDir dir;
   StagedFile file;
   std::string error;
@@ -103,8 +96,7 @@ TEST(StagedFileTest, StagedNameCarriesHostAndProcess)
 
 // Two runs writing one destination at once: each commits its own bytes, and neither's cleanup
 // touches the other's file.
-TEST(StagedFileTest, TwoWritersOfOneDestinationKeepTheirOwnFiles)
-{
+TEST(StagedFileTest, TwoWritersOfOneDestinationKeepTheirOwnFiles) {
   ScratchDir dir;
   const std::string path = dir.file("b.qmb");
   StagedFile first, second;
@@ -129,8 +121,7 @@ TEST(StagedFileTest, TwoWritersOfOneDestinationKeepTheirOwnFiles)
   EXPECT_EQ((std::vector<std::string>{"b.qmb"}), dir.entries());
 }
 
-TEST(StagedFileTest, ExistingFileKeepsItsPermissionBits)
-{
+TEST(StagedFileTest, ExistingFileKeepsItsPermissionBits) {
   ScratchDir dir;
   const std::string path = dir.file("out.obj");
   std::ofstream(path) << "old\n";
@@ -163,8 +154,7 @@ const LinkCase kLinkCases[] = {
 
 class StagedFileLinkTest : public testing::TestWithParam<LinkCase> {};
 
-TEST_P(StagedFileLinkTest, SymbolicLinkIsWrittenThrough)
-{
+TEST_P(StagedFileLinkTest, SymbolicLinkIsWrittenThrough) {
   const LinkCase& c = GetParam();
   ScratchDir dir;
   std::filesystem::create_directory(dir.file("sub"));
@@ -182,8 +172,7 @@ TEST_P(StagedFileLinkTest, SymbolicLinkIsWrittenThrough)
 INSTANTIATE_TEST_SUITE_P(Links, StagedFileLinkTest, testing::ValuesIn(kLinkCases),
                          [](const testing::TestParamInfo<LinkCase>& test) { return std::string(test.param.name); });
 
-TEST(StagedFileTest, LinkLoopIsReported)
-{
+TEST(StagedFileTest, LinkLoopIsReported) {
   ScratchDir dir;
   ASSERT_EQ(0, ::symlink("b", dir.file("a").c_str()));
   ASSERT_EQ(0, ::symlink("a", dir.file("b").c_str()));
@@ -195,8 +184,7 @@ TEST(StagedFileTest, LinkLoopIsReported)
 
 // Only files of this host and of processes that have ended are leftovers; others may be in use.
 // The directory is looked through once, for every destination in it.
-TEST(StagedFileTest, OpeningRemovesDeadLeftoversOfThisHostOnly)
-{
+TEST(StagedFileTest, OpeningRemovesDeadLeftoversOfThisHostOnly) {
   ScratchDir dir;
   const std::string host = quil::common::stagedHostName();
   const pid_t ended = endedProcess();
@@ -219,8 +207,7 @@ class StagedFileSignalTest : public testing::TestWithParam<int> {};
 
 // The child holds staged files (one path longer than usual, and slots reused after commits) and
 // waits; the signal must leave no staged file and end the child by that signal.
-TEST_P(StagedFileSignalTest, TerminatingSignalRemovesStagedFiles)
-{
+TEST_P(StagedFileSignalTest, TerminatingSignalRemovesStagedFiles) {
   ScratchDir dir;
   const std::string deep = dir.file(std::string(200, 'd'));
   std::filesystem::create_directory(deep);

@@ -37,14 +37,12 @@ const NameCase kNameCases[] = {
 
 class StagedNameTest : public testing::TestWithParam<NameCase> {};
 
-TEST_P(StagedNameTest, TellsTheWritingProcess)
-{
+TEST_P(StagedNameTest, TellsTheWritingProcess) {
   EXPECT_EQ(GetParam().process, stagedNameProcess(GetParam().entry, stagedPrefix("out.obj", "box.lan")));
 }
 
 // Leftovers are found for every destination of a directory at once; "OtherDestination" is one too.
-TEST_P(StagedNameTest, TellsTheWritingProcessOfThisHostForAnyDestination)
-{
+TEST_P(StagedNameTest, TellsTheWritingProcessOfThisHostForAnyDestination) {
   const std::string entry = GetParam().entry;
   const pid_t expected = entry.starts_with(".out.obj2@box.lan.") ? 4242 : GetParam().process;
   EXPECT_EQ(expected, quil::common::stagedNameProcessOfHost(entry, "box.lan"));
@@ -53,8 +51,7 @@ TEST_P(StagedNameTest, TellsTheWritingProcessOfThisHostForAnyDestination)
 INSTANTIATE_TEST_SUITE_P(Entries, StagedNameTest, testing::ValuesIn(kNameCases),
                          [](const testing::TestParamInfo<NameCase>& test) { return std::string(test.param.name); });
 
-TEST(StagedPrefixTest, LongNameIsShortenedToFitADirectoryEntry)
-{
+TEST(StagedPrefixTest, LongNameIsShortenedToFitADirectoryEntry) {
   const std::string host(64, 'h');
   const std::string prefix = stagedPrefix(std::string(255, 'n'), host);
   // The rest: the pid (up to 10 digits), '.', 6 random characters and the suffix.
@@ -62,11 +59,11 @@ TEST(StagedPrefixTest, LongNameIsShortenedToFitADirectoryEntry)
   EXPECT_TRUE(prefix.ends_with("@" + host + "."));
 }
 
-TEST(StagedHostNameTest, HoldsOnlyCharactersSafeInAFileName)
-{
+TEST(StagedHostNameTest, HoldsOnlyCharactersSafeInAFileName) {
   const std::string host = quil::common::stagedHostName();
   ASSERT_FALSE(host.empty());
-  EXPECT_EQ(std::string::npos, host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_."));
+  EXPECT_EQ(std::string::npos,
+            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_."));
   EXPECT_EQ(std::string::npos, host.find('@'));
 }
 

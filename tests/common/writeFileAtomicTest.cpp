@@ -16,16 +16,14 @@ namespace {
 
 using quil::common::writeFileAtomic;
 
-std::string contentOf(const std::string& path)
-{
+std::string contentOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
-TEST(WriteFileAtomicTest, ContentLandsAndNoStagedFileIsLeft)
-{
+TEST(WriteFileAtomicTest, ContentLandsAndNoStagedFileIsLeft) {
   ScratchDir dir;
   const std::string path = dir.file("out.obj");
   const std::string content("v 1 2 3\r\n\0binary\xff", 17);
@@ -35,8 +33,7 @@ TEST(WriteFileAtomicTest, ContentLandsAndNoStagedFileIsLeft)
   EXPECT_EQ((std::vector<std::string>{"out.obj"}), dir.entries());
 }
 
-TEST(WriteFileAtomicTest, ReplacesExistingFile)
-{
+TEST(WriteFileAtomicTest, ReplacesExistingFile) {
   ScratchDir dir;
   const std::string path = dir.file("out.obj");
   std::ofstream(path) << "a much longer old content that must disappear entirely\n";
@@ -46,16 +43,14 @@ TEST(WriteFileAtomicTest, ReplacesExistingFile)
   EXPECT_EQ((std::vector<std::string>{"out.obj"}), dir.entries());
 }
 
-TEST(WriteFileAtomicTest, EmptyContent)
-{
+TEST(WriteFileAtomicTest, EmptyContent) {
   ScratchDir dir;
   std::string error;
   ASSERT_TRUE(writeFileAtomic(dir.file("empty"), "", error)) << error;
   EXPECT_EQ("", contentOf(dir.file("empty")));
 }
 
-TEST(WriteFileAtomicTest, ModeFollowsUmask)
-{
+TEST(WriteFileAtomicTest, ModeFollowsUmask) {
   ScratchDir dir;
   const mode_t previous = ::umask(027);
   std::string error;
@@ -67,8 +62,7 @@ TEST(WriteFileAtomicTest, ModeFollowsUmask)
   EXPECT_EQ(static_cast<mode_t>(0640), info.st_mode & 0777);
 }
 
-TEST(WriteFileAtomicTest, MissingDirectoryIsReportedAndLeavesNothing)
-{
+TEST(WriteFileAtomicTest, MissingDirectoryIsReportedAndLeavesNothing) {
   ScratchDir dir;
   const std::string path = dir.file("missing/out.obj");
   std::string error;
@@ -77,8 +71,7 @@ TEST(WriteFileAtomicTest, MissingDirectoryIsReportedAndLeavesNothing)
   EXPECT_TRUE(dir.entries().empty());
 }
 
-TEST(WriteFileAtomicTest, DirectoryInTheWayIsReportedAndLeavesNoStagedFile)
-{
+TEST(WriteFileAtomicTest, DirectoryInTheWayIsReportedAndLeavesNoStagedFile) {
   ScratchDir dir;
   const std::string path = dir.file("taken");
   std::filesystem::create_directory(path);
@@ -88,8 +81,7 @@ TEST(WriteFileAtomicTest, DirectoryInTheWayIsReportedAndLeavesNoStagedFile)
   EXPECT_EQ((std::vector<std::string>{"taken"}), dir.entries());
 }
 
-TEST(WriteFileAtomicTest, PathEndingInSlashIsRefused)
-{
+TEST(WriteFileAtomicTest, PathEndingInSlashIsRefused) {
   ScratchDir dir;
   std::string error;
   EXPECT_FALSE(writeFileAtomic(dir.path() + "/", "x", error));

@@ -92,7 +92,7 @@ EqualityScene stackedUvs() {
     uvOf.push_back(static_cast<int32_t>(target.size() - 1));
   }
   UvList points;
-  const float spots[][2] = {{0.5f, 0.5f}, {0.25f, 0.75f}, {0.0f, 0.0f}, {0.125f, 0.125f},
+  const float spots[][2] = {{0.5f, 0.5f}, {0.25f, 0.75f}, {0.0f, 0.0f},  {0.125f, 0.125f},
                             {0.3f, 0.6f}, {1.0f, 1.0f},   {0.5f, 0.25f}, {2.0f, 2.0f}};
   for (const auto& s : spots) points.add(s[0], s[1]);
   std::vector<int32_t> pointUv;
@@ -104,9 +104,8 @@ EqualityScene stackedUvs() {
 EqualityScene farOutside() {
   std::mt19937 rng(40);
   UvList points;
-  const float spots[][2] = {{20000.0f, 0.0f}, {0.0f, -20000.0f}, {9999.0f, 0.5f}, {1e30f, 1e30f},
-                            {-1e20f, 3.0f},   {5.0f, 5.0f},      {-30.0f, 2.0f},  {1e-30f, -1e-30f},
-                            {10000.5f, 0.5f}};
+  const float spots[][2] = {{20000.0f, 0.0f}, {0.0f, -20000.0f}, {9999.0f, 0.5f},   {1e30f, 1e30f},  {-1e20f, 3.0f},
+                            {5.0f, 5.0f},     {-30.0f, 2.0f},    {1e-30f, -1e-30f}, {10000.5f, 0.5f}};
   while (points.size() < kDeformed) {
     if (points.size() % 3 == 0) {
       const auto& s = spots[points.size() / 3 % std::size(spots)];
@@ -182,8 +181,8 @@ EqualityScene distanceOf1000() {
   target.add(-1000.0f, -3000.0f);
   std::mt19937 rng(70);
   UvList points;
-  const float spots[][2] = {{600.0f, 800.0f}, {-600.0f, -800.0f}, {800.0f, 600.0f}, {600.0f, -800.0f},
-                            {-800.0f, 0.0f},  {0.0f, 1000.0f},    {1000.0f, 0.0f},  {600.0f, 2400.0f},
+  const float spots[][2] = {{600.0f, 800.0f},   {-600.0f, -800.0f}, {800.0f, 600.0f}, {600.0f, -800.0f},
+                            {-800.0f, 0.0f},    {0.0f, 1000.0f},    {1000.0f, 0.0f},  {600.0f, 2400.0f},
                             {5000.0f, 5000.0f}, {-1000.0f, 7000.0f}};
   while (points.size() < kDeformed) {
     if (points.size() % 2 == 0) {

@@ -51,8 +51,8 @@ void compare(const std::string& what, const std::vector<T>& fast, const std::vec
              std::string& report) {
   const size_t i = firstMismatch(fast, reference);
   if (i >= std::max(fast.size(), reference.size())) return;
-  report += what + " [" + std::to_string(i) + "]: fast " + describe(fast, i) + ", reference " +
-            describe(reference, i) + "\n";
+  report +=
+      what + " [" + std::to_string(i) + "]: fast " + describe(fast, i) + ", reference " + describe(reference, i) + "\n";
 }
 
 }  // namespace
@@ -65,10 +65,9 @@ std::string firstDifference(const ModuleRun& fast, const ModuleRun& reference) {
   compare("evaluation status", fast.statuses, reference.statuses, report);
   compare("transcript line", fast.lines, reference.lines, report);
   for (size_t k = 0; k < kStoredArrays.size(); ++k) {
-    compare(std::string(kStoredArrays[k]) + " logical index", fast.arrays[k].logical,
-            reference.arrays[k].logical, report);
-    compare(std::string(kStoredArrays[k]) + " value", fast.arrays[k].values, reference.arrays[k].values,
+    compare(std::string(kStoredArrays[k]) + " logical index", fast.arrays[k].logical, reference.arrays[k].logical,
             report);
+    compare(std::string(kStoredArrays[k]) + " value", fast.arrays[k].values, reference.arrays[k].values, report);
   }
   const size_t evaluations = std::max(fast.outputs.size(), reference.outputs.size());
   for (size_t e = 0; e < evaluations; ++e) {

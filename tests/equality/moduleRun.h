@@ -16,7 +16,7 @@ struct ArrayContents {
 };
 
 /// The six stored attributes, in this order.
-inline const std::array<const char*, 6> kStoredArrays = {"pointsA", "pointsB", "pointsC",
+inline const std::array<const char*, 6> kStoredArrays = {"pointsA",  "pointsB",  "pointsC",
                                                          "weightsA", "weightsB", "weightsC"};
 
 /// What a module left behind: the host transcript, the status of each evaluation, the stored

@@ -14,16 +14,11 @@ enum class Read { Bool, Short, Int, Float, Double };
 
 double read(const MDataHandle& handle, Read as) {
   switch (as) {
-    case Read::Bool:
-      return handle.asBool() ? 1.0 : 0.0;
-    case Read::Short:
-      return handle.asShort();
-    case Read::Int:
-      return handle.asInt();
-    case Read::Float:
-      return static_cast<double>(handle.asFloat());
-    case Read::Double:
-      return handle.asDouble();
+    case Read::Bool: return handle.asBool() ? 1.0 : 0.0;
+    case Read::Short: return handle.asShort();
+    case Read::Int: return handle.asInt();
+    case Read::Float: return static_cast<double>(handle.asFloat());
+    case Read::Double: return handle.asDouble();
   }
   return 0.0;
 }

@@ -139,11 +139,15 @@ class UnreadableModuleTest : public testing::TestWithParam<ModuleFileCase> {};
 TEST_P(UnreadableModuleTest, IsRefusedPromptly) {
   const std::string path = GetParam().path();
   bool loaded = true;
-  ASSERT_TRUE(endsWithin(std::chrono::seconds(20), [&] {
-    quilhost::Session session;
-    std::string error;
-    return session.loadModule(path, error) || error.empty();
-  }, loaded)) << "reading " << path << " did not end";
+  ASSERT_TRUE(endsWithin(
+      std::chrono::seconds(20),
+      [&] {
+        quilhost::Session session;
+        std::string error;
+        return session.loadModule(path, error) || error.empty();
+      },
+      loaded))
+      << "reading " << path << " did not end";
   EXPECT_FALSE(loaded);
   if (path.rfind(testing::TempDir(), 0) == 0 && path != testing::TempDir()) std::remove(path.c_str());
 }

@@ -141,9 +141,7 @@ TEST_P(BlendModeTest, PointsMoveAsTheModeSays) {
         expected.insert(expected.end(), t.begin(), t.end());
       }
       break;
-    case Expect::Unmoved:
-      expected = deformed.points;
-      break;
+    case Expect::Unmoved: expected = deformed.points; break;
   }
   EXPECT_EQ(expected, rig.session.outputPoints(rig.node, 0));
 }

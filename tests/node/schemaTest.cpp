@@ -156,7 +156,11 @@ const DirtyCase kDirtyCases[] = {
     {"SameTopo", [](Rig& r) { return r.session.setNumber(r.node, "sameTopo", 1.0); }, true},
     {"InputGeometry", [](Rig& r) { return r.session.setInputGeometry(r.node, 0, deformedThree(), r.error); }, true},
     {"Envelope", [](Rig& r) { return r.session.setNumber(r.node, "envelope", 0.5); }, true},
-    {"PaintedWeights", [](Rig& r) { return r.session.paintWeights(r.node, 0, {0.5f, 0.5f, 0.5f}); }, true},
+    {"PaintedWeights",
+     [](Rig& r) {
+       return r.session.paintWeights(r.node, 0, {0.5f, 0.5f, 0.5f});
+     },
+     true},
     {"PointsA", [](Rig& r) { return r.session.setElement(r.node, "pointsA", 0, 1.0); }, false},
     {"PointsB", [](Rig& r) { return r.session.setElement(r.node, "pointsB", 5, 1.0); }, false},
     {"PointsC", [](Rig& r) { return r.session.setElement(r.node, "pointsC", 0, 1.0); }, false},

@@ -36,9 +36,7 @@ std::vector<uint64_t> bits(const std::vector<double>& xs) {
   return out;
 }
 
-float uniform(std::mt19937& rng, float lo, float hi) {
-  return std::uniform_real_distribution<float>(lo, hi)(rng);
-}
+float uniform(std::mt19937& rng, float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
 
 int32_t below(std::mt19937& rng, std::size_t n) {
   return std::uniform_int_distribution<int32_t>(0, static_cast<int32_t>(n) - 1)(rng);
@@ -73,8 +71,7 @@ UvPosition uvOf(const Target& target, int32_t vertex) {
 
 // Points that make ties and edge cases likely: on vertices, on edges, at centroids, far away,
 // at exactly 1000.0 from a vertex, and not finite.
-std::vector<UvPosition> probePoints(const Target& target, std::mt19937& rng, int count, float lo,
-                                 float hi) {
+std::vector<UvPosition> probePoints(const Target& target, std::mt19937& rng, int count, float lo, float hi) {
   std::vector<UvPosition> points;
   const std::size_t n = target.vertexUvIndex.size();
   for (int i = 0; i < count; ++i) {
@@ -94,10 +91,9 @@ std::vector<UvPosition> probePoints(const Target& target, std::mt19937& rng, int
       default: points.push_back({a.u * 0.75f + b.u * 0.25f, a.v * 0.75f + b.v * 0.25f}); break;
     }
   }
-  const UvPosition far[] = {{hi + 5.0f, lo - 5.0f}, {1500.0f, 0.5f},   {0.5f, -999.0f},
-                         {9999.5f, 0.0f},        {20000.0f, 0.0f},  {-1e30f, 0.0f},
-                         {3e38f, -3e38f},        {kNaN, 0.5f},      {0.5f, kNaN},
-                         {kInf, 0.5f},           {0.5f, -kInf},     {kInf, kInf}};
+  const UvPosition far[] = {{hi + 5.0f, lo - 5.0f}, {1500.0f, 0.5f}, {0.5f, -999.0f}, {9999.5f, 0.0f},
+                            {20000.0f, 0.0f},       {-1e30f, 0.0f},  {3e38f, -3e38f}, {kNaN, 0.5f},
+                            {0.5f, kNaN},           {kInf, 0.5f},    {0.5f, -kInf},   {kInf, kInf}};
   points.insert(points.end(), std::begin(far), std::end(far));
   return points;
 }
@@ -125,8 +121,7 @@ std::vector<Scene> gridScenes() {
       // Every node, edge midpoint and cell centre of the grid: ties everywhere.
       for (int r = 0; r < 2 * size; ++r) {
         for (int c = 0; c < 2 * size; ++c) {
-          scene.points.push_back({static_cast<float>(c) * step * 0.5f,
-                                  static_cast<float>(r) * step * 0.5f});
+          scene.points.push_back({static_cast<float>(c) * step * 0.5f, static_cast<float>(r) * step * 0.5f});
         }
       }
       scenes.push_back(std::move(scene));
@@ -298,8 +293,7 @@ std::vector<Scene> largeScenes() {
       tiny.v.push_back(uniform(rng, -1.0f, 1.0f) * scale);
       tiny.vertexUvIndex.push_back(static_cast<int32_t>(k));
     }
-    scenes.push_back({std::move(tiny),
-                      {{0, 0}, {scale, 0}, {-0.3f * scale, 0.2f * scale}, {5.0f * scale, 0}}});
+    scenes.push_back({std::move(tiny), {{0, 0}, {scale, 0}, {-0.3f * scale, 0.2f * scale}, {5.0f * scale, 0}}});
   }
   return scenes;
 }
@@ -373,10 +367,11 @@ struct Family {
 void PrintTo(const Family& family, std::ostream* os) { *os << family.name; }
 
 const Family kFamilies[] = {
-    {"Random", &randomScenes},       {"Grid", &gridScenes},         {"Stacked", &stackedScenes},
-    {"NonFinite", &nonFiniteScenes}, {"Far", &farScenes},           {"ExactMark", &exactMarkScenes},
-    {"Udim", &udimScenes},           {"Extreme", &extremeScenes},   {"Large", &largeScenes},
-    {"DenseLattice", &denseLatticeScenes},
+    {"Random", &randomScenes},   {"Grid", &gridScenes},
+    {"Stacked", &stackedScenes}, {"NonFinite", &nonFiniteScenes},
+    {"Far", &farScenes},         {"ExactMark", &exactMarkScenes},
+    {"Udim", &udimScenes},       {"Extreme", &extremeScenes},
+    {"Large", &largeScenes},     {"DenseLattice", &denseLatticeScenes},
 };
 
 class SearchDifferentialTest : public testing::TestWithParam<Family> {};
@@ -393,9 +388,8 @@ TEST_P(SearchDifferentialTest, FastMatchesReference) {
     Evaluation actual;
     for (std::size_t i = 0; i < scene.points.size(); ++i) {
       const UvPosition p = scene.points[i];
-      SCOPED_TRACE(testing::Message() << "scene " << s << " (n "
-                                      << scene.target.vertexUvIndex.size() << "), point " << i
-                                      << " (" << p.u << ", " << p.v << ")");
+      SCOPED_TRACE(testing::Message() << "scene " << s << " (n " << scene.target.vertexUvIndex.size() << "), point "
+                                      << i << " (" << p.u << ", " << p.v << ")");
       const bool fill = i % 2 == 0;
       const int32_t index = static_cast<int32_t>(i);
       const SearchResult want = expected.find(*reference, p.u, p.v, index);
@@ -426,9 +420,7 @@ TEST_P(SearchDifferentialTest, FastMatchesReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedCases, SearchDifferentialTest, testing::ValuesIn(kFamilies),
-                         [](const testing::TestParamInfo<Family>& param) {
-                           return std::string(param.param.name);
-                         });
+                         [](const testing::TestParamInfo<Family>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace quil::test

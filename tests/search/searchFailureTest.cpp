@@ -26,8 +26,7 @@ TEST_P(SearchFailureTest, EmptyTargetFailsBeforeAnyTry) {
   Evaluation evaluation;
   expectFallback(0, evaluation.find(*search, 0.5f, 0.5f, 3));
   EXPECT_EQ(1u, evaluation.failureCount);
-  EXPECT_EQ((std::vector<std::string>{"Not inside---3-----at---0", "\nFails:  1"}),
-            evaluation.lines);
+  EXPECT_EQ((std::vector<std::string>{"Not inside---3-----at---0", "\nFails:  1"}), evaluation.lines);
   EXPECT_EQ(std::vector<int32_t>(50, 0), evaluation.scratch.candidates);
   EXPECT_EQ(std::vector<double>(50, 10000.0), evaluation.scratch.minDistances);
   EXPECT_TRUE(evaluation.scratch.uvDistances.empty());
@@ -79,15 +78,14 @@ TEST_P(SearchFailureTest, FailuresAreNumberedPerEvaluation) {
   first.find(*search, 0.25f, 0.25f, 5);
   first.find(*search, 0.5f, 0.5f, 6);
   EXPECT_EQ(2u, first.failureCount);
-  EXPECT_EQ((std::vector<std::string>{"Not inside---4-----at---50", "\nFails:  1",
-                                      "Not inside---6-----at---50", "\nFails:  2"}),
+  EXPECT_EQ((std::vector<std::string>{"Not inside---4-----at---50", "\nFails:  1", "Not inside---6-----at---50",
+                                      "\nFails:  2"}),
             first.lines);
   EXPECT_EQ("\nFails:  2", first.message);
 
   Evaluation second;
   second.find(*search, 0.5f, 0.5f, 4);
-  EXPECT_EQ((std::vector<std::string>{"Not inside---4-----at---50", "\nFails:  1"}),
-            second.lines);
+  EXPECT_EQ((std::vector<std::string>{"Not inside---4-----at---50", "\nFails:  1"}), second.lines);
 }
 
 TEST_P(SearchFailureTest, EmptyInfoSinkIsSkipped) {
@@ -97,17 +95,14 @@ TEST_P(SearchFailureTest, EmptyInfoSinkIsSkipped) {
   SearchScratch scratch;
   std::string message;
   uint32_t failureCount = 0;
-  const SearchResult result =
-      search->find(0.5f, 0.5f, 4, scratch, message, failureCount, InfoSink(), false);
+  const SearchResult result = search->find(0.5f, 0.5f, 4, scratch, message, failureCount, InfoSink(), false);
   EXPECT_FALSE(result.inside);
   EXPECT_EQ(1u, failureCount);
   EXPECT_EQ("\nFails:  1", message);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSearches, SearchFailureTest, testing::ValuesIn(kSearchKinds),
-                         [](const testing::TestParamInfo<SearchKind>& param) {
-                           return std::string(param.param.name);
-                         });
+                         [](const testing::TestParamInfo<SearchKind>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace quil::test

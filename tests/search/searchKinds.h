@@ -19,8 +19,7 @@ struct SearchKind {
 
 inline void PrintTo(const SearchKind& kind, std::ostream* os) { *os << kind.name; }
 
-inline const SearchKind kSearchKinds[] = {{"Reference", &makeReferenceSearch},
-                                          {"Fast", &makeFastSearch}};
+inline const SearchKind kSearchKinds[] = {{"Reference", &makeReferenceSearch}, {"Fast", &makeFastSearch}};
 
 /// Target tables: UV coordinates and the UV index of every vertex.
 struct Target {
@@ -45,11 +44,11 @@ struct Evaluation {
   uint32_t failureCount = 0;
   std::vector<std::string> lines;
 
-  SearchResult find(CorrespondenceSearch& search, float pointU, float pointV,
-                    int32_t currentIndex, bool fillDistances = true) {
-    return search.find(pointU, pointV, currentIndex, scratch, message, failureCount,
-                       [this](const std::string& line) { lines.push_back(line); },
-                       fillDistances);
+  SearchResult find(CorrespondenceSearch& search, float pointU, float pointV, int32_t currentIndex,
+                    bool fillDistances = true) {
+    return search.find(
+        pointU, pointV, currentIndex, scratch, message, failureCount,
+        [this](const std::string& line) { lines.push_back(line); }, fillDistances);
   }
 };
 

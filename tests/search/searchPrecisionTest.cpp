@@ -81,12 +81,11 @@ TEST_P(SearchPrecisionTest, KeepsSinglePrecision) {
   EXPECT_EQ(c.inside ? std::vector<std::string>{} : failure, evaluation.lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothSearches, SearchPrecisionTest,
-    testing::Combine(testing::ValuesIn(kSearchKinds), testing::ValuesIn(kPrecisionCases)),
-    [](const testing::TestParamInfo<SearchPrecisionTest::ParamType>& param) {
-      return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(BothSearches, SearchPrecisionTest,
+                         testing::Combine(testing::ValuesIn(kSearchKinds), testing::ValuesIn(kPrecisionCases)),
+                         [](const testing::TestParamInfo<SearchPrecisionTest::ParamType>& param) {
+                           return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
+                         });
 
 }  // namespace
 }  // namespace quil::test

@@ -37,8 +37,7 @@ constexpr std::size_t kLimitFlagAt = 24;
 constexpr std::size_t kLimitAt = 28;
 constexpr std::size_t kPointsAt = 44;
 
-StoredBinding smallBinding()
-{
+StoredBinding smallBinding() {
   StoredBinding binding;
   binding.targetCount = 4;
   binding.meshKey = 0x0807060504030201ull;
@@ -48,8 +47,7 @@ StoredBinding smallBinding()
   return binding;
 }
 
-StoredBinding largerBinding()
-{
+StoredBinding largerBinding() {
   StoredBinding binding;
   binding.targetCount = 70000;
   for (std::uint32_t i = 0; i < 5000; ++i) {
@@ -58,34 +56,30 @@ StoredBinding largerBinding()
     if (i % 7 == 3) {
       binding.points.push_back(PointCorrespondence{});
     } else {
-      binding.points.push_back({point, 69999 - point, 0, weight, 1.0f - weight,
-                                std::numeric_limits<float>::denorm_min()});
+      binding.points.push_back(
+          {point, 69999 - point, 0, weight, 1.0f - weight, std::numeric_limits<float>::denorm_min()});
     }
   }
   return binding;
 }
 
-std::string setU32(std::string bytes, std::size_t at, std::uint32_t value)
-{
+std::string setU32(std::string bytes, std::size_t at, std::uint32_t value) {
   for (std::size_t k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xffu);
   return bytes;
 }
 
-std::string setU64(std::string bytes, std::size_t at, std::uint64_t value)
-{
+std::string setU64(std::string bytes, std::size_t at, std::uint64_t value) {
   for (std::size_t k = 0; k < 8; ++k) bytes[at + k] = static_cast<char>((value >> (8 * k)) & 0xffu);
   return bytes;
 }
 
 // A version 3 file whose checksum fits its (edited) contents again.
-std::string resealed(std::string bytes)
-{
+std::string resealed(std::string bytes) {
   const std::size_t at = bytes.size() - 8;
   return setU64(bytes, at, XXH3_64bits(bytes.data(), at));
 }
 
-TEST(BindingFileTest, EncodesLittleEndianLayout)
-{
+TEST(BindingFileTest, EncodesLittleEndianLayout) {
   const std::string header(
       "\x51\x55\x49\x4c\x42\x49\x4e\x44\x03\x00\x00\x00\x03\x00\x00\x00"  // magic, version 3, 3 points
       "\x04\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00"                  // 4 targets, faces, limit given
@@ -104,16 +98,14 @@ TEST(BindingFileTest, EncodesLittleEndianLayout)
   EXPECT_EQ(resealed(bytes), bytes) << "XXH3 of everything before the checksum";
 }
 
-TEST(BindingFileTest, WithoutLimitTheDistanceIsZero)
-{
+TEST(BindingFileTest, WithoutLimitTheDistanceIsZero) {
   StoredBinding binding = smallBinding();
   binding.maxDistance.reset();
   const std::string bytes = encodeBinding(binding);
   EXPECT_EQ(std::string(12, '\0'), bytes.substr(kLimitFlagAt, 12));
 }
 
-TEST(BindingFileTest, RoundTrips)
-{
+TEST(BindingFileTest, RoundTrips) {
   StoredBinding nodeBinding = largerBinding();
   nodeBinding.method = BindingMethod::Node;
   StoredBinding zeroLimit = smallBinding();
@@ -126,16 +118,14 @@ TEST(BindingFileTest, RoundTrips)
   }
 }
 
-TEST(BindingFileTest, NegativeZeroWeightKeepsItsSign)
-{
+TEST(BindingFileTest, NegativeZeroWeightKeepsItsSign) {
   StoredBinding decoded;
   std::string error;
   ASSERT_TRUE(decodeBinding(encodeBinding(smallBinding()), decoded, error)) << error;
   EXPECT_TRUE(std::signbit(decoded.points[2].wb));
 }
 
-TEST(BindingFileTest, AnyUnboundFormIsWrittenAsTheOneUnboundEntry)
-{
+TEST(BindingFileTest, AnyUnboundFormIsWrittenAsTheOneUnboundEntry) {
   StoredBinding binding = smallBinding();
   binding.points[1] = {-1, 2, 3, 0.5f, kInf, 1.0f};
   StoredBinding decoded;
@@ -145,17 +135,15 @@ TEST(BindingFileTest, AnyUnboundFormIsWrittenAsTheOneUnboundEntry)
 }
 
 // Every file version, so that the refusals below hold for each reader.
-std::vector<std::string> everyVersion()
-{
+std::vector<std::string> everyVersion() {
   using quil::test::LegacyArray;
-  const std::vector<LegacyArray> arrays = {{{0, 1}, {2, 3}}, {{0, 0}}, {}, {{0, 0x3f000000u}, {2, 0xbf800000u}},
-                                           {{1, 0x3e800000u}}, {{2, 0x3f800000u}}};
+  const std::vector<LegacyArray> arrays = {
+      {{0, 1}, {2, 3}}, {{0, 0}}, {}, {{0, 0x3f000000u}, {2, 0xbf800000u}}, {{1, 0x3e800000u}}, {{2, 0x3f800000u}}};
   return {encodeBinding(smallBinding()), legacyBindingBytes(1, 3, 4, 0, arrays),
           legacyBindingBytes(2, 3, 4, 0x0807060504030201ull, arrays)};
 }
 
-TEST(BindingFileTest, RefusesEveryTruncation)
-{
+TEST(BindingFileTest, RefusesEveryTruncation) {
   for (const std::string& bytes : everyVersion()) {
     for (std::size_t length = 0; length < bytes.size(); ++length) {
       StoredBinding decoded = smallBinding();
@@ -167,8 +155,7 @@ TEST(BindingFileTest, RefusesEveryTruncation)
   }
 }
 
-TEST(BindingFileTest, RefusesEveryFlippedByte)
-{
+TEST(BindingFileTest, RefusesEveryFlippedByte) {
   for (const std::string& bytes : everyVersion()) {
     for (std::size_t at = 0; at < bytes.size(); ++at) {
       for (const unsigned mask : {0x01u, 0x80u, 0xffu}) {
@@ -182,8 +169,7 @@ TEST(BindingFileTest, RefusesEveryFlippedByte)
   }
 }
 
-TEST(BindingFileTest, ChecksumMismatchIsNamed)
-{
+TEST(BindingFileTest, ChecksumMismatchIsNamed) {
   std::string bytes = encodeBinding(smallBinding());
   bytes[kPointsAt + 4] ^= 0x01;
   StoredBinding decoded;
@@ -192,8 +178,7 @@ TEST(BindingFileTest, ChecksumMismatchIsNamed)
   EXPECT_EQ("binding file damaged (checksum mismatch)", error);
 }
 
-TEST(BindingFileTest, HugeDeclaredCountIsRefusedBeforeAllocating)
-{
+TEST(BindingFileTest, HugeDeclaredCountIsRefusedBeforeAllocating) {
   // Under the sanitizers an attempt to allocate room for this count would abort the test.
   const std::string bytes = setU32(encodeBinding(StoredBinding{}), kBaseCountAt, 0xffffffffu);
   StoredBinding decoded;
@@ -202,8 +187,7 @@ TEST(BindingFileTest, HugeDeclaredCountIsRefusedBeforeAllocating)
   EXPECT_EQ("binding file truncated: 4294967295 points declared, the file has room for 0", error);
 }
 
-TEST(BindingFileTest, ExtraBytesAreRefused)
-{
+TEST(BindingFileTest, ExtraBytesAreRefused) {
   const std::string bytes = encodeBinding(smallBinding()) + std::string(8, '\0');
   StoredBinding decoded;
   std::string error;
@@ -211,8 +195,7 @@ TEST(BindingFileTest, ExtraBytesAreRefused)
   EXPECT_EQ("binding file has 8 bytes more than its counts declare", error);
 }
 
-TEST(BindingFileTest, UnknownVersionIsRefused)
-{
+TEST(BindingFileTest, UnknownVersionIsRefused) {
   for (const std::uint32_t version : {0u, 4u, 0xffffffffu}) {
     const std::string bytes = setU32(encodeBinding(smallBinding()), kVersionAt, version);
     StoredBinding decoded;
@@ -222,10 +205,9 @@ TEST(BindingFileTest, UnknownVersionIsRefused)
   }
 }
 
-TEST(BindingFileTest, WrongMagicIsRefused)
-{
+TEST(BindingFileTest, WrongMagicIsRefused) {
   for (const std::string& bytes : {std::string("QUILBINX") + encodeBinding(smallBinding()).substr(8),
-                                  std::string("v 0 0 0\nv 1 0 0\n"), std::string("Q\0", 2)}) {
+                                   std::string("v 0 0 0\nv 1 0 0\n"), std::string("Q\0", 2)}) {
     StoredBinding decoded;
     std::string error;
     EXPECT_FALSE(decodeBinding(bytes, decoded, error));
@@ -242,24 +224,36 @@ struct ContentCase {
 // Names the case in test listings.
 void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 
-std::string withPoint(std::size_t k, PointCorrespondence p)
-{
+std::string withPoint(std::size_t k, PointCorrespondence p) {
   StoredBinding b = smallBinding();
   b.points[k] = p;
   return encodeBinding(b);
 }
 
 const ContentCase kContentCases[] = {
-    {"PointAtTargetCount", [] { return withPoint(0, {1, 4, 3, 0.5f, 0.25f, 0.25f}); },
+    {"PointAtTargetCount",
+     [] {
+       return withPoint(0, {1, 4, 3, 0.5f, 0.25f, 0.25f});
+     },
      "point 0: point 4 is outside [0, 4)"},
-    {"NegativePoint", [] { return withPoint(2, {0, 0, -1, 1.0f, 0.0f, 0.0f}); },
+    {"NegativePoint",
+     [] {
+       return withPoint(2, {0, 0, -1, 1.0f, 0.0f, 0.0f});
+     },
      "point 2: point -1 is outside [0, 4)"},
     {"BelowUnbound", [] { return resealed(setU32(encodeBinding(smallBinding()), kPointsAt, 0xfffffffeu)); },
      "point 0: point -2 is outside [0, 4)"},
-    {"NanWeight", [] { return withPoint(0, {1, 2, 3, 0.5f, kNan, 0.5f}); }, "point 0: weight is not finite"},
-    {"InfiniteWeight", [] { return withPoint(2, {1, 2, 3, 0.5f, 0.5f, -kInf}); }, "point 2: weight is not finite"},
-    {"UnboundWithIndex",
-     [] { return resealed(setU32(encodeBinding(smallBinding()), kPointsAt + 24 + 8, 2)); },
+    {"NanWeight",
+     [] {
+       return withPoint(0, {1, 2, 3, 0.5f, kNan, 0.5f});
+     },
+     "point 0: weight is not finite"},
+    {"InfiniteWeight",
+     [] {
+       return withPoint(2, {1, 2, 3, 0.5f, 0.5f, -kInf});
+     },
+     "point 2: weight is not finite"},
+    {"UnboundWithIndex", [] { return resealed(setU32(encodeBinding(smallBinding()), kPointsAt + 24 + 8, 2)); },
      "point 1: unbound point with data"},
     {"UnboundWithWeight",
      [] { return resealed(setU32(encodeBinding(smallBinding()), kPointsAt + 24 + 16, 0x3f800000u)); },
@@ -283,25 +277,41 @@ const ContentCase kContentCases[] = {
      },
      "binding file's maximum distance is damaged"},
     // Old files: the node's six arrays as elements.
-    {"LegacyRepeatedIndex", [] { return legacyBindingBytes(2, 3, 4, 1, {{{0, 1}, {0, 2}}}); },
+    {"LegacyRepeatedIndex",
+     [] {
+       return legacyBindingBytes(2, 3, 4, 1, {{{0, 1}, {0, 2}}});
+     },
      "pointsA element 1: logical index 0 does not follow 0"},
     {"LegacyDecreasingIndex",
-     [] { return legacyBindingBytes(2, 3, 4, 1, {{}, {}, {}, {}, {{2, 0x3f000000u}, {1, 0x3f000000u}}}); },
+     [] {
+       return legacyBindingBytes(2, 3, 4, 1, {{}, {}, {}, {}, {{2, 0x3f000000u}, {1, 0x3f000000u}}});
+     },
      "weightsB element 1: logical index 1 does not follow 2"},
-    {"LegacyIndexAtBaseCount", [] { return legacyBindingBytes(1, 3, 4, 0, {{}, {}, {{3, 0}}}); },
+    {"LegacyIndexAtBaseCount",
+     [] {
+       return legacyBindingBytes(1, 3, 4, 0, {{}, {}, {{3, 0}}});
+     },
      "pointsC element 0: logical index 3 is not below the base vertex count 3"},
-    {"LegacyPointAtTargetCount", [] { return legacyBindingBytes(2, 3, 4, 1, {{}, {{0, 4}}}); },
+    {"LegacyPointAtTargetCount",
+     [] {
+       return legacyBindingBytes(2, 3, 4, 1, {{}, {{0, 4}}});
+     },
      "pointsB element 0: point 4 is outside [0, 4)"},
-    {"LegacyNegativePoint", [] { return legacyBindingBytes(2, 3, 4, 1, {{{0, 1}, {1, 0xffffffffu}}}); },
+    {"LegacyNegativePoint",
+     [] {
+       return legacyBindingBytes(2, 3, 4, 1, {{{0, 1}, {1, 0xffffffffu}}});
+     },
      "pointsA element 1: point -1 is outside [0, 4)"},
-    {"LegacyNanWeight", [] { return legacyBindingBytes(2, 3, 4, 1, {{}, {}, {}, {}, {}, {{0, 0x7fc00000u}}}); },
+    {"LegacyNanWeight",
+     [] {
+       return legacyBindingBytes(2, 3, 4, 1, {{}, {}, {}, {}, {}, {{0, 0x7fc00000u}}});
+     },
      "weightsC element 0: weight is not finite"},
 };
 
 class BindingContentTest : public testing::TestWithParam<ContentCase> {};
 
-TEST_P(BindingContentTest, IsRefused)
-{
+TEST_P(BindingContentTest, IsRefused) {
   const ContentCase& c = GetParam();
   StoredBinding decoded;
   std::string error;
@@ -313,13 +323,14 @@ TEST_P(BindingContentTest, IsRefused)
 INSTANTIATE_TEST_SUITE_P(Content, BindingContentTest, testing::ValuesIn(kContentCases),
                          [](const testing::TestParamInfo<ContentCase>& test) { return std::string(test.param.name); });
 
-TEST(BindingFileTest, OlderVersionsLoadAsNodeBindingsWithMissingDataUnbound)
-{
+TEST(BindingFileTest, OlderVersionsLoadAsNodeBindingsWithMissingDataUnbound) {
   // Point 0 has all six elements, point 1 lacks pointsC, point 2 lacks weightsA.
-  const std::vector<quil::test::LegacyArray> arrays = {
-      {{0, 1}, {1, 1}, {2, 1}},          {{0, 2}, {1, 2}, {2, 2}},
-      {{0, 3}, {2, 0}},                  {{0, 0x3f000000u}, {1, 0x3f000000u}},
-      {{0, 0x3e800000u}, {1, 0x3e800000u}, {2, 0x3e800000u}}, {{0, 0x80000000u}, {1, 0}, {2, 0}}};
+  const std::vector<quil::test::LegacyArray> arrays = {{{0, 1}, {1, 1}, {2, 1}},
+                                                       {{0, 2}, {1, 2}, {2, 2}},
+                                                       {{0, 3}, {2, 0}},
+                                                       {{0, 0x3f000000u}, {1, 0x3f000000u}},
+                                                       {{0, 0x3e800000u}, {1, 0x3e800000u}, {2, 0x3e800000u}},
+                                                       {{0, 0x80000000u}, {1, 0}, {2, 0}}};
   const PointCorrespondence first{1, 2, 3, 0.5f, 0.25f, -0.0f};
   for (const std::uint32_t version : {1u, 2u}) {
     StoredBinding decoded;
@@ -330,8 +341,7 @@ TEST(BindingFileTest, OlderVersionsLoadAsNodeBindingsWithMissingDataUnbound)
     EXPECT_EQ(version == 1 ? 0u : 77u, decoded.meshKey) << "version 1 has no key";
     EXPECT_EQ(BindingMethod::Node, decoded.method);
     EXPECT_FALSE(decoded.maxDistance.has_value());
-    EXPECT_EQ((std::vector<PointCorrespondence>{first, PointCorrespondence{}, PointCorrespondence{}}),
-              decoded.points);
+    EXPECT_EQ((std::vector<PointCorrespondence>{first, PointCorrespondence{}, PointCorrespondence{}}), decoded.points);
   }
 }
 
@@ -344,16 +354,14 @@ struct ArraysCase {
 
 void PrintTo(const ArraysCase& c, std::ostream* os) { *os << c.name; }
 
-StoredArrays completeArrays()
-{
+StoredArrays completeArrays() {
   StoredArrays arrays;
   const double values[6] = {1, 2, 3, 0.5, 0.25, 0.25};
   for (std::size_t k = 0; k < 6; ++k) arrays[k] = {{0, 1, 2}, {values[k], values[k], values[k]}};
   return arrays;
 }
 
-void dropPointOne(quil::io::StoredArray& array)
-{
+void dropPointOne(quil::io::StoredArray& array) {
   array.logical = {0, 2};
   array.values = {array.values[0], array.values[2]};
 }
@@ -372,8 +380,7 @@ const ArraysCase kArraysCases[] = {
 
 class StoredArraysTest : public testing::TestWithParam<ArraysCase> {};
 
-TEST_P(StoredArraysTest, PointWithoutDataOfItsOwnIsUnbound)
-{
+TEST_P(StoredArraysTest, PointWithoutDataOfItsOwnIsUnbound) {
   StoredArrays arrays = completeArrays();
   GetParam().change(arrays);
   const std::vector<PointCorrespondence> points = quil::io::pointsFromStoredArrays(arrays, 3, 4);
@@ -388,8 +395,7 @@ TEST_P(StoredArraysTest, PointWithoutDataOfItsOwnIsUnbound)
   EXPECT_EQ(points, builder.finish());
 }
 
-TEST(StoredArraysTest, AnArrayNeverGivenLeavesEveryPointUnbound)
-{
+TEST(StoredArraysTest, AnArrayNeverGivenLeavesEveryPointUnbound) {
   const StoredArrays arrays = completeArrays();
   quil::io::StoredPointsBuilder builder(3, 4);
   for (std::size_t k = 0; k + 1 < arrays.size(); ++k) builder.add(k, arrays[k]);
@@ -399,8 +405,7 @@ TEST(StoredArraysTest, AnArrayNeverGivenLeavesEveryPointUnbound)
 INSTANTIATE_TEST_SUITE_P(Points, StoredArraysTest, testing::ValuesIn(kArraysCases),
                          [](const testing::TestParamInfo<ArraysCase>& test) { return std::string(test.param.name); });
 
-TEST(StoredArraysTest, ElementsBeyondTheBaseCountAreIgnored)
-{
+TEST(StoredArraysTest, ElementsBeyondTheBaseCountAreIgnored) {
   StoredArrays arrays = completeArrays();
   for (auto& array : arrays) {
     array.logical.push_back(7);
@@ -410,8 +415,7 @@ TEST(StoredArraysTest, ElementsBeyondTheBaseCountAreIgnored)
   EXPECT_EQ(PointCorrespondence{}, quil::io::pointsFromStoredArrays(arrays, 8, 4)[5]);
 }
 
-TEST(StoredArraysTest, RestoredArraysGiveThePointsBack)
-{
+TEST(StoredArraysTest, RestoredArraysGiveThePointsBack) {
   const StoredBinding binding = largerBinding();
   StoredArrays arrays;
   quil::io::storedArraysFromPoints(binding.points, arrays);
@@ -446,8 +450,7 @@ const FitCase kFitCases[] = {
 
 class BindingFitTest : public testing::TestWithParam<FitCase> {};
 
-TEST_P(BindingFitTest, ComparesCounts)
-{
+TEST_P(BindingFitTest, ComparesCounts) {
   const FitCase& c = GetParam();
   StoredBinding binding;
   binding.targetCount = 20;

@@ -37,8 +37,7 @@ const LineCase kLineCases[] = {
 
 class ReportedFallbackTest : public testing::TestWithParam<LineCase> {};
 
-TEST_P(ReportedFallbackTest, NamesTheVertexOfTheSearchsLine)
-{
+TEST_P(ReportedFallbackTest, NamesTheVertexOfTheSearchsLine) {
   EXPECT_EQ(GetParam().index, reportedFallback(GetParam().line));
 }
 
@@ -46,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReportedFallbackTest, testing::ValuesIn(kLineCas
                          [](const testing::TestParamInfo<LineCase>& test) { return std::string(test.param.name); });
 
 // PRE: vertices 0..3 of a unit square whose longest face edge is taken as 1, and vertex 4 far along x.
-ReportMesh squareAndFarVertex(double far)
-{
+ReportMesh squareAndFarVertex(double far) {
   ReportMesh pre;
   pre.positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, far, 0, 0};
   pre.longestEdge = 1.0;
@@ -56,20 +54,18 @@ ReportMesh squareAndFarVertex(double far)
   return pre;
 }
 
-TEST(BindingReportTest, NodeSpikesAreTrianglesLongerThanThreeLongestEdges)
-{
+TEST(BindingReportTest, NodeSpikesAreTrianglesLongerThanThreeLongestEdges) {
   StoredBinding binding;
   binding.targetCount = 5;
   // Point 0 inside the square, point 1 on a triangle reaching vertex 4, point 2 unbound, point 3 reported.
-  binding.points = {{0, 1, 2, 0.5f, 0.25f, 0.25f}, {0, 1, 4, 0.5f, 0.25f, 0.25f}, PointCorrespondence{},
-                    {3, 3, 3, 1.0f, 0.0f, 0.0f}};
+  binding.points = {
+      {0, 1, 2, 0.5f, 0.25f, 0.25f}, {0, 1, 4, 0.5f, 0.25f, 0.25f}, PointCorrespondence{}, {3, 3, 3, 1.0f, 0.0f, 0.0f}};
   ReportMesh base;
   base.positions = {0.5, 0.25, 0.5, 0, 0, 2, 0, 0, 0, 0, 1, 0};
   base.vertexU = {0.5f, 0.0f, 0.0f, 0.5f};
   base.vertexV = {0.25f, 0.0f, 0.0f, 1.0f};
   for (const auto& [far, spikes] : {std::pair{4.0, 1u}, std::pair{3.0, 0u}}) {
-    const BindingReport report = nodeBindingReport(binding, {false, false, false, true}, base,
-                                                   squareAndFarVertex(far));
+    const BindingReport report = nodeBindingReport(binding, {false, false, false, true}, base, squareAndFarVertex(far));
     EXPECT_EQ(spikes, report.spikes) << "vertex 4 at " << far << ": its triangle spans " << far;
     ASSERT_EQ(4u, report.points.size());
     EXPECT_EQ(BindStatus::InsideFace, report.points[0].status);
@@ -82,28 +78,27 @@ TEST(BindingReportTest, NodeSpikesAreTrianglesLongerThanThreeLongestEdges)
   }
 }
 
-TEST(BindingReportTest, NodeSummaryNamesCountsAndTheHint)
-{
+TEST(BindingReportTest, NodeSummaryNamesCountsAndTheHint) {
   BindingReport report;
-  report.points = {{BindStatus::InsideFace, 0.0f, 0.0}, {BindStatus::FellBack, 0.0f, 0.0},
-                   {BindStatus::Unbound, 0.0f, 0.0}};
+  report.points = {
+      {BindStatus::InsideFace, 0.0f, 0.0}, {BindStatus::FellBack, 0.0f, 0.0}, {BindStatus::Unbound, 0.0f, 0.0}};
   report.spikes = 2;
-  EXPECT_EQ("quilmorph: binding by the node's search, 3 points: 1 inside a triangle, 1 fallen back on one vertex, "
-            "1 left in place; 2 triangles span more than 3x PRE's longest edge; try --method faces",
-            reportSummary(report));
+  EXPECT_EQ(
+      "quilmorph: binding by the node's search, 3 points: 1 inside a triangle, 1 fallen back on one vertex, "
+      "1 left in place; 2 triangles span more than 3x PRE's longest edge; try --method faces",
+      reportSummary(report));
   report.points = {{BindStatus::InsideFace, 0.0f, 0.0}};
   report.spikes = 0;
-  EXPECT_EQ("quilmorph: binding by the node's search, 1 points: 1 inside a triangle, 0 fallen back on one vertex, "
-            "0 left in place; 0 triangles span more than 3x PRE's longest edge",
-            reportSummary(report));
+  EXPECT_EQ(
+      "quilmorph: binding by the node's search, 1 points: 1 inside a triangle, 0 fallen back on one vertex, "
+      "0 left in place; 0 triangles span more than 3x PRE's longest edge",
+      reportSummary(report));
 }
 
-TEST(BindingReportTest, FaceSummaryTakesTheLargestGapOfPointsOutsideEveryFace)
-{
+TEST(BindingReportTest, FaceSummaryTakesTheLargestGapOfPointsOutsideEveryFace) {
   std::vector<PointBinding> bindings(6);
-  const BindStatus statuses[6] = {BindStatus::InsideFace,   BindStatus::ResolvedByPosition,
-                                  BindStatus::OutsideFaces, BindStatus::OutsideFaces,
-                                  BindStatus::NearestSurface, BindStatus::Unbound};
+  const BindStatus statuses[6] = {BindStatus::InsideFace,   BindStatus::ResolvedByPosition, BindStatus::OutsideFaces,
+                                  BindStatus::OutsideFaces, BindStatus::NearestSurface,     BindStatus::Unbound};
   const float gaps[6] = {0.0f, 0.0f, 0.125f, 0.25f, 7.0f, 9.0f};
   for (std::size_t k = 0; k < 6; ++k) {
     bindings[k].status = statuses[k];
@@ -111,17 +106,18 @@ TEST(BindingReportTest, FaceSummaryTakesTheLargestGapOfPointsOutsideEveryFace)
     bindings[k].distance = static_cast<double>(k);
   }
   const BindingReport report = faceBindingReport(bindings);
-  EXPECT_EQ("quilmorph: binding by faces, 6 points: 1 inside a face, 1 resolved by position among several, "
-            "2 outside every face (largest UV gap 0.25), 1 without UV bound by position, 0 fallen back on one "
-            "vertex, 1 left in place",
-            reportSummary(report));
-  EXPECT_EQ("index,status,uv_gap,distance\n0,inside,0,0\n1,resolved,0,1\n2,outside,0.125,2\n3,outside,0.25,3\n"
-            "4,no_uv,7,4\n5,unbound,,\n",
-            reportCsv(report));
+  EXPECT_EQ(
+      "quilmorph: binding by faces, 6 points: 1 inside a face, 1 resolved by position among several, "
+      "2 outside every face (largest UV gap 0.25), 1 without UV bound by position, 0 fallen back on one "
+      "vertex, 1 left in place",
+      reportSummary(report));
+  EXPECT_EQ(
+      "index,status,uv_gap,distance\n0,inside,0,0\n1,resolved,0,1\n2,outside,0.125,2\n3,outside,0.25,3\n"
+      "4,no_uv,7,4\n5,unbound,,\n",
+      reportCsv(report));
 }
 
-TEST(BindingReportTest, ImageIsAPngOfTheAskedSize)
-{
+TEST(BindingReportTest, ImageIsAPngOfTheAskedSize) {
   BindingReport report;
   report.points = {{BindStatus::InsideFace, 0.0f, 0.0}, {BindStatus::FellBack, 0.0f, 0.0}};
   ReportMesh base, pre = squareAndFarVertex(4.0);

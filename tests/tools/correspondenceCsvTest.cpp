@@ -14,8 +14,7 @@ namespace {
 
 using quil::io::correspondenceCsv;
 
-TEST(CorrespondenceCsvTest, WritesHeaderAndRows)
-{
+TEST(CorrespondenceCsvTest, WritesHeaderAndRows) {
   EXPECT_EQ(
       "index,a,b,c,wa,wb,wc\n"
       "0,0,1,2,0.5,0.25,0.25\n"
@@ -25,19 +24,16 @@ TEST(CorrespondenceCsvTest, WritesHeaderAndRows)
                         {0.25f, -0.0f, 1e-10f}));
 }
 
-TEST(CorrespondenceCsvTest, EmptyListsGiveHeaderOnly)
-{
+TEST(CorrespondenceCsvTest, EmptyListsGiveHeaderOnly) {
   EXPECT_EQ("index,a,b,c,wa,wb,wc\n", correspondenceCsv({}, {}, {}, {}, {}, {}));
 }
 
-TEST(CorrespondenceCsvTest, RowsStopAtShortestList)
-{
+TEST(CorrespondenceCsvTest, RowsStopAtShortestList) {
   EXPECT_EQ("index,a,b,c,wa,wb,wc\n0,1,2,3,1,0,0\n",
             correspondenceCsv({1, 5}, {2, 6}, {3, 7}, {1.0f, 1.0f}, {0.0f}, {0.0f, 0.0f}));
 }
 
-TEST(CorrespondenceCsvTest, WeightsReadBackToTheSameFloat)
-{
+TEST(CorrespondenceCsvTest, WeightsReadBackToTheSameFloat) {
   const std::vector<float> weights = {0.1f,
                                       1.0f / 3.0f,
                                       -2.0f / 7.0f,

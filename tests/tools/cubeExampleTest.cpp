@@ -11,8 +11,7 @@ namespace {
 
 using quil::io::ObjMesh;
 
-ObjMesh readCube(const std::string& name)
-{
+ObjMesh readCube(const std::string& name) {
   ObjMesh mesh;
   std::string error;
   EXPECT_TRUE(quil::io::readObj(std::string(QUIL_EXAMPLES_DIR) + "/cube/" + name, mesh, error)) << error;
@@ -20,8 +19,7 @@ ObjMesh readCube(const std::string& name)
 }
 
 // How many vertices have more than one UV (seams).
-std::size_t seamVertices(const ObjMesh& mesh)
-{
+std::size_t seamVertices(const ObjMesh& mesh) {
   std::vector<std::set<int>> uvs(mesh.vertexCount());
   for (std::size_t k = 0; k < mesh.faceVertices.size(); ++k) {
     uvs[static_cast<std::size_t>(mesh.faceVertices[k])].insert(mesh.faceUvs[k]);
@@ -31,8 +29,7 @@ std::size_t seamVertices(const ObjMesh& mesh)
   return count;
 }
 
-TEST(CubeExampleTest, SixIslandsWithSeamsOnEveryCubeEdge)
-{
+TEST(CubeExampleTest, SixIslandsWithSeamsOnEveryCubeEdge) {
   const ObjMesh base = readCube("base.obj");
   const ObjMesh pre = readCube("pre.obj");
   const ObjMesh target = readCube("target.obj");

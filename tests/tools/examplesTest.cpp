@@ -15,24 +15,21 @@ using quil::io::ObjMesh;
 
 const std::string kExamples = QUIL_EXAMPLES_DIR;
 
-ObjMesh readExample(const std::string& name)
-{
+ObjMesh readExample(const std::string& name) {
   ObjMesh mesh;
   std::string error;
   EXPECT_TRUE(quil::io::readObj(kExamples + "/" + name, mesh, error)) << error;
   return mesh;
 }
 
-double highest(const ObjMesh& mesh)
-{
+double highest(const ObjMesh& mesh) {
   double y = mesh.positions.empty() ? 0.0 : mesh.positions[1];
   for (std::size_t k = 1; k < mesh.positions.size(); k += 3) y = std::max(y, mesh.positions[k]);
   return y;
 }
 
 // Smallest and largest u (axis 0) or v (axis 1).
-std::pair<float, float> uvRange(const ObjMesh& mesh, std::size_t axis)
-{
+std::pair<float, float> uvRange(const ObjMesh& mesh, std::size_t axis) {
   std::pair<float, float> range{mesh.uvs.at(axis), mesh.uvs.at(axis)};
   for (std::size_t k = axis; k < mesh.uvs.size(); k += 2) {
     range.first = std::min(range.first, mesh.uvs[k]);
@@ -41,13 +38,11 @@ std::pair<float, float> uvRange(const ObjMesh& mesh, std::size_t axis)
   return range;
 }
 
-bool everyCornerHasUv(const ObjMesh& mesh)
-{
+bool everyCornerHasUv(const ObjMesh& mesh) {
   return std::none_of(mesh.faceUvs.begin(), mesh.faceUvs.end(), [](std::int32_t uv) { return uv < 0; });
 }
 
-TEST(ExamplesTest, MeshesReadAndShareTheUvLayout)
-{
+TEST(ExamplesTest, MeshesReadAndShareTheUvLayout) {
   const ObjMesh base = readExample("base.obj");
   const ObjMesh pre = readExample("pre.obj");
   const ObjMesh target = readExample("target.obj");
@@ -68,16 +63,14 @@ TEST(ExamplesTest, MeshesReadAndShareTheUvLayout)
   }
 }
 
-TEST(ExamplesTest, WeightsCoverTheBase)
-{
+TEST(ExamplesTest, WeightsCoverTheBase) {
   const ObjMesh base = readExample("base.obj");
   std::vector<float> weights;
   std::string error;
   EXPECT_TRUE(quil::io::readWeights(kExamples + "/weights.txt", base.vertexCount(), weights, error)) << error;
 }
 
-TEST(ExamplesTest, FramesGrowTheBump)
-{
+TEST(ExamplesTest, FramesGrowTheBump) {
   const ObjMesh pre = readExample("pre.obj");
   double previous = 0.0;
   for (int frame = 1; frame <= 4; ++frame) {

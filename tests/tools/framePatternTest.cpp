@@ -39,8 +39,7 @@ const FormatCase kFormatCases[] = {
 
 class FormatFrameTest : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatFrameTest, Formats)
-{
+TEST_P(FormatFrameTest, Formats) {
   const FormatCase& c = GetParam();
   std::string error;
   EXPECT_TRUE(checkFramePattern(c.pattern, error)) << error;
@@ -50,8 +49,7 @@ TEST_P(FormatFrameTest, Formats)
 INSTANTIATE_TEST_SUITE_P(Patterns, FormatFrameTest, testing::ValuesIn(kFormatCases),
                          [](const testing::TestParamInfo<FormatCase>& test) { return std::string(test.param.name); });
 
-TEST(FormatFrameTest, MatchesPrintfForEveryWidth)
-{
+TEST(FormatFrameTest, MatchesPrintfForEveryWidth) {
   const char* const patterns[] = {"%d", "%01d", "%02d", "%03d", "%04d", "%05d", "%06d", "%07d", "%08d", "%09d"};
   for (int width = 0; width <= 9; ++width) {
     for (const int frame : {0, 1, -1, 9, -9, 10, -10, 999, -999, 1000, 123456789, -123456789, INT_MAX, INT_MIN}) {
@@ -87,8 +85,7 @@ const BadPatternCase kBadCases[] = {
 
 class BadFramePatternTest : public testing::TestWithParam<BadPatternCase> {};
 
-TEST_P(BadFramePatternTest, IsRefused)
-{
+TEST_P(BadFramePatternTest, IsRefused) {
   const BadPatternCase& c = GetParam();
   std::string error;
   EXPECT_FALSE(checkFramePattern(c.pattern, error));

@@ -40,8 +40,7 @@ const RangeCase kCases[] = {
 
 class FrameRangeTest : public testing::TestWithParam<RangeCase> {};
 
-TEST_P(FrameRangeTest, Parses)
-{
+TEST_P(FrameRangeTest, Parses) {
   const RangeCase& c = GetParam();
   std::string error;
   EXPECT_EQ(c.range, quil::io::parseFrameRange(c.text, error));

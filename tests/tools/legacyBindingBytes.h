@@ -13,8 +13,7 @@ using LegacyArray = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 /// The bytes of a version 1 or 2 file: "QUILBIND", version, base and target counts, six element counts,
 /// the mesh key (version 2 only), the elements of pointsA..weightsC, a 64-bit FNV-1a of all before.
 inline std::string legacyBindingBytes(std::uint32_t version, std::uint32_t baseCount, std::uint32_t targetCount,
-                                      std::uint64_t meshKey, const std::vector<LegacyArray>& arrays)
-{
+                                      std::uint64_t meshKey, const std::vector<LegacyArray>& arrays) {
   std::string out = "QUILBIND";
   const auto put32 = [&out](std::uint32_t v) {
     for (int s = 0; s < 32; s += 8) out.push_back(static_cast<char>((v >> s) & 0xffu));

@@ -32,8 +32,7 @@ const NulCase kObjCases[] = {
 
 class ObjNulBytesTest : public testing::TestWithParam<NulCase> {};
 
-TEST_P(ObjNulBytesTest, IsRefused)
-{
+TEST_P(ObjNulBytesTest, IsRefused) {
   quil::io::ObjMesh mesh;
   std::string error;
   EXPECT_FALSE(quil::io::parseObj(GetParam().text, "mesh.obj", mesh, error));
@@ -51,8 +50,7 @@ const NulCase kWeightsCases[] = {
 
 class WeightsNulBytesTest : public testing::TestWithParam<NulCase> {};
 
-TEST_P(WeightsNulBytesTest, IsRefused)
-{
+TEST_P(WeightsNulBytesTest, IsRefused) {
   std::vector<float> weights;
   std::string error;
   EXPECT_FALSE(quil::io::parseWeights(GetParam().text, "w.txt", 2, weights, error));
@@ -62,8 +60,7 @@ TEST_P(WeightsNulBytesTest, IsRefused)
 INSTANTIATE_TEST_SUITE_P(Weights, WeightsNulBytesTest, testing::ValuesIn(kWeightsCases),
                          [](const testing::TestParamInfo<NulCase>& test) { return std::string(test.param.name); });
 
-TEST(NulBytesTest, TextWithoutThemPasses)
-{
+TEST(NulBytesTest, TextWithoutThemPasses) {
   std::string error;
   EXPECT_TRUE(quil::io::checkNoNulBytes("v 0 0 0\r\n\x01\xff\n", "a", error));
   EXPECT_TRUE(quil::io::checkNoNulBytes("", "a", error));

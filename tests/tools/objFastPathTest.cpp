@@ -25,8 +25,7 @@ struct Case {
   std::string text;
 };
 
-std::string manyVertices(int n, const std::string& lineEnd)
-{
+std::string manyVertices(int n, const std::string& lineEnd) {
   std::string text;
   for (int i = 0; i < n; ++i) {
     text += "v " + std::to_string(i) + ".25 -" + std::to_string(i) + "e-3 " + std::to_string(i % 7) + "e+2" + lineEnd;
@@ -38,8 +37,7 @@ std::string manyVertices(int n, const std::string& lineEnd)
   return text;
 }
 
-std::vector<Case> trickyCases()
-{
+std::vector<Case> trickyCases() {
   return {
       {"Comments", "# head\nv 1 2 3 # tail\nv 4#5\nv 4 5 6#c\nv 7 8 9\n#v 1 1 1\nf 1 2 3 # f 9 9 9\n"},
       {"Crlf", "v 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nvt 0 0\r\nf 1/1 2/1 3/1\r\n"},
@@ -53,8 +51,9 @@ std::vector<Case> trickyCases()
       {"HugeIndex", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 2 99999999999999999999999\n"},
       {"NegativeZeroIndex", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf -0 1 2\n"},
       {"LeadingZeros", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf 001 02 3\n"},
-      {"LongDigitRuns", "v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 0000000000000000002 000000000000000003\n"
-                        "f -000000000000000001 999999999999999999 -9223372036854775808\n"},
+      {"LongDigitRuns",
+       "v 0 0 0\nv 0 0 0\nv 0 0 0\nf 1 0000000000000000002 000000000000000003\n"
+       "f -000000000000000001 999999999999999999 -9223372036854775808\n"},
       {"SlashForms", "v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2//1 3/1\n"},
       {"TrailingSlash", "v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nf 1/1/ 2 3\n"},
       {"BlanksEverywhere", "  v\t 1 \v2\f 3  \n\tf 1 1 1\t\n"},
@@ -62,15 +61,14 @@ std::vector<Case> trickyCases()
       {"NoFinalNewline", "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3"},
       {"KeysGlued", "v1 2 3\nvt0 0\nf1 2 3\nv 1 2 3\n"},
       {"ControlBytesInToken", "v 1 \x01\x02 3\n"},
-      {"VeryLongLine", "v 1 2 3\n# " + std::string(3 << 20, 'x') + "\nv 4 5 6\nv 7 8 9 " +
-                           std::string(100000, ' ') + "\nf 1 2 3\n"},
+      {"VeryLongLine",
+       "v 1 2 3\n# " + std::string(3 << 20, 'x') + "\nv 4 5 6\nv 7 8 9 " + std::string(100000, ' ') + "\nf 1 2 3\n"},
       {"LongerThanAChunk", manyVertices(40000, "\n")},
       {"LongerThanAChunkCrlf", manyVertices(20000, "\r\n")},
   };
 }
 
-std::string mangled(const std::string& seed, std::mt19937& rng)
-{
+std::string mangled(const std::string& seed, std::mt19937& rng) {
   static const std::string kBytes = "0123456789-+.eE/ \t\r\n#vtnf\x01";
   std::string text = seed;
   std::uniform_int_distribution<int> edits(1, 4);
@@ -80,16 +78,19 @@ std::string mangled(const std::string& seed, std::mt19937& rng)
     const std::size_t where = at(rng);
     switch (rng() % 3) {
       case 0: text.insert(where, 1, kBytes[pick(rng)]); break;
-      case 1: if (where < text.size()) text.erase(where, 1); break;
-      default: if (where < text.size()) text[where] = kBytes[pick(rng)]; break;
+      case 1:
+        if (where < text.size()) text.erase(where, 1);
+        break;
+      default:
+        if (where < text.size()) text[where] = kBytes[pick(rng)];
+        break;
     }
   }
   return text;
 }
 
 // Both readers on one text: the same outcome, and on success the same lists and the same written file.
-void expectSameAsReference(const std::string& text)
-{
+void expectSameAsReference(const std::string& text) {
   objreference::Mesh expected;
   std::string expectedError;
   const bool expectedOk = objreference::parse(text, "t.obj", expected, expectedError);
@@ -129,8 +130,7 @@ TEST_P(ObjFastPathTest, ReadsAndWritesAsTheReferenceDoes) { expectSameAsReferenc
 INSTANTIATE_TEST_SUITE_P(Tricky, ObjFastPathTest, testing::ValuesIn(trickyCases()),
                          [](const testing::TestParamInfo<Case>& param) { return param.param.name; });
 
-TEST(ObjFastPathMangledTest, MangledFilesReadAsTheReferenceReadsThem)
-{
+TEST(ObjFastPathMangledTest, MangledFilesReadAsTheReferenceReadsThem) {
   const std::vector<std::string> seeds = {
       "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nf 1/1/1 2/2/1 3/3/1 4/-1/1\n",
       "# c\nv 1.5e3 -2 3 1\nvt .5 .25\nf -1/-1 1/1 1//1\nv 4 5 6 1 0 0\nf 1 2 2\n",
@@ -146,8 +146,7 @@ TEST(ObjFastPathMangledTest, MangledFilesReadAsTheReferenceReadsThem)
 }
 
 // A writer that hands its text on in pieces hands on every byte, in order, and stops when told to.
-TEST(ObjChunkedWriterTest, PiecesAreBoundedAndStopWhenRefused)
-{
+TEST(ObjChunkedWriterTest, PiecesAreBoundedAndStopWhenRefused) {
   ObjMesh mesh;
   std::string error;
   ASSERT_TRUE(quil::io::parseObj(manyVertices(60000, "\n"), "t.obj", mesh, error)) << error;
@@ -193,8 +192,7 @@ const std::string kFirstFrame = "# f1\nv 0 0 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/
 
 class ObjLayoutTest : public testing::TestWithParam<LayoutCase> {};
 
-TEST_P(ObjLayoutTest, OnlyPositionsMayDiffer)
-{
+TEST_P(ObjLayoutTest, OnlyPositionsMayDiffer) {
   const LayoutCase& c = GetParam();
   ObjMesh first;
   std::string error;
@@ -216,19 +214,19 @@ TEST_P(ObjLayoutTest, OnlyPositionsMayDiffer)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, ObjLayoutTest,
-    testing::Values(LayoutCase{"Same", kFirstFrame, true},
-                    LayoutCase{"NewPositions", "# f1\nv 0.5 -1e3 7\nv 1\t  2 3 1\nvt 0 0\nv 9 9 9\nf 1/1 2/1 -1/1\n", true},
-                    LayoutCase{"OtherFace", "# f1\nv 0 0 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/1 -1/1 2/1\n", false},
-                    LayoutCase{"OtherUv", "# f1\nv 0 0 0\nv 1 0 0 1\nvt 0 1\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
-                    LayoutCase{"VertexMovedPastUv", "# f1\nv 0 0 0\nv 1 0 0 1\nv 1 1 0\nvt 0 0\nf 1/1 2/1 -1/1\n", false},
-                    LayoutCase{"OtherW", "# f1\nv 0 0 0\nv 1 0 0 2\nvt 0 0\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
-                    LayoutCase{"OtherComment", "# f2\nv 0 0 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
-                    LayoutCase{"BadVertex", "# f1\nv 0 x 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
-                    LayoutCase{"Empty", "", false}),
+    testing::Values(
+        LayoutCase{"Same", kFirstFrame, true},
+        LayoutCase{"NewPositions", "# f1\nv 0.5 -1e3 7\nv 1\t  2 3 1\nvt 0 0\nv 9 9 9\nf 1/1 2/1 -1/1\n", true},
+        LayoutCase{"OtherFace", "# f1\nv 0 0 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/1 -1/1 2/1\n", false},
+        LayoutCase{"OtherUv", "# f1\nv 0 0 0\nv 1 0 0 1\nvt 0 1\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
+        LayoutCase{"VertexMovedPastUv", "# f1\nv 0 0 0\nv 1 0 0 1\nv 1 1 0\nvt 0 0\nf 1/1 2/1 -1/1\n", false},
+        LayoutCase{"OtherW", "# f1\nv 0 0 0\nv 1 0 0 2\nvt 0 0\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
+        LayoutCase{"OtherComment", "# f2\nv 0 0 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
+        LayoutCase{"BadVertex", "# f1\nv 0 x 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/1 2/1 -1/1\n", false},
+        LayoutCase{"Empty", "", false}),
     [](const testing::TestParamInfo<LayoutCase>& param) { return param.param.name; });
 
-TEST(ObjLayoutTest, MissingFileIsNotTheSameLayout)
-{
+TEST(ObjLayoutTest, MissingFileIsNotTheSameLayout) {
   quil::io::FileText buffer;
   std::vector<double> positions;
   EXPECT_FALSE(quil::io::readObjPositions("/nonexistent/frame.obj", quil::io::ObjLayout{}, buffer, positions));
@@ -240,8 +238,7 @@ namespace {
 
 // Random plain decimals of up to 20 digits with the point anywhere: every one must read to the value
 // from_chars gives, for the doubles of v lines and the floats of vt lines alike, bit for bit.
-TEST(ObjFastPathDecimalTest, DecimalsReadAsFromCharsReadsThem)
-{
+TEST(ObjFastPathDecimalTest, DecimalsReadAsFromCharsReadsThem) {
   std::mt19937 rng(7);
   std::string text;
   std::vector<std::string> tokens;
@@ -256,7 +253,8 @@ TEST(ObjFastPathDecimalTest, DecimalsReadAsFromCharsReadsThem)
     tokens.push_back(token);
   }
   for (std::size_t k = 0; k + 2 < tokens.size(); k += 3)
-    text += "v " + tokens[k] + " " + tokens[k + 1] + " " + tokens[k + 2] + "\nvt " + tokens[k] + " " + tokens[k + 1] + "\n";
+    text +=
+        "v " + tokens[k] + " " + tokens[k + 1] + " " + tokens[k + 2] + "\nvt " + tokens[k] + " " + tokens[k + 1] + "\n";
   ObjMesh mesh;
   std::string error;
   ASSERT_TRUE(quil::io::parseObj(text, "t.obj", mesh, error)) << error;
@@ -265,11 +263,13 @@ TEST(ObjFastPathDecimalTest, DecimalsReadAsFromCharsReadsThem)
       const std::string& token = tokens[k + axis];
       double expected = 0.0;
       std::from_chars(token.data(), token.data() + token.size(), expected);
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(mesh.positions[k + axis])) << token;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(expected), std::bit_cast<std::uint64_t>(mesh.positions[k + axis]))
+          << token;
       if (axis == 2) continue;
       float expectedFloat = 0.0f;
       std::from_chars(token.data(), token.data() + token.size(), expectedFloat);
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(expectedFloat), std::bit_cast<std::uint32_t>(mesh.uvs[k / 3 * 2 + axis])) << token;
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(expectedFloat), std::bit_cast<std::uint32_t>(mesh.uvs[k / 3 * 2 + axis]))
+          << token;
     }
   }
 }

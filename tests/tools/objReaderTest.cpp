@@ -29,8 +29,7 @@ constexpr const char* kSquare =
     "vt 0 1\n"
     "vn 0 0 1\n";
 
-ObjMesh parseOk(const std::string& text)
-{
+ObjMesh parseOk(const std::string& text) {
   ObjMesh mesh;
   std::string error;
   EXPECT_TRUE(parseObj(text, "t.obj", mesh, error)) << error;
@@ -59,7 +58,10 @@ const FaceCase kFaceCases[] = {
     {"DegenerateRepeatsVertex", "f 1 2 2\n", {3}, {0, 1, 1}, {-1, -1, -1}},
     {"Relative", "f -4/-4 -3/-3 -2/-2\n", {3}, {0, 1, 2}, {0, 1, 2}},
     {"RelativeNormal", "f -1//-1 -2//-1 -3//-1\n", {3}, {3, 2, 1}, {-1, -1, -1}},
-    {"RelativeAfterMoreVertices", "f -1 -2 -3\nv 2 2 0\nf -1 -2 -3\n", {3, 3}, {3, 2, 1, 4, 3, 2},
+    {"RelativeAfterMoreVertices",
+     "f -1 -2 -3\nv 2 2 0\nf -1 -2 -3\n",
+     {3, 3},
+     {3, 2, 1, 4, 3, 2},
      {-1, -1, -1, -1, -1, -1}},
     {"SeveralFaces", "f 1 2 3\nf 1 3 4\n", {3, 3}, {0, 1, 2, 0, 2, 3}, {-1, -1, -1, -1, -1, -1}},
     {"TabsAndTrailingBlanks", "f\t1/1 \t2/2  3/3 \t \n", {3}, {0, 1, 2}, {0, 1, 2}},
@@ -69,8 +71,7 @@ const FaceCase kFaceCases[] = {
 
 class ObjFaceTest : public testing::TestWithParam<FaceCase> {};
 
-TEST_P(ObjFaceTest, ReadsCorners)
-{
+TEST_P(ObjFaceTest, ReadsCorners) {
   const FaceCase& c = GetParam();
   const ObjMesh mesh = parseOk(std::string(kSquare) + c.faces);
   EXPECT_EQ(c.counts, mesh.faceCounts);
@@ -81,8 +82,7 @@ TEST_P(ObjFaceTest, ReadsCorners)
 INSTANTIATE_TEST_SUITE_P(Corners, ObjFaceTest, testing::ValuesIn(kFaceCases),
                          [](const testing::TestParamInfo<FaceCase>& test) { return std::string(test.param.name); });
 
-TEST(ObjReaderTest, IgnoresOtherLinesAndKeepsText)
-{
+TEST(ObjReaderTest, IgnoresOtherLinesAndKeepsText) {
   const std::string text =
       "\xEF\xBB\xBF# exported\r\n"
       "mtllib scene.mtl\r\n"
@@ -112,14 +112,12 @@ TEST(ObjReaderTest, IgnoresOtherLinesAndKeepsText)
   EXPECT_EQ(text, mesh.text.view());
 }
 
-TEST(ObjReaderTest, VertexExtrasAreRead)
-{
+TEST(ObjReaderTest, VertexExtrasAreRead) {
   const ObjMesh mesh = parseOk("v 1 2 3 0.5\nv 4 5 6 1 0 0.25\n");
   EXPECT_EQ((std::vector<double>{1, 2, 3, 4, 5, 6}), mesh.positions);
 }
 
-TEST(ObjReaderTest, SpansCoverXyzOnly)
-{
+TEST(ObjReaderTest, SpansCoverXyzOnly) {
   const ObjMesh mesh = parseOk("# c\nv  1.5\t-2 3e1  1.0\nv 4 5 6 # note\nv 7 8 9 0.1 0.2 0.3\r\n");
   ASSERT_EQ(3u, mesh.vertexLineSpans.size());
   const auto spanText = [&](std::size_t k) {
@@ -131,8 +129,7 @@ TEST(ObjReaderTest, SpansCoverXyzOnly)
   EXPECT_EQ("7 8 9", spanText(2));
 }
 
-TEST(ObjReaderTest, PositionsAreExactDoubles)
-{
+TEST(ObjReaderTest, PositionsAreExactDoubles) {
   const ObjMesh mesh = parseOk(
       "v 0.1 0.30000000000000004 -1.7976931348623157e308\n"
       "v 2.2250738585072014e-308 4.9406564584124654e-324 +0.5\n"
@@ -150,8 +147,7 @@ TEST(ObjReaderTest, PositionsAreExactDoubles)
   EXPECT_EQ(123456789.12345678, mesh.positions[8]);
 }
 
-TEST(ObjReaderTest, UvsAreRoundedOnceToFloat)
-{
+TEST(ObjReaderTest, UvsAreRoundedOnceToFloat) {
   // Just below the midpoint of two floats: read through a double it would land on the midpoint and round up.
   const ObjMesh mesh = parseOk("v 0 0 0\nvt 1.0000001788139343261718749 0.1\nvt 0.25\nvt 0.5 0.75 1\n");
   ASSERT_EQ(6u, mesh.uvs.size());
@@ -223,8 +219,7 @@ const ErrorCase kErrorCases[] = {
 
 class ObjErrorTest : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(ObjErrorTest, NamesFileAndLine)
-{
+TEST_P(ObjErrorTest, NamesFileAndLine) {
   const ErrorCase& c = GetParam();
   ObjMesh mesh;
   mesh.positions = {7.0, 7.0, 7.0};
@@ -237,8 +232,7 @@ TEST_P(ObjErrorTest, NamesFileAndLine)
 INSTANTIATE_TEST_SUITE_P(Errors, ObjErrorTest, testing::ValuesIn(kErrorCases),
                          [](const testing::TestParamInfo<ErrorCase>& test) { return std::string(test.param.name); });
 
-TEST(ObjReaderTest, ReadsFile)
-{
+TEST(ObjReaderTest, ReadsFile) {
   ScratchDir dir;
   const std::string path = dir.file("tri.obj");
   const std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\nf 1/1 2/2 3/3\n";
@@ -251,8 +245,7 @@ TEST(ObjReaderTest, ReadsFile)
   EXPECT_EQ((std::vector<float>{0, 0, 1, 0, 0, 1}), mesh.uvs);
 }
 
-TEST(ObjReaderTest, ErrorOfReadFileNamesPath)
-{
+TEST(ObjReaderTest, ErrorOfReadFileNamesPath) {
   ScratchDir dir;
   const std::string path = dir.file("bad.obj");
   std::ofstream(path, std::ios::binary) << "v 0 0 0\nf 1 1 2\n";
@@ -262,8 +255,7 @@ TEST(ObjReaderTest, ErrorOfReadFileNamesPath)
   EXPECT_EQ(path + ":2: face index 2 out of range (1 vertex)", error);
 }
 
-TEST(ObjReaderTest, MissingFileIsReported)
-{
+TEST(ObjReaderTest, MissingFileIsReported) {
   ScratchDir dir;
   const std::string path = dir.file("missing.obj");
   ObjMesh mesh;
@@ -272,8 +264,7 @@ TEST(ObjReaderTest, MissingFileIsReported)
   EXPECT_EQ(path + ": cannot open: No such file or directory", error);
 }
 
-TEST(ObjReaderTest, DirectoryIsReported)
-{
+TEST(ObjReaderTest, DirectoryIsReported) {
   ScratchDir dir;
   ObjMesh mesh;
   std::string error;

@@ -33,19 +33,17 @@ constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "textur
 constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
 
 // Shared by the parse and by the search for a face's line, so both see the same lines.
-std::size_t firstLineStart(std::string_view text)
-{
+std::size_t firstLineStart(std::string_view text) {
   return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
 }
 
 std::string_view withoutComment(std::string_view line) { return line.substr(0, line.find('#')); }
 
 class ObjParser {
-public:
+ public:
   ObjParser(Mesh& mesh, const std::string& name) : mesh_(mesh), name_(name) {}
 
-  bool run(std::string& error)
-  {
+  bool run(std::string& error) {
     const std::string_view text = mesh_.text;
     std::size_t pos = firstLineStart(text);
     while (pos < text.size()) {
@@ -75,21 +73,18 @@ public:
     return checkFaceRanges(error);
   }
 
-private:
-  bool fail(const std::string& reason)
-  {
+ private:
+  bool fail(const std::string& reason) {
     message_ = name_ + ":" + std::to_string(lineNumber_) + ": " + reason;
     return false;
   }
 
-  std::size_t offsetOf(std::string_view token) const
-  {
+  std::size_t offsetOf(std::string_view token) const {
     return static_cast<std::size_t>(token.data() - mesh_.text.data());
   }
 
   template <class T, class Parse>
-  bool number(std::string_view token, Parse parse, T& value)
-  {
+  bool number(std::string_view token, Parse parse, T& value) {
     switch (parse(token, value)) {
       case NumberStatus::ok: return true;
       case NumberStatus::notANumber: return fail(quoteToken(token) + " is not a number");
@@ -98,8 +93,7 @@ private:
     return fail(quoteToken(token) + " is not a number");
   }
 
-  bool vertexLine(std::string_view line, std::size_t at)
-  {
+  bool vertexLine(std::string_view line, std::size_t at) {
     if (mesh_.vertexCount() >= static_cast<std::size_t>(kLargestIndex)) return fail("too many vertices");
     double xyz[3] = {0.0, 0.0, 0.0};
     VertexLineSpan span;
@@ -119,8 +113,7 @@ private:
     return true;
   }
 
-  bool uvLine(std::string_view line, std::size_t at)
-  {
+  bool uvLine(std::string_view line, std::size_t at) {
     if (mesh_.uvs.size() / 2 >= static_cast<std::size_t>(kLargestIndex)) return fail("too many texture coordinates");
     float uv[2] = {0.0f, 0.0f};
     int count = 0;
@@ -135,8 +128,7 @@ private:
     return true;
   }
 
-  bool faceLine(std::string_view line, std::size_t at)
-  {
+  bool faceLine(std::string_view line, std::size_t at) {
     std::size_t corners = 0;
     for (std::string_view token = nextToken(line, at); !token.empty(); token = nextToken(line, at), ++corners) {
       if (!corner(token)) return false;
@@ -147,8 +139,7 @@ private:
     return true;
   }
 
-  bool corner(std::string_view token)
-  {
+  bool corner(std::string_view token) {
     std::string_view vertexPart = token;
     std::string_view uvPart;
     std::string_view normalPart;
@@ -184,8 +175,7 @@ private:
 
   // Relative indices are resolved here against the elements read so far; absolute ones are checked
   // against the final counts once the whole file is read.
-  bool index(std::string_view digits, std::size_t countSoFar, const IndexKind& kind, std::int32_t& out)
-  {
+  bool index(std::string_view digits, std::size_t countSoFar, const IndexKind& kind, std::int32_t& out) {
     long long value = 0;
     const char* const last = digits.data() + digits.size();
     const auto [end, ec] = std::from_chars(digits.data(), last, value);
@@ -200,14 +190,13 @@ private:
     }
     const long long resolved = static_cast<long long>(countSoFar) + value;
     if (resolved < 0)
-      return fail(std::string(kind.label) + " " + std::to_string(value) + " out of range (" +
-                  kind.count(countSoFar) + " so far)");
+      return fail(std::string(kind.label) + " " + std::to_string(value) + " out of range (" + kind.count(countSoFar) +
+                  " so far)");
     out = static_cast<std::int32_t>(resolved);
     return true;
   }
 
-  bool checkFaceRanges(std::string& error)
-  {
+  bool checkFaceRanges(std::string& error) {
     if (highestNormal_ >= 0 && static_cast<std::size_t>(highestNormal_) >= normalCount_) {
       lineNumber_ = highestNormalLine_;
       fail(std::string(kNormalIndex.label) + " " + std::to_string(highestNormal_ + 1LL) + " out of range (" +
@@ -233,8 +222,7 @@ private:
   }
 
   // Only on the error path: walks the text again to find the line of the face holding corner k.
-  std::size_t lineOfCorner(std::size_t corner) const
-  {
+  std::size_t lineOfCorner(std::size_t corner) const {
     std::size_t face = 0;
     for (std::size_t first = 0; first + static_cast<std::size_t>(mesh_.faceCounts[face]) <= corner; ++face)
       first += static_cast<std::size_t>(mesh_.faceCounts[face]);
@@ -262,8 +250,7 @@ private:
 
 }  // namespace
 
-bool parse(std::string text, const std::string& name, Mesh& mesh, std::string& error)
-{
+bool parse(std::string text, const std::string& name, Mesh& mesh, std::string& error) {
   Mesh parsed;
   parsed.text = std::move(text);
   ObjParser parser(parsed, name);
@@ -272,9 +259,7 @@ bool parse(std::string text, const std::string& name, Mesh& mesh, std::string& e
   return true;
 }
 
-
-std::string writeWithPositions(const Mesh& base, const std::vector<double>& positions)
-{
+std::string writeWithPositions(const Mesh& base, const std::vector<double>& positions) {
   const std::vector<VertexLineSpan>& spans = base.vertexLineSpans;
   if (positions.size() != spans.size() * 3) return {};
   const std::string& text = base.text;

@@ -14,16 +14,14 @@ namespace {
 using quil::io::ObjMesh;
 using quil::io::writeObjWithPositions;
 
-ObjMesh parseOk(const std::string& text)
-{
+ObjMesh parseOk(const std::string& text) {
   ObjMesh mesh;
   std::string error;
   EXPECT_TRUE(quil::io::parseObj(text, "base.obj", mesh, error)) << error;
   return mesh;
 }
 
-TEST(ObjWriterTest, ReplacesOnlyXyz)
-{
+TEST(ObjWriterTest, ReplacesOnlyXyz) {
   const ObjMesh base = parseOk(
       "# header line \r\n"
       "mtllib a.mtl\n"
@@ -58,15 +56,13 @@ TEST(ObjWriterTest, ReplacesOnlyXyz)
       out);
 }
 
-TEST(ObjWriterTest, SamePositionsGiveSameText)
-{
+TEST(ObjWriterTest, SamePositionsGiveSameText) {
   const std::string text = "v 0.1 0.2 0.3\nv 1e-07 -5 123456.789\n\nvt 0 0\nf 1/1 2/1 1/1\n";
   const ObjMesh base = parseOk(text);
   EXPECT_EQ(text, writeObjWithPositions(base, base.positions));
 }
 
-TEST(ObjWriterTest, ShortestDecimalsReadBackExactly)
-{
+TEST(ObjWriterTest, ShortestDecimalsReadBackExactly) {
   const std::vector<double> values = {0.1 + 0.2,
                                       1.0 / 3.0,
                                       -2.0 / 7.0,
@@ -85,8 +81,7 @@ TEST(ObjWriterTest, ShortestDecimalsReadBackExactly)
   EXPECT_EQ(positions, written.positions);
 }
 
-TEST(ObjWriterTest, WrongPositionCountGivesNothing)
-{
+TEST(ObjWriterTest, WrongPositionCountGivesNothing) {
   const ObjMesh base = parseOk("v 0 0 0\nv 1 1 1\n");
   EXPECT_EQ("", writeObjWithPositions(base, {1, 2, 3}));
   EXPECT_EQ("", writeObjWithPositions(base, {1, 2, 3, 4, 5, 6, 7}));

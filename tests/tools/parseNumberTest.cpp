@@ -55,8 +55,7 @@ const DoubleCase kDoubleCases[] = {
 
 class ParseDoubleTest : public testing::TestWithParam<DoubleCase> {};
 
-TEST_P(ParseDoubleTest, Parses)
-{
+TEST_P(ParseDoubleTest, Parses) {
   const DoubleCase& c = GetParam();
   double value = -99.0;
   EXPECT_EQ(c.status, parseDouble(c.token, value));
@@ -66,8 +65,7 @@ TEST_P(ParseDoubleTest, Parses)
 INSTANTIATE_TEST_SUITE_P(Tokens, ParseDoubleTest, testing::ValuesIn(kDoubleCases),
                          [](const testing::TestParamInfo<DoubleCase>& test) { return std::string(test.param.name); });
 
-TEST(ParseNumberTest, UnderflowKeepsSign)
-{
+TEST(ParseNumberTest, UnderflowKeepsSign) {
   double d = 1.0;
   ASSERT_EQ(NumberStatus::ok, parseDouble("-1e-400", d));
   EXPECT_EQ(0.0, d);
@@ -78,8 +76,7 @@ TEST(ParseNumberTest, UnderflowKeepsSign)
   EXPECT_TRUE(std::signbit(f));
 }
 
-TEST(ParseNumberTest, FloatIsRoundedOnce)
-{
+TEST(ParseNumberTest, FloatIsRoundedOnce) {
   // Below the midpoint between 1 + 2^-23 and 1 + 2^-22, but rounded to a double it is the midpoint,
   // which ties to the even 1 + 2^-22.
   float value = 0.0f;
@@ -88,8 +85,7 @@ TEST(ParseNumberTest, FloatIsRoundedOnce)
   EXPECT_NE(static_cast<float>(1.0000001788139343261718749), value);
 }
 
-TEST(ParseNumberTest, FloatRange)
-{
+TEST(ParseNumberTest, FloatRange) {
   float value = 0.0f;
   EXPECT_EQ(NumberStatus::notFinite, parseFloat("3.5e38", value));
   EXPECT_EQ(NumberStatus::ok, parseFloat("3.4028234e38", value));

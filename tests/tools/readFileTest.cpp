@@ -19,13 +19,13 @@ using quil::io::readFile;
 
 // Sets the process's input limit while it lives.
 class InputLimit {
-public:
+ public:
   explicit InputLimit(std::uint64_t bytes) : previous_(quil::io::maxInputSize()) { quil::io::setMaxInputSize(bytes); }
   ~InputLimit() { quil::io::setMaxInputSize(previous_); }
   InputLimit(const InputLimit&) = delete;
   InputLimit& operator=(const InputLimit&) = delete;
 
-private:
+ private:
   std::uint64_t previous_;
 };
 
@@ -46,8 +46,7 @@ const RefusedCase kRefused[] = {
 
 class ReadFileRefusedTest : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(ReadFileRefusedTest, IsRefusedBeforeReading)
-{
+TEST_P(ReadFileRefusedTest, IsRefusedBeforeReading) {
   ScratchDir dir;
   std::string path = GetParam().path;
   std::string expected = GetParam().error;
@@ -65,8 +64,7 @@ TEST_P(ReadFileRefusedTest, IsRefusedBeforeReading)
 INSTANTIATE_TEST_SUITE_P(Kinds, ReadFileRefusedTest, testing::ValuesIn(kRefused),
                          [](const testing::TestParamInfo<RefusedCase>& test) { return std::string(test.param.name); });
 
-TEST(ReadFileTest, RegularFileUpToTheLimitIsRead)
-{
+TEST(ReadFileTest, RegularFileUpToTheLimitIsRead) {
   ScratchDir dir;
   std::ofstream(dir.file("ten")) << "0123456789";
   std::string bytes, error;
@@ -83,8 +81,7 @@ TEST(ReadFileTest, RegularFileUpToTheLimitIsRead)
 TEST(ReadFileTest, DefaultLimitIsFourGibibytes) { EXPECT_EQ(std::uint64_t{4} << 30, quil::io::maxInputSize()); }
 
 // A buffer kept from a larger file must not let a pipe run past the limit.
-TEST(ReadFileTest, ReusedBufferKeepsTheLimit)
-{
+TEST(ReadFileTest, ReusedBufferKeepsTheLimit) {
   ScratchDir dir;
   std::ofstream(dir.file("large")) << std::string(100000, 'v');
   quil::io::FileText buffer;
@@ -102,8 +99,7 @@ TEST(ReadFileTest, ReusedBufferKeepsTheLimit)
 }
 
 // Sizes under /proc read as 0 though the files hold text.
-TEST(ReadFileTest, FileWhoseSizeReadsZeroIsReadToItsEnd)
-{
+TEST(ReadFileTest, FileWhoseSizeReadsZeroIsReadToItsEnd) {
   struct stat info {};
   ASSERT_EQ(0, ::stat("/proc/self/status", &info));
   ASSERT_EQ(0, info.st_size);
@@ -115,8 +111,7 @@ TEST(ReadFileTest, FileWhoseSizeReadsZeroIsReadToItsEnd)
 }
 
 // The writer is a child process, so that the reader's refusal shows as the pipe closing on it.
-pid_t feedPipe(const int (&ends)[2], bool endless, const std::string& text)
-{
+pid_t feedPipe(const int (&ends)[2], bool endless, const std::string& text) {
   const pid_t child = ::fork();
   if (child != 0) {
     ::close(ends[1]);
@@ -136,8 +131,7 @@ pid_t feedPipe(const int (&ends)[2], bool endless, const std::string& text)
   ::_exit(0);
 }
 
-TEST(ReadFileTest, PipeIsReadToItsEnd)
-{
+TEST(ReadFileTest, PipeIsReadToItsEnd) {
   int ends[2];
   ASSERT_EQ(0, ::pipe(ends));
   const std::string text(200000, 'v');
@@ -150,8 +144,7 @@ TEST(ReadFileTest, PipeIsReadToItsEnd)
   EXPECT_EQ(text, bytes);
 }
 
-TEST(ReadFileTest, EndlessPipeStopsAtTheLimit)
-{
+TEST(ReadFileTest, EndlessPipeStopsAtTheLimit) {
   int ends[2];
   ASSERT_EQ(0, ::pipe(ends));
   const pid_t writer = feedPipe(ends, true, std::string(4096, '\0'));

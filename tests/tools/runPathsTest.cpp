@@ -29,7 +29,10 @@ const PathsCase kCases[] = {
     {"FileAsDirectory", {{"--out", "base.obj/out.obj"}}, {}, "--out: @/base.obj is not a directory"},
     {"OutputIsADirectory", {{"--out", "sub"}}, {}, "--out: @/sub is a directory"},
     {"OutputEndsInSlash", {{"--out", "sub/"}}, {}, "--out: @/sub/ names a directory, not a file"},
-    {"SameNewFile", {{"--out", "x.obj"}, {"--binding", "x.obj"}}, {}, "--binding: @/x.obj is the same file as --out (@/x.obj)"},
+    {"SameNewFile",
+     {{"--out", "x.obj"}, {"--binding", "x.obj"}},
+     {},
+     "--binding: @/x.obj is the same file as --out (@/x.obj)"},
     {"SameFileSpelledOtherwise",
      {{"--out", "x.obj"}, {"--host-log", "sub/../x.obj"}},
      {},
@@ -42,7 +45,10 @@ const PathsCase kCases[] = {
      {{"--out", "dangling.obj"}, {"--binding", "nowhere.obj"}},
      {},
      "--binding: @/nowhere.obj is the same file as --out (@/dangling.obj)"},
-    {"OutputIsAnInput", {{"--out", "base.obj"}}, {{"--base", "base.obj"}}, "--out: @/base.obj is also the input --base (@/base.obj)"},
+    {"OutputIsAnInput",
+     {{"--out", "base.obj"}},
+     {{"--base", "base.obj"}},
+     "--out: @/base.obj is also the input --base (@/base.obj)"},
     {"OutputIsAHardLinkOfAnInput",
      {{"--out", "hard.obj"}},
      {{"--pre", "base.obj"}},
@@ -52,15 +58,13 @@ const PathsCase kCases[] = {
 
 class RunPathsTest : public testing::TestWithParam<PathsCase> {};
 
-std::string inDir(const ScratchDir& dir, std::string text)
-{
+std::string inDir(const ScratchDir& dir, std::string text) {
   for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1))
     text.replace(at, 1, dir.path());
   return text;
 }
 
-TEST_P(RunPathsTest, RefusesWhatCouldNotBeCommitted)
-{
+TEST_P(RunPathsTest, RefusesWhatCouldNotBeCommitted) {
   const PathsCase& c = GetParam();
   ScratchDir dir;
   std::filesystem::create_directory(dir.file("sub"));

@@ -14,8 +14,7 @@
 
 namespace {
 
-std::string contentOf(const std::string& path)
-{
+std::string contentOf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -26,8 +25,7 @@ std::string contentOf(const std::string& path)
 std::vector<std::string> gRenamed;
 std::string gFailing;
 
-int recordingRename(const char* from, const char* to)
-{
+int recordingRename(const char* from, const char* to) {
   const std::string name = std::filesystem::path(to).filename();
   if (name == gFailing) {
     errno = EIO;
@@ -38,9 +36,8 @@ int recordingRename(const char* from, const char* to)
 }
 
 class StagedOutputsTest : public testing::Test {
-protected:
-  void SetUp() override
-  {
+ protected:
+  void SetUp() override {
     gRenamed.clear();
     gFailing.clear();
   }
@@ -50,8 +47,7 @@ protected:
 
 // Two runs creating one binding at once: each commits what it made, and the one that fails
 // removes only its own staged file.
-TEST_F(StagedOutputsTest, TwoRunsOfOneDestinationDoNotShareAStagedFile)
-{
+TEST_F(StagedOutputsTest, TwoRunsOfOneDestinationDoNotShareAStagedFile) {
   const std::string binding = dir.file("b.qmb");
   {
     StagedOutputs succeeding;
@@ -64,8 +60,7 @@ TEST_F(StagedOutputsTest, TwoRunsOfOneDestinationDoNotShareAStagedFile)
   EXPECT_EQ((std::vector<std::string>{"b.qmb"}), dir.entries());
 }
 
-TEST_F(StagedOutputsTest, DestinationThatBecameADirectoryCommitsNothing)
-{
+TEST_F(StagedOutputsTest, DestinationThatBecameADirectoryCommitsNothing) {
   std::ofstream(dir.file("out.obj")) << "old\n";
   StagedOutputs outputs;
   ASSERT_TRUE(outputs.stage(dir.file("b.qmb"), "binding", error)) << error;
@@ -77,8 +72,7 @@ TEST_F(StagedOutputsTest, DestinationThatBecameADirectoryCommitsNothing)
   EXPECT_EQ((std::vector<std::string>{"out.2.obj", "out.obj"}), dir.entries());
 }
 
-TEST_F(StagedOutputsTest, FailedRenamePutsBackWhatTheRunReplacedAndRemovesWhatItCreated)
-{
+TEST_F(StagedOutputsTest, FailedRenamePutsBackWhatTheRunReplacedAndRemovesWhatItCreated) {
   std::ofstream(dir.file("replaced.obj")) << "old\n";
   StagedOutputs outputs(recordingRename);
   ASSERT_TRUE(outputs.stage(dir.file("replaced.obj"), "new\n", error)) << error;
@@ -92,8 +86,7 @@ TEST_F(StagedOutputsTest, FailedRenamePutsBackWhatTheRunReplacedAndRemovesWhatIt
   EXPECT_EQ((std::vector<std::string>{"replaced.obj"}), dir.entries());
 }
 
-TEST_F(StagedOutputsTest, LastTurnIsCommittedAfterEveryOtherOutput)
-{
+TEST_F(StagedOutputsTest, LastTurnIsCommittedAfterEveryOtherOutput) {
   StagedOutputs outputs(recordingRename);
   ASSERT_TRUE(outputs.stage(dir.file("b.qmb"), "binding", error, StagedOutputs::Turn::last)) << error;
   ASSERT_TRUE(outputs.stage(dir.file("out.1.obj"), "frame 1", error)) << error;
@@ -103,8 +96,7 @@ TEST_F(StagedOutputsTest, LastTurnIsCommittedAfterEveryOtherOutput)
   EXPECT_EQ("binding", contentOf(dir.file("b.qmb")));
 }
 
-TEST_F(StagedOutputsTest, StreamedFileIsCommittedWithTheOthers)
-{
+TEST_F(StagedOutputsTest, StreamedFileIsCommittedWithTheOthers) {
   StagedOutputs outputs;
   quil::common::StagedFile* streamed = outputs.open(dir.file("out.obj"), error);
   ASSERT_NE(nullptr, streamed) << error;
@@ -116,8 +108,7 @@ TEST_F(StagedOutputsTest, StreamedFileIsCommittedWithTheOthers)
   EXPECT_EQ((std::vector<std::string>{"log", "out.obj"}), dir.entries());
 }
 
-TEST_F(StagedOutputsTest, TwoOutputsOfOneFileCommitNothing)
-{
+TEST_F(StagedOutputsTest, TwoOutputsOfOneFileCommitNothing) {
   ASSERT_EQ(0, ::symlink("out.obj", dir.file("link.obj").c_str()));
   StagedOutputs outputs;
   ASSERT_TRUE(outputs.stage(dir.file("out.obj"), "first", error)) << error;

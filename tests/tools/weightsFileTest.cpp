@@ -44,8 +44,7 @@ const WeightsCase kGoodCases[] = {
 
 class WeightsGoodTest : public testing::TestWithParam<WeightsCase> {};
 
-TEST_P(WeightsGoodTest, Reads)
-{
+TEST_P(WeightsGoodTest, Reads) {
   const WeightsCase& c = GetParam();
   std::vector<float> weights;
   std::string error;
@@ -93,8 +92,7 @@ const WeightsErrorCase kErrorCases[] = {
 
 class WeightsErrorTest : public testing::TestWithParam<WeightsErrorCase> {};
 
-TEST_P(WeightsErrorTest, IsReported)
-{
+TEST_P(WeightsErrorTest, IsReported) {
   const WeightsErrorCase& c = GetParam();
   std::vector<float> weights = {7.0f};
   std::string error;
@@ -108,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, WeightsErrorTest, testing::ValuesIn(kErrorCases
                            return std::string(test.param.name);
                          });
 
-TEST(WeightsFileTest, ReadsFile)
-{
+TEST(WeightsFileTest, ReadsFile) {
   ScratchDir dir;
   const std::string path = dir.file("weights.txt");
   std::ofstream(path, std::ios::binary) << "0.25\r\n0.75\r\n";
@@ -119,8 +116,7 @@ TEST(WeightsFileTest, ReadsFile)
   EXPECT_EQ((std::vector<float>{0.25f, 0.75f}), weights);
 }
 
-TEST(WeightsFileTest, MissingFileIsReported)
-{
+TEST(WeightsFileTest, MissingFileIsReported) {
   ScratchDir dir;
   const std::string path = dir.file("none.txt");
   std::vector<float> weights;
@@ -159,8 +155,7 @@ const FloatArgCase kFloatArgCases[] = {
 
 class FloatArgTest : public testing::TestWithParam<FloatArgCase> {};
 
-TEST_P(FloatArgTest, Parses)
-{
+TEST_P(FloatArgTest, Parses) {
   const FloatArgCase& c = GetParam();
   EXPECT_EQ(c.value, parseFloatArg(c.text));
 }

@@ -39,38 +39,32 @@ static_assert(offsetof(PointCorrespondence, wc) == 20);
 
 std::uint64_t checksumOf(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
-void putU32(std::string& out, std::uint32_t value)
-{
+void putU32(std::string& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xffu));
 }
 
-void putU64(std::string& out, std::uint64_t value)
-{
+void putU64(std::string& out, std::uint64_t value) {
   for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<char>((value >> shift) & 0xffu));
 }
 
-std::uint32_t getU32(std::string_view bytes, std::size_t at)
-{
+std::uint32_t getU32(std::string_view bytes, std::size_t at) {
   std::uint32_t value = 0;
   for (std::size_t k = 0; k < 4; ++k) value |= std::uint32_t{static_cast<unsigned char>(bytes[at + k])} << (8 * k);
   return value;
 }
 
-std::uint64_t getU64(std::string_view bytes, std::size_t at)
-{
+std::uint64_t getU64(std::string_view bytes, std::size_t at) {
   std::uint64_t value = 0;
   for (std::size_t k = 0; k < 8; ++k) value |= std::uint64_t{static_cast<unsigned char>(bytes[at + k])} << (8 * k);
   return value;
 }
 
-std::uint32_t byteSwapped(std::uint32_t v)
-{
+std::uint32_t byteSwapped(std::uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xff00u) | ((v << 8) & 0xff0000u) | (v << 24);
 }
 
 // The points as little-endian bytes: one copy where the machine is little-endian.
-void putPoints(std::string& out, const std::vector<PointCorrespondence>& points)
-{
+void putPoints(std::string& out, const std::vector<PointCorrespondence>& points) {
   const std::size_t at = out.size();
   out.resize(at + points.size() * kPointSize);
   if (!points.empty()) std::memcpy(out.data() + at, points.data(), points.size() * kPointSize);
@@ -84,8 +78,7 @@ void putPoints(std::string& out, const std::vector<PointCorrespondence>& points)
   }
 }
 
-void getPoints(std::string_view bytes, std::size_t at, std::vector<PointCorrespondence>& points)
-{
+void getPoints(std::string_view bytes, std::size_t at, std::vector<PointCorrespondence>& points) {
   if (!points.empty()) std::memcpy(static_cast<void*>(points.data()), bytes.data() + at, points.size() * kPointSize);
   if constexpr (std::endian::native != std::endian::little) {
     for (PointCorrespondence& p : points) {
@@ -97,16 +90,14 @@ void getPoints(std::string_view bytes, std::size_t at, std::vector<PointCorrespo
   }
 }
 
-bool isUnboundEntry(const PointCorrespondence& p)
-{
+bool isUnboundEntry(const PointCorrespondence& p) {
   return p.a == -1 && p.b == -1 && p.c == -1 && std::bit_cast<std::uint32_t>(p.wa) == kUnboundWeightBits &&
          std::bit_cast<std::uint32_t>(p.wb) == kUnboundWeightBits &&
          std::bit_cast<std::uint32_t>(p.wc) == kUnboundWeightBits;
 }
 
 // What is wrong with one decoded point; empty when it is a sound bound or unbound entry.
-std::string pointFault(const PointCorrespondence& p, std::uint32_t targetCount)
-{
+std::string pointFault(const PointCorrespondence& p, std::uint32_t targetCount) {
   if (p.a == -1) return isUnboundEntry(p) ? std::string() : std::string("unbound point with data");
   for (const std::int32_t index : {p.a, p.b, p.c}) {
     if (index < 0 || static_cast<std::uint32_t>(index) >= targetCount)
@@ -116,8 +107,7 @@ std::string pointFault(const PointCorrespondence& p, std::uint32_t targetCount)
   return std::string();
 }
 
-bool decodeVersion3(std::string_view bytes, StoredBinding& out, std::string& error)
-{
+bool decodeVersion3(std::string_view bytes, StoredBinding& out, std::string& error) {
   if (bytes.size() < kHeaderSize + kChecksumSize) {
     error = "binding file truncated: " + std::to_string(bytes.size()) + " bytes, less than its header";
     return false;
@@ -171,8 +161,7 @@ bool decodeVersion3(std::string_view bytes, StoredBinding& out, std::string& err
 
 // Reads one old array's elements and checks what can be told of each element alone and of its predecessor.
 bool getLegacyElements(std::string_view bytes, std::size_t& at, std::uint32_t count, std::uint32_t baseCount,
-                       std::uint32_t targetCount, std::size_t array, StoredArray& elements, std::string& error)
-{
+                       std::uint32_t targetCount, std::size_t array, StoredArray& elements, std::string& error) {
   const bool isPoint = array < 3;
   elements.logical.resize(count);
   elements.values.resize(count);
@@ -204,8 +193,7 @@ bool getLegacyElements(std::string_view bytes, std::size_t& at, std::uint32_t co
   return true;
 }
 
-bool decodeLegacy(std::string_view bytes, std::uint32_t version, StoredBinding& out, std::string& error)
-{
+bool decodeLegacy(std::string_view bytes, std::uint32_t version, StoredBinding& out, std::string& error) {
   const std::size_t keySize = version >= 2 ? 8 : 0;
   const std::size_t headerSize = kMagic.size() + 4 * (3 + kArrayCount) + keySize;
   if (bytes.size() < headerSize + kChecksumSize) {
@@ -253,8 +241,7 @@ bool decodeLegacy(std::string_view bytes, std::uint32_t version, StoredBinding& 
 
 // The array's value at each point index, or nothing: where it has no element.
 template <class Store>
-void scatter(const StoredArray& array, std::uint32_t baseCount, std::vector<bool>& present, Store store)
-{
+void scatter(const StoredArray& array, std::uint32_t baseCount, std::vector<bool>& present, Store store) {
   const std::size_t n = std::min(array.logical.size(), array.values.size());
   std::vector<bool> seen(baseCount, false);
   for (std::size_t k = 0; k < n; ++k) {
@@ -270,18 +257,14 @@ void scatter(const StoredArray& array, std::uint32_t baseCount, std::vector<bool
 
 }  // namespace
 
-bool StoredBinding::anyBound() const
-{
+bool StoredBinding::anyBound() const {
   return std::any_of(points.begin(), points.end(), [](const PointCorrespondence& p) { return p.bound(); });
 }
 
 StoredPointsBuilder::StoredPointsBuilder(std::uint32_t baseCount, std::uint32_t targetCount)
-    : baseCount_(baseCount), targetCount_(targetCount), points_(baseCount), present_(baseCount, true)
-{
-}
+    : baseCount_(baseCount), targetCount_(targetCount), points_(baseCount), present_(baseCount, true) {}
 
-void StoredPointsBuilder::add(std::size_t k, const StoredArray& array)
-{
+void StoredPointsBuilder::add(std::size_t k, const StoredArray& array) {
   if (k >= given_.size()) return;
   given_[k] = true;
   std::int32_t PointCorrespondence::*const indices[3] = {&PointCorrespondence::a, &PointCorrespondence::b,
@@ -304,8 +287,7 @@ void StoredPointsBuilder::add(std::size_t k, const StoredArray& array)
   }
 }
 
-std::vector<PointCorrespondence> StoredPointsBuilder::finish()
-{
+std::vector<PointCorrespondence> StoredPointsBuilder::finish() {
   const bool all = std::all_of(given_.begin(), given_.end(), [](bool g) { return g; });
   for (std::uint32_t i = 0; i < baseCount_; ++i) {
     if (!all || !present_[i]) points_[i] = PointCorrespondence{};
@@ -315,15 +297,13 @@ std::vector<PointCorrespondence> StoredPointsBuilder::finish()
 }
 
 std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
-                                                        std::uint32_t targetCount)
-{
+                                                        std::uint32_t targetCount) {
   StoredPointsBuilder builder(baseCount, targetCount);
   for (std::size_t k = 0; k < arrays.size(); ++k) builder.add(k, arrays[k]);
   return builder.finish();
 }
 
-void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::size_t k, StoredArray& array)
-{
+void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::size_t k, StoredArray& array) {
   array.logical.clear();
   array.values.clear();
   if (k >= 6) return;
@@ -350,13 +330,11 @@ void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::
   }
 }
 
-void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays)
-{
+void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays) {
   for (std::size_t k = 0; k < arrays.size(); ++k) storedArrayFromPoints(points, k, arrays[k]);
 }
 
-std::string encodeBinding(const StoredBinding& binding)
-{
+std::string encodeBinding(const StoredBinding& binding) {
   std::string out;
   out.reserve(kHeaderSize + binding.points.size() * kPointSize + kChecksumSize);
   out.append(kMagic);
@@ -379,8 +357,7 @@ std::string encodeBinding(const StoredBinding& binding)
   return out;
 }
 
-bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& error)
-{
+bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& error) {
   if (bytes.substr(0, kMagic.size()) != kMagic.substr(0, bytes.size())) {
     error = "not a binding file (it does not begin with QUILBIND)";
     return false;
@@ -398,12 +375,11 @@ bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& erro
 }
 
 bool checkBindingFits(const StoredBinding& binding, std::uint32_t baseCount, std::uint32_t targetCount,
-                      std::string& error)
-{
+                      std::string& error) {
   if (binding.baseCount() == baseCount && binding.targetCount == targetCount) return true;
-  error = "binding made for " + std::to_string(binding.baseCount()) + " base / " +
-          std::to_string(binding.targetCount) + " target vertices, these meshes have " + std::to_string(baseCount) +
-          " base / " + std::to_string(targetCount) + " target vertices";
+  error = "binding made for " + std::to_string(binding.baseCount()) + " base / " + std::to_string(binding.targetCount) +
+          " target vertices, these meshes have " + std::to_string(baseCount) + " base / " +
+          std::to_string(targetCount) + " target vertices";
   return false;
 }
 

@@ -32,8 +32,7 @@ struct PointCorrespondence {
   /// A point without data: the node keeps its position.
   bool bound() const { return a >= 0; }
   /// Bit for bit, so that unbound points compare equal and -0 is not 0.
-  bool operator==(const PointCorrespondence& o) const
-  {
+  bool operator==(const PointCorrespondence& o) const {
     return a == o.a && b == o.b && c == o.c && std::bit_cast<std::uint32_t>(wa) == std::bit_cast<std::uint32_t>(o.wa) &&
            std::bit_cast<std::uint32_t>(wb) == std::bit_cast<std::uint32_t>(o.wb) &&
            std::bit_cast<std::uint32_t>(wc) == std::bit_cast<std::uint32_t>(o.wc);

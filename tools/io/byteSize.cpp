@@ -6,8 +6,7 @@
 
 namespace quil::io {
 
-std::optional<std::uint64_t> parseByteSize(std::string_view text)
-{
+std::optional<std::uint64_t> parseByteSize(std::string_view text) {
   std::uint64_t value = 0;
   const char* const last = text.data() + text.size();
   const auto [end, ec] = std::from_chars(text.data(), last, value);

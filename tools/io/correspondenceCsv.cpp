@@ -8,14 +8,12 @@ namespace quil::io {
 
 namespace {
 
-void appendInt(std::string& out, long long value)
-{
+void appendInt(std::string& out, long long value) {
   char digits[24];
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-void appendWeight(std::string& out, float weight)
-{
+void appendWeight(std::string& out, float weight) {
   char digits[32];
   const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(weight));
   if (length > 0) out.append(digits, std::min(static_cast<std::size_t>(length), sizeof digits - 1));
@@ -25,8 +23,7 @@ void appendWeight(std::string& out, float weight)
 
 std::string correspondenceCsv(const std::vector<std::int32_t>& a, const std::vector<std::int32_t>& b,
                               const std::vector<std::int32_t>& c, const std::vector<float>& wa,
-                              const std::vector<float>& wb, const std::vector<float>& wc)
-{
+                              const std::vector<float>& wb, const std::vector<float>& wc) {
   const std::size_t rows = std::min({a.size(), b.size(), c.size(), wa.size(), wb.size(), wc.size()});
   std::string out = "index,a,b,c,wa,wb,wc\n";
   out.reserve(out.size() + rows * 64);

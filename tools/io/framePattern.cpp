@@ -18,8 +18,7 @@ struct FrameField {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool findFrameField(std::string_view pattern, FrameField& field, std::string& error)
-{
+bool findFrameField(std::string_view pattern, FrameField& field, std::string& error) {
   bool found = false;
   for (std::size_t at = pattern.find('%'); at != std::string_view::npos; at = pattern.find('%', at)) {
     const std::string_view rest = pattern.substr(at);
@@ -51,14 +50,12 @@ bool findFrameField(std::string_view pattern, FrameField& field, std::string& er
 
 }  // namespace
 
-bool checkFramePattern(std::string_view pattern, std::string& error)
-{
+bool checkFramePattern(std::string_view pattern, std::string& error) {
   FrameField field;
   return findFrameField(pattern, field, error);
 }
 
-std::string formatFrame(std::string_view pattern, int frame)
-{
+std::string formatFrame(std::string_view pattern, int frame) {
   FrameField field;
   std::string ignored;
   if (!findFrameField(pattern, field, ignored)) return {};

@@ -9,8 +9,7 @@ namespace quil::io {
 
 namespace {
 
-bool parseInt(std::string_view text, int& value)
-{
+bool parseInt(std::string_view text, int& value) {
   const char* const last = text.data() + text.size();
   const auto [end, ec] = std::from_chars(text.data(), last, value);
   return !text.empty() && ec == std::errc() && end == last;
@@ -18,8 +17,7 @@ bool parseInt(std::string_view text, int& value)
 
 }  // namespace
 
-std::optional<std::pair<int, int>> parseFrameRange(std::string_view text, std::string& error)
-{
+std::optional<std::pair<int, int>> parseFrameRange(std::string_view text, std::string& error) {
   const std::size_t colon = text.find(':');
   int first = 0;
   int last = 0;

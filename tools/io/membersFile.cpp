@@ -9,8 +9,7 @@
 namespace quil::io {
 
 bool parseMembers(std::string_view text, const std::string& name, std::size_t vertexCount,
-                  std::vector<int32_t>& members, std::string& error)
-{
+                  std::vector<int32_t>& members, std::string& error) {
   const auto lineError = [&](std::size_t number, const std::string& reason) {
     error = name + ":" + std::to_string(number) + ": " + reason;
     return false;
@@ -58,8 +57,7 @@ bool parseMembers(std::string_view text, const std::string& name, std::size_t ve
   return true;
 }
 
-bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members, std::string& error)
-{
+bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members, std::string& error) {
   std::string text;
   if (!readFile(path, text, error)) return false;
   return parseMembers(text, path, vertexCount, members, error);

@@ -17,8 +17,7 @@ namespace quil::io {
 /// @param[out] error        "<path>:<line>: <reason>" (not an index, two on one line, out of range,
 ///                          listed twice) or the reason the file cannot be read
 /// @return true on success
-bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members,
-                 std::string& error);
+bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members, std::string& error);
 
 /// Parses membership text already in memory; as readMembers, with name used in error messages.
 bool parseMembers(std::string_view text, const std::string& name, std::size_t vertexCount,

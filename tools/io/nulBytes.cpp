@@ -4,8 +4,7 @@
 
 namespace quil::io {
 
-bool checkNoNulBytes(std::string_view text, const std::string& name, std::string& error)
-{
+bool checkNoNulBytes(std::string_view text, const std::string& name, std::string& error) {
   const std::size_t at = text.find('\0');
   if (at == std::string_view::npos) return true;
   const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;

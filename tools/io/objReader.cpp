@@ -44,28 +44,24 @@ constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "textur
 constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
 
 // Shared by the parse and by the search for a face's line, so both see the same lines.
-std::size_t firstLineStart(std::string_view text)
-{
+std::size_t firstLineStart(std::string_view text) {
   return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
 }
 
 // A token ends at a blank, at a comment or at the end of its line.
 inline bool endsToken(const char* at, const char* lineEnd) { return at == lineEnd || isBlank(*at) || *at == '#'; }
 
-inline const char* skipBlanks(const char* at, const char* lineEnd)
-{
+inline const char* skipBlanks(const char* at, const char* lineEnd) {
   while (at < lineEnd && isBlank(*at)) ++at;
   return at;
 }
 
-inline const char* tokenEnd(const char* at, const char* lineEnd)
-{
+inline const char* tokenEnd(const char* at, const char* lineEnd) {
   while (!endsToken(at, lineEnd)) ++at;
   return at;
 }
 
-inline const char* lineEndOf(const char* at, const char* end)
-{
+inline const char* lineEndOf(const char* at, const char* end) {
   const void* found = std::memchr(at, '\n', static_cast<std::size_t>(end - at));
   return found ? static_cast<const char*>(found) : end;
 }
@@ -92,8 +88,7 @@ struct FastDecimal<float> {
 };
 
 template <class T>
-bool fastDecimal(const char*& at, const char* lineEnd, T& value)
-{
+bool fastDecimal(const char*& at, const char* lineEnd, T& value) {
   const char* p = at;
   const bool negative = p != lineEnd && *p == '-';
   if (negative) ++p;
@@ -129,15 +124,17 @@ struct LineCounts {
   std::size_t faces = 0;
 };
 
-LineCounts countLines(const char* at, const char* end)
-{
+LineCounts countLines(const char* at, const char* end) {
   LineCounts counts;
   while (at < end) {
     const char* lineEnd = lineEndOf(at, end);
     if (lineEnd - at >= 2) {
-      if (at[0] == 'v' && isBlank(at[1])) ++counts.vertices;
-      else if (at[0] == 'v' && at[1] == 't') ++counts.uvs;
-      else if (at[0] == 'f' && isBlank(at[1])) ++counts.faces;
+      if (at[0] == 'v' && isBlank(at[1]))
+        ++counts.vertices;
+      else if (at[0] == 'v' && at[1] == 't')
+        ++counts.uvs;
+      else if (at[0] == 'f' && isBlank(at[1]))
+        ++counts.faces;
     }
     if (lineEnd == end) break;
     at = lineEnd + 1;
@@ -148,31 +145,28 @@ LineCounts countLines(const char* at, const char* end)
 // The layout fingerprint: every byte outside the vertices' x y z, each stretch followed by its length so
 // that the stream says unambiguously where the coordinates were.
 class LayoutHash {
-public:
+ public:
   LayoutHash() { XXH3_128bits_reset(&state_); }
-  void add(const char* begin, const char* end)
-  {
+  void add(const char* begin, const char* end) {
     const auto length = static_cast<std::uint64_t>(end - begin);
     XXH3_128bits_update(&state_, begin, static_cast<std::size_t>(length));
     XXH3_128bits_update(&state_, &length, sizeof length);
   }
-  ObjLayout digest() const
-  {
+  ObjLayout digest() const {
     const XXH128_hash_t hash = XXH3_128bits_digest(&state_);
     return {hash.low64, hash.high64};
   }
 
-private:
+ private:
   XXH3_state_t state_;
 };
 
 class ObjParser {
-public:
+ public:
   ObjParser(std::string_view text, const std::string& name, ObjMesh& mesh) : text_(text), name_(name), mesh_(mesh) {}
 
   // positionsOnly: only v lines are parsed; the rest is hashed, as it is when layout is asked for.
-  bool run(bool keepSpans, bool layout, bool positionsOnly, std::string& error)
-  {
+  bool run(bool keepSpans, bool layout, bool positionsOnly, std::string& error) {
     keepSpans_ = keepSpans;
     hashing_ = layout || positionsOnly;
     const char* at = text_.data() + firstLineStart(text_);
@@ -209,9 +203,8 @@ public:
     return positionsOnly || checkFaceRanges(error);
   }
 
-private:
-  bool line(const char* at, const char* lineEnd, bool positionsOnly)
-  {
+ private:
+  bool line(const char* at, const char* lineEnd, bool positionsOnly) {
     at = skipBlanks(at, lineEnd);
     const char* const keyEnd = tokenEnd(at, lineEnd);
     const std::string_view key(at, static_cast<std::size_t>(keyEnd - at));
@@ -223,15 +216,13 @@ private:
     return true;
   }
 
-  bool fail(const std::string& reason)
-  {
+  bool fail(const std::string& reason) {
     message_ = name_ + ":" + std::to_string(lineNumber_) + ": " + reason;
     return false;
   }
 
   template <class T, class Parse>
-  bool number(std::string_view token, Parse parse, T& value)
-  {
+  bool number(std::string_view token, Parse parse, T& value) {
     switch (parse(token, value)) {
       case NumberStatus::ok: return true;
       case NumberStatus::notANumber: return fail(quoteToken(token) + " is not a number");
@@ -243,8 +234,7 @@ private:
   // Reads the number token at `at` (not a blank, not the line's end): a plain finite decimal straight
   // away, anything else through parse, which says what is wrong or reads the forms from_chars does not.
   template <class T, class Parse>
-  bool numberAt(const char*& at, const char* lineEnd, Parse parse, T& value)
-  {
+  bool numberAt(const char*& at, const char* lineEnd, Parse parse, T& value) {
     if (fastDecimal(at, lineEnd, value)) return true;
     const auto [stop, ec] = std::from_chars(at, lineEnd, value);
     if (ec == std::errc() && endsToken(stop, lineEnd) && std::isfinite(value)) {
@@ -257,8 +247,7 @@ private:
     return number(token, parse, value);
   }
 
-  bool vertexLine(const char* at, const char* lineEnd)
-  {
+  bool vertexLine(const char* at, const char* lineEnd) {
     if (mesh_.positions.size() / 3 >= static_cast<std::size_t>(kLargestIndex)) return fail("too many vertices");
     double xyz[3] = {0.0, 0.0, 0.0};
     const char* spanBegin = at;
@@ -278,8 +267,8 @@ private:
       return fail("v has " + std::to_string(count) + " numbers; expected x y z, then w or r g b");
     mesh_.positions.insert(mesh_.positions.end(), xyz, xyz + 3);
     if (keepSpans_) {
-      mesh_.vertexLineSpans.push_back({static_cast<std::size_t>(spanBegin - text_.data()),
-                                       static_cast<std::size_t>(spanEnd - text_.data())});
+      mesh_.vertexLineSpans.push_back(
+          {static_cast<std::size_t>(spanBegin - text_.data()), static_cast<std::size_t>(spanEnd - text_.data())});
     }
     if (hashing_) {
       hash_.add(hashedTo_, spanBegin);
@@ -288,8 +277,7 @@ private:
     return true;
   }
 
-  bool uvLine(const char* at, const char* lineEnd)
-  {
+  bool uvLine(const char* at, const char* lineEnd) {
     if (mesh_.uvs.size() / 2 >= static_cast<std::size_t>(kLargestIndex)) return fail("too many texture coordinates");
     float uv[2] = {0.0f, 0.0f};
     int count = 0;
@@ -306,8 +294,7 @@ private:
     return true;
   }
 
-  bool faceLine(const char* at, const char* lineEnd)
-  {
+  bool faceLine(const char* at, const char* lineEnd) {
     std::size_t corners = 0;
     for (;; ++corners) {
       at = skipBlanks(at, lineEnd);
@@ -325,8 +312,7 @@ private:
   }
 
   // An index that needs no message: in range, not 0, relative ones resolving to an element read so far.
-  static bool plainIndex(long long value, std::size_t countSoFar, std::int32_t& out)
-  {
+  static bool plainIndex(long long value, std::size_t countSoFar, std::int32_t& out) {
     if (value > 0 && value <= kLargestIndex) {
       out = static_cast<std::int32_t>(value - 1);
       return true;
@@ -341,8 +327,7 @@ private:
   // An optional '-' and up to 18 digits, as from_chars reads them; longer runs are left to the slow path,
   // which tells an index out of range from one that is not a number. Faces hold most of a mesh's numbers,
   // and a digit loop reads them several times faster than the general from_chars.
-  static bool integerAt(const char*& at, const char* lineEnd, long long& value)
-  {
+  static bool integerAt(const char*& at, const char* lineEnd, long long& value) {
     const char* p = at;
     const bool negative = p != lineEnd && *p == '-';
     if (negative) ++p;
@@ -360,8 +345,7 @@ private:
 
   // A corner of the forms v, v/vt, v/vt/vn and v//vn with plain indices, read where it stands; anything
   // else is left to corner(), which says what is wrong. Moves `at` past the corner on success only.
-  bool fastCorner(const char*& at, const char* lineEnd)
-  {
+  bool fastCorner(const char*& at, const char* lineEnd) {
     const char* p = at;
     long long vertexValue = 0;
     long long uvValue = 0;
@@ -397,16 +381,14 @@ private:
   }
 
   // Normals are not kept, but an index past the file's normals is still bad input.
-  void noteNormal(bool hasNormal, std::int32_t normal)
-  {
+  void noteNormal(bool hasNormal, std::int32_t normal) {
     if (hasNormal && normal >= highestNormal_) {
       highestNormal_ = normal;
       highestNormalLine_ = lineNumber_;
     }
   }
 
-  bool corner(std::string_view token)
-  {
+  bool corner(std::string_view token) {
     std::string_view vertexPart = token;
     std::string_view uvPart;
     std::string_view normalPart;
@@ -438,8 +420,7 @@ private:
 
   // Relative indices are resolved here against the elements read so far; absolute ones are checked
   // against the final counts once the whole file is read.
-  bool index(std::string_view digits, std::size_t countSoFar, const IndexKind& kind, std::int32_t& out)
-  {
+  bool index(std::string_view digits, std::size_t countSoFar, const IndexKind& kind, std::int32_t& out) {
     long long value = 0;
     const char* const last = digits.data() + digits.size();
     const auto [end, ec] = std::from_chars(digits.data(), last, value);
@@ -454,14 +435,13 @@ private:
     }
     const long long resolved = static_cast<long long>(countSoFar) + value;
     if (resolved < 0)
-      return fail(std::string(kind.label) + " " + std::to_string(value) + " out of range (" +
-                  kind.count(countSoFar) + " so far)");
+      return fail(std::string(kind.label) + " " + std::to_string(value) + " out of range (" + kind.count(countSoFar) +
+                  " so far)");
     out = static_cast<std::int32_t>(resolved);
     return true;
   }
 
-  bool checkFaceRanges(std::string& error)
-  {
+  bool checkFaceRanges(std::string& error) {
     if (highestNormal_ >= 0 && static_cast<std::size_t>(highestNormal_) >= normalCount_) {
       lineNumber_ = highestNormalLine_;
       fail(std::string(kNormalIndex.label) + " " + std::to_string(highestNormal_ + 1LL) + " out of range (" +
@@ -487,8 +467,7 @@ private:
   }
 
   // Only on the error path: walks the text again to find the line of the face holding corner k.
-  std::size_t lineOfCorner(std::size_t corner) const
-  {
+  std::size_t lineOfCorner(std::size_t corner) const {
     std::size_t face = 0;
     for (std::size_t first = 0; first + static_cast<std::size_t>(mesh_.faceCounts[face]) <= corner; ++face)
       first += static_cast<std::size_t>(mesh_.faceCounts[face]);
@@ -521,8 +500,7 @@ private:
 
 }  // namespace
 
-bool parseObj(FileText text, const std::string& name, ObjMesh& mesh, std::string& error, ObjReadOptions options)
-{
+bool parseObj(FileText text, const std::string& name, ObjMesh& mesh, std::string& error, ObjReadOptions options) {
   if (!checkNoNulBytes(text.view(), name, error)) return false;
   ObjMesh parsed;
   ObjParser parser(text.view(), name, parsed);
@@ -533,21 +511,18 @@ bool parseObj(FileText text, const std::string& name, ObjMesh& mesh, std::string
 }
 
 bool parseObj(const std::string& text, const std::string& name, ObjMesh& mesh, std::string& error,
-              ObjReadOptions options)
-{
+              ObjReadOptions options) {
   return parseObj(FileText(text), name, mesh, error, options);
 }
 
-bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options)
-{
+bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options) {
   FileText text;
   if (!readFile(path, text, error)) return false;
   return parseObj(std::move(text), path, mesh, error, options);
 }
 
 bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
-                      std::vector<double>& positions)
-{
+                      std::vector<double>& positions) {
   std::string error;
   if (!readFile(path, buffer, error) || !checkNoNulBytes(buffer.view(), path, error)) return false;
   ObjMesh parsed;

@@ -32,8 +32,7 @@ struct Piece {
   std::size_t last = 0;
 };
 
-std::vector<Piece> planPieces(const std::vector<VertexLineSpan>& spans, std::size_t textSize)
-{
+std::vector<Piece> planPieces(const std::vector<VertexLineSpan>& spans, std::size_t textSize) {
   std::vector<Piece> plan;
   std::size_t copied = 0;
   std::size_t vertex = 0;
@@ -58,8 +57,7 @@ std::vector<Piece> planPieces(const std::vector<VertexLineSpan>& spans, std::siz
 
 // Appends a formatted piece: the text with each vertex's x y z replaced by shortest round-trip decimals.
 void formatPiece(std::string_view text, const std::vector<VertexLineSpan>& spans, const std::vector<double>& positions,
-                 const Piece& piece, std::string& out)
-{
+                 const Piece& piece, std::string& out) {
   // Longest shortest-round-trip double, "-2.2250738585072014e-308", is 24 characters.
   char digits[32];
   std::size_t copied = piece.from;
@@ -81,8 +79,7 @@ void formatPiece(std::string_view text, const std::vector<VertexLineSpan>& spans
   }
 }
 
-bool handCopy(std::string_view text, const Piece& piece, const ChunkSink& sink)
-{
+bool handCopy(std::string_view text, const Piece& piece, const ChunkSink& sink) {
   for (std::size_t at = piece.from; at < piece.to;) {
     const std::size_t n = std::min(kObjChunkBytes, piece.to - at);
     if (!sink(text.substr(at, n))) return false;
@@ -94,11 +91,10 @@ bool handCopy(std::string_view text, const Piece& piece, const ChunkSink& sink)
 // Formats the pieces on worker threads, each taking every workers-th formatted piece, and hands them on
 // in order from the calling thread. Each worker holds at most two pieces' text at a time.
 class PieceWorkers {
-public:
+ public:
   PieceWorkers(std::string_view text, const std::vector<VertexLineSpan>& spans, const std::vector<double>& positions,
                const std::vector<Piece>& plan, unsigned workers)
-      : text_(text), spans_(spans), positions_(positions), slots_(workers)
-  {
+      : text_(text), spans_(spans), positions_(positions), slots_(workers) {
     for (const Piece& piece : plan) {
       if (piece.formatted) jobs_.push_back(&piece);
     }
@@ -116,8 +112,7 @@ public:
   bool running() const { return !threads_.empty(); }
 
   /// The text of formatted piece number `job`, once its worker has made it; valid until the next call.
-  std::string_view take(std::size_t job)
-  {
+  std::string_view take(std::size_t job) {
     Slot& slot = slots_[job % slots_.size()];
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return slot.job == job; });
@@ -128,7 +123,7 @@ public:
     return taken_;
   }
 
-private:
+ private:
   static constexpr std::size_t kEmpty = ~std::size_t{0};
   struct Slot {
     std::string text;
@@ -136,8 +131,7 @@ private:
     std::exception_ptr failure;  // what stopped the worker (out of memory), thrown again by take
   };
 
-  void work(unsigned w)
-  {
+  void work(unsigned w) {
     std::string made;
     for (std::size_t job = w; job < jobs_.size(); job += slots_.size()) {
       std::exception_ptr failure;
@@ -158,8 +152,7 @@ private:
     }
   }
 
-  void stop()
-  {
+  void stop() {
     {
       const std::lock_guard lock(mutex_);
       stopping_ = true;
@@ -185,8 +178,7 @@ private:
 }  // namespace
 
 bool writeObjWithPositions(const ObjMesh& base, const std::vector<double>& positions, const ChunkSink& sink,
-                           unsigned threads)
-{
+                           unsigned threads) {
   const std::vector<VertexLineSpan>& spans = base.vertexLineSpans;
   if (positions.size() != spans.size() * 3) return false;
   const std::string_view text = base.text.view();
@@ -221,8 +213,7 @@ bool writeObjWithPositions(const ObjMesh& base, const std::vector<double>& posit
   return true;
 }
 
-std::string writeObjWithPositions(const ObjMesh& base, const std::vector<double>& positions)
-{
+std::string writeObjWithPositions(const ObjMesh& base, const std::vector<double>& positions) {
   std::string whole;
   whole.reserve(base.text.size() + positions.size() * 8);
   const bool written = writeObjWithPositions(base, positions, [&](std::string_view chunk) {

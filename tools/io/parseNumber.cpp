@@ -10,16 +10,14 @@ namespace quil::io {
 namespace {
 
 // from_chars rejects a leading '+', which writers of text formats do emit.
-std::string_view dropPlus(std::string_view token)
-{
+std::string_view dropPlus(std::string_view token) {
   if (token.size() > 1 && token[0] == '+' && token[1] != '+' && token[1] != '-') token.remove_prefix(1);
   return token;
 }
 
 // An out-of-range result is either an overflow or an underflow: the decimal
 // exponent of the first significant digit tells which, however far out it is.
-bool underflows(std::string_view token)
-{
+bool underflows(std::string_view token) {
   if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.remove_prefix(1);
   const std::size_t e = token.find_first_of("eE");
   const std::string_view mantissa = token.substr(0, e);
@@ -46,8 +44,7 @@ bool underflows(std::string_view token)
 }
 
 template <class T>
-NumberStatus parseNumber(std::string_view token, T& value)
-{
+NumberStatus parseNumber(std::string_view token, T& value) {
   token = dropPlus(token);
   const char* const last = token.data() + token.size();
   T parsed{};

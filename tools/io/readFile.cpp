@@ -19,8 +19,7 @@ std::atomic<std::uint64_t> gMaxInputSize{kDefaultMaxInputSize};
 
 // Devices are refused by their type before they are opened: opening one can block or act (a tape
 // rewinds), and reading one may never end.
-bool refusedKind(const std::string& path, const struct stat& info, std::string& error)
-{
+bool refusedKind(const std::string& path, const struct stat& info, std::string& error) {
   if (S_ISDIR(info.st_mode)) {
     error = path + ": is a directory";
     return true;
@@ -32,16 +31,14 @@ bool refusedKind(const std::string& path, const struct stat& info, std::string& 
   return false;
 }
 
-std::string tooLarge(const std::string& path, std::uint64_t limit)
-{
+std::string tooLarge(const std::string& path, std::uint64_t limit) {
   return path + ": file too large (more than " + std::to_string(limit) + " bytes; see --max-input-size)";
 }
 
 // How the two kinds of buffer grow: a string fills what it adds, a FileText does not.
 // Both keep the first `used` bytes.
 void growTo(std::string& data, std::size_t, std::size_t size) { data.resize(size); }
-void growTo(FileText& data, std::size_t used, std::size_t size)
-{
+void growTo(FileText& data, std::size_t used, std::size_t size) {
   data.setSize(used);
   data.reserve(size);
 }
@@ -51,8 +48,7 @@ void keep(std::string& data, std::size_t used) { data.resize(used); }
 void keep(FileText& data, std::size_t used) { data.setSize(used); }
 
 template <class Buffer>
-bool readInto(const std::string& path, Buffer& data, std::string& error)
-{
+bool readInto(const std::string& path, Buffer& data, std::string& error) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && refusedKind(path, info, error)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -119,16 +115,14 @@ void setMaxInputSize(std::uint64_t bytes) { gMaxInputSize.store(bytes, std::memo
 
 std::uint64_t maxInputSize() { return gMaxInputSize.load(std::memory_order_relaxed); }
 
-bool readFile(const std::string& path, std::string& out, std::string& error)
-{
+bool readFile(const std::string& path, std::string& out, std::string& error) {
   std::string data;
   if (!readInto(path, data, error)) return false;
   out = std::move(data);
   return true;
 }
 
-bool readFile(const std::string& path, FileText& out, std::string& error)
-{
+bool readFile(const std::string& path, FileText& out, std::string& error) {
   // Reads into out's own buffer: on failure its text is gone either way.
   out.setSize(0);
   return readInto(path, out, error);

@@ -13,8 +13,7 @@ inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == 
 /// @param[in]     text  the whole text
 /// @param[in,out] pos   where the line starts; moved past its line end
 /// @return the line without its "\n" or "\r\n"
-inline std::string_view nextLine(std::string_view text, std::size_t& pos)
-{
+inline std::string_view nextLine(std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
   std::size_t end = text.find('\n', start);
   if (end == std::string_view::npos) {
@@ -31,8 +30,7 @@ inline std::string_view nextLine(std::string_view text, std::size_t& pos)
 /// @param[in]     line  one line
 /// @param[in,out] pos   where to look from; moved past the token
 /// @return the token, empty when the line has no more
-inline std::string_view nextToken(std::string_view line, std::size_t& pos)
-{
+inline std::string_view nextToken(std::string_view line, std::size_t& pos) {
   while (pos < line.size() && isBlank(line[pos])) ++pos;
   const std::size_t start = pos;
   while (pos < line.size() && !isBlank(line[pos])) ++pos;
@@ -40,22 +38,19 @@ inline std::string_view nextToken(std::string_view line, std::size_t& pos)
 }
 
 /// The text without leading and trailing blanks.
-inline std::string_view trimBlanks(std::string_view text)
-{
+inline std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
   return text;
 }
 
 /// A count with its noun, for messages: "1 vertex", "8 vertices".
-inline std::string counted(std::size_t n, const char* singular, const char* plural)
-{
+inline std::string counted(std::size_t n, const char* singular, const char* plural) {
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
 /// A token for an error message: quoted and cut short, so a long run of bytes cannot flood the log.
-inline std::string quoteToken(std::string_view token)
-{
+inline std::string quoteToken(std::string_view token) {
   constexpr std::size_t kLongest = 40;
   std::string quoted = "'";
   // Bytes from the file reach a terminal: control characters are shown as \xNN.

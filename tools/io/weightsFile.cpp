@@ -17,8 +17,7 @@ const auto kIsComment = [](std::string_view line) { return line.starts_with('#')
 
 // Two blank-separated tokens: a 0-based vertex index and its weight.
 bool parsePairs(std::string_view text, const std::string& name, std::size_t expectedCount, std::vector<float>& weights,
-                std::string& error)
-{
+                std::string& error) {
   const auto lineError = [&](std::size_t number, const std::string& reason) {
     error = name + ":" + std::to_string(number) + ": " + reason;
     return false;
@@ -52,7 +51,8 @@ bool parsePairs(std::string_view text, const std::string& name, std::size_t expe
     switch (parseFloat(weightToken, value)) {
       case NumberStatus::ok: break;
       case NumberStatus::notANumber: return lineError(lineNumber, quoteToken(weightToken) + " is not a number");
-      case NumberStatus::notFinite: return lineError(lineNumber, "weight " + quoteToken(weightToken) + " is not finite");
+      case NumberStatus::notFinite:
+        return lineError(lineNumber, "weight " + quoteToken(weightToken) + " is not finite");
     }
     parsed[index] = value;
     listedOn[index] = lineNumber;
@@ -62,8 +62,7 @@ bool parsePairs(std::string_view text, const std::string& name, std::size_t expe
 }
 
 // The form of the first line that holds something: one token is a weight per line, two a pair.
-bool holdsPairs(std::string_view text)
-{
+bool holdsPairs(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::string_view line = trimBlanks(nextLine(text, pos));
@@ -78,8 +77,7 @@ bool holdsPairs(std::string_view text)
 }  // namespace
 
 bool parseWeights(std::string_view text, const std::string& name, std::size_t expectedCount,
-                  std::vector<float>& weights, std::string& error)
-{
+                  std::vector<float>& weights, std::string& error) {
   if (!checkNoNulBytes(text, name, error)) return false;
   if (holdsPairs(text)) return parsePairs(text, name, expectedCount, weights, error);
   const auto lineError = [&](std::size_t number, const std::string& reason) {
@@ -118,15 +116,13 @@ bool parseWeights(std::string_view text, const std::string& name, std::size_t ex
   return true;
 }
 
-bool readWeights(const std::string& path, std::size_t expectedCount, std::vector<float>& weights, std::string& error)
-{
+bool readWeights(const std::string& path, std::size_t expectedCount, std::vector<float>& weights, std::string& error) {
   std::string text;
   if (!readFile(path, text, error)) return false;
   return parseWeights(text, path, expectedCount, weights, error);
 }
 
-std::optional<float> parseFloatArg(std::string_view text)
-{
+std::optional<float> parseFloatArg(std::string_view text) {
   float value = 0.0f;
   if (parseFloat(text, value) != NumberStatus::ok) return std::nullopt;
   return value;

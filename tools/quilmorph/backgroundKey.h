@@ -9,7 +9,7 @@
 /// work (the key is a byte-serial hash over the lists: a tenth of a second at a million vertices). The
 /// meshes must stay unchanged until get() has returned; the destructor waits for the thread.
 class BackgroundMeshKey {
-public:
+ public:
   BackgroundMeshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& target);
   BackgroundMeshKey(const BackgroundMeshKey&) = delete;
   BackgroundMeshKey& operator=(const BackgroundMeshKey&) = delete;
@@ -17,7 +17,7 @@ public:
   /// The key; waits for it the first time.
   uint64_t get();
 
-private:
+ private:
   std::future<uint64_t> pending_;
   std::optional<uint64_t> key_;
 };

@@ -167,8 +167,8 @@ std::string reportSummary(const BindingReport& report) {
             " left in place";
     return line;
   }
-  line += " by the node's search, " + std::to_string(report.points.size()) + " points: " +
-          count(BindStatus::InsideFace) + " inside a triangle, " + count(BindStatus::FellBack) +
+  line += " by the node's search, " + std::to_string(report.points.size()) +
+          " points: " + count(BindStatus::InsideFace) + " inside a triangle, " + count(BindStatus::FellBack) +
           " fallen back on one vertex, " + count(BindStatus::Unbound) + " left in place; " +
           std::to_string(report.spikes) + " triangles span more than 3x PRE's longest edge";
   if (counts[static_cast<size_t>(BindStatus::FellBack)] > 0 || report.spikes > 0) line += "; try --method faces";
@@ -212,15 +212,16 @@ struct Canvas {
   }
   // Pixel of a UV; v grows upward.
   std::array<double, 2> pixel(float u, float v) const {
-    return {static_cast<double>((u - u0) * scale), static_cast<double>(size - 1) - static_cast<double>((v - v0) * scale)};
+    return {static_cast<double>((u - u0) * scale),
+            static_cast<double>(size - 1) - static_cast<double>((v - v0) * scale)};
   }
   void line(std::array<double, 2> p, std::array<double, 2> q, std::array<unsigned char, 3> colour) {
     const double steps = std::ceil(std::max(std::fabs(q[0] - p[0]), std::fabs(q[1] - p[1])));
     if (!(steps < 4.0 * size)) return;  // not finite, or far off the canvas
     for (int k = 0; k <= static_cast<int>(steps); ++k) {
       const double t = steps > 0 ? k / steps : 0.0;
-      put(static_cast<int>(std::lround(p[0] + (q[0] - p[0]) * t)), static_cast<int>(std::lround(p[1] + (q[1] - p[1]) * t)),
-          colour);
+      put(static_cast<int>(std::lround(p[0] + (q[0] - p[0]) * t)),
+          static_cast<int>(std::lround(p[1] + (q[1] - p[1]) * t)), colour);
     }
   }
 };
@@ -262,8 +263,9 @@ std::string reportImagePng(const BindingReport& report, const ReportMesh& base, 
     corner += static_cast<size_t>(count);
   }
   // BASE's vertices as small squares, the well-bound first so that bad ones stay visible on top.
-  const BindStatus order[] = {BindStatus::InsideFace, BindStatus::ResolvedByPosition, BindStatus::NearestSurface,
-                              BindStatus::OutsideFaces, BindStatus::Unbound, BindStatus::FellBack};
+  const BindStatus order[] = {BindStatus::InsideFace,     BindStatus::ResolvedByPosition,
+                              BindStatus::NearestSurface, BindStatus::OutsideFaces,
+                              BindStatus::Unbound,        BindStatus::FellBack};
   for (const BindStatus status : order) {
     const int radius = status == BindStatus::InsideFace ? 1 : 2;
     for (size_t i = 0; i < report.points.size() && i < base.vertexU.size(); ++i) {

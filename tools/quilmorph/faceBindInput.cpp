@@ -35,8 +35,7 @@ uint64_t bindingKeyOf(uint64_t meshKey, quil::io::BindingMethod method, const qu
 }
 
 quil::io::StoredBinding bindByFaces(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
-                                    std::optional<double> maxDistance,
-                                    std::vector<quil::bind::PointBinding>& report) {
+                                    std::optional<double> maxDistance, std::vector<quil::bind::PointBinding>& report) {
   quil::bind::FaceBindOptions options;
   options.maxDistance = maxDistance;
   report = quil::bind::bindToFaces(bindMeshOf(base), bindMeshOf(pre), options);

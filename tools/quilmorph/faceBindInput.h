@@ -22,5 +22,4 @@ uint64_t bindingKeyOf(uint64_t meshKey, quil::io::BindingMethod method, const qu
 /// @param[in] maxDistance  the 3D limit, if any
 /// @param[out] report      one entry per BASE vertex: how it was bound
 quil::io::StoredBinding bindByFaces(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
-                                    std::optional<double> maxDistance,
-                                    std::vector<quil::bind::PointBinding>& report);
+                                    std::optional<double> maxDistance, std::vector<quil::bind::PointBinding>& report);

@@ -52,8 +52,9 @@ void addBindingOptions(CLI::App* command, DeformOptions& o, std::string& maxDist
   command->add_option("--method", o.method, "how to bind: node (the node's own search, default) or faces")
       ->type_name("METHOD")
       ->check(CLI::IsMember({"node", "faces"}));
-  command->add_option("--max-distance", maxDistance,
-                      "faces: leave a point unbound (in place) when its bound PRE point is farther than D")
+  command
+      ->add_option("--max-distance", maxDistance,
+                   "faces: leave a point unbound (in place) when its bound PRE point is farther than D")
       ->type_name("D");
   command->add_option("--report", o.report, "the binding report: one row per BASE vertex (status, UV gap, 3D distance)")
       ->type_name("FILE.csv");
@@ -76,17 +77,18 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quilmorph 1.0 (quilMorph deformer, host API level ") +
                                           quilhost::Session::apiLevel() + ")");
     app.require_subcommand(1);
-    app.footer(std::string("Usage:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
-                           "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] [--members FILE] "
-                           "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
-                           "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
-                           "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
-                           "[--report-image FILE.png]\n      [--max-input-size SIZE]\n"
-                           "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT [--method node|faces]\n"
-                           "      [--max-distance D] [--report FILE.csv] [--report-image FILE.png] "
-                           "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose] "
-                           "[--max-input-size SIZE]\n\n") +
-               kDeformFooter);
+    app.footer(
+        std::string("Usage:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
+                    "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] [--members FILE] "
+                    "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
+                    "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
+                    "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
+                    "[--report-image FILE.png]\n      [--max-input-size SIZE]\n"
+                    "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT [--method node|faces]\n"
+                    "      [--max-distance D] [--report FILE.csv] [--report-image FILE.png] "
+                    "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose] "
+                    "[--max-input-size SIZE]\n\n") +
+        kDeformFooter);
     CLI::App* deform = app.add_subcommand("deform", "Deform BASE by the change from PRE to TARGET and write OUT");
     deform->footer(kDeformFooter);
 
@@ -94,24 +96,24 @@ int main(int argc, char** argv) {
     std::string envelope = "1";
     std::string frames;
     deform->add_option("--base", o.base, "the mesh to deform (OBJ); its vertex order is the geometry index")
-        ->type_name("BASE.obj")->required();
-    deform->add_option("--pre", o.pre, "the reference mesh before the change (OBJ)")
-        ->type_name("PRE.obj")->required();
+        ->type_name("BASE.obj")
+        ->required();
+    deform->add_option("--pre", o.pre, "the reference mesh before the change (OBJ)")->type_name("PRE.obj")->required();
     deform->add_option("--target", o.target, "the reference mesh after the change (OBJ), same vertices as PRE")
         ->type_name("TARGET.obj")
         ->required();
-    deform->add_option("--out", o.out, "where to write the deformed BASE (OBJ)")
-        ->type_name("OUT.obj")->required();
+    deform->add_option("--out", o.out, "where to write the deformed BASE (OBJ)")->type_name("OUT.obj")->required();
     deform->add_flag("--absolute", o.absolute, "move points toward TARGET instead of adding its change");
     deform->add_flag("--same-topo", o.sameTopo, "use each vertex's own index in PRE and TARGET");
-    deform->add_option("--envelope", envelope, "strength of the effect, a decimal (default 1)")
-        ->type_name("F");
-    deform->add_option("--weights", o.weights,
-                       "painted weights: one decimal per BASE vertex, one per line, or 0-based 'index weight' "
-                       "pairs (others 0); # starts a comment line")
+    deform->add_option("--envelope", envelope, "strength of the effect, a decimal (default 1)")->type_name("F");
+    deform
+        ->add_option("--weights", o.weights,
+                     "painted weights: one decimal per BASE vertex, one per line, or 0-based 'index weight' "
+                     "pairs (others 0); # starts a comment line")
         ->type_name("FILE");
-    deform->add_option("--members", o.members,
-                       "deform only these BASE vertices: one 0-based index per line, any order, # comments")
+    deform
+        ->add_option("--members", o.members,
+                     "deform only these BASE vertices: one 0-based index per line, any order, # comments")
         ->type_name("FILE");
     deform->add_option("--binding", o.binding, "binding file to reuse, or to create when it does not exist")
         ->type_name("FILE");
@@ -121,22 +123,19 @@ int main(int argc, char** argv) {
     deform->add_option("--search", o.search, "correspondence search of the module: fast (default) or reference")
         ->type_name("KIND")
         ->check(CLI::IsMember({"fast", "reference"}));
-    deform->add_option("--plugin", o.plugin, "module file to load instead of the built one")
-        ->type_name("PATH");
-    deform->add_option("--frames", frames, "frame range A:B for TARGET and OUT sequences")
-        ->type_name("A:B");
-    deform->add_option("--dump-correspondence", o.dumpCorrespondence,
-                       "write the binding as CSV: index,a,b,c,wa,wb,wc")
+    deform->add_option("--plugin", o.plugin, "module file to load instead of the built one")->type_name("PATH");
+    deform->add_option("--frames", frames, "frame range A:B for TARGET and OUT sequences")->type_name("A:B");
+    deform->add_option("--dump-correspondence", o.dumpCorrespondence, "write the binding as CSV: index,a,b,c,wa,wb,wc")
         ->type_name("FILE.csv");
-    deform->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE")
-        ->type_name("FILE");
+    deform->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE")->type_name("FILE");
     deform->add_flag("--quiet", o.quiet, "print errors only (no progress bar, no summary)");
     std::string maxDistance;
     addBindingOptions(deform, o, maxDistance);
     std::string maxInputSize;
     const auto addInputLimit = [&](CLI::App* command) {
-      command->add_option("--max-input-size", maxInputSize,
-                          "the most one input file may hold: bytes, or with K, M, G, T (default 4G)")
+      command
+          ->add_option("--max-input-size", maxInputSize,
+                       "the most one input file may hold: bytes, or with K, M, G, T (default 4G)")
           ->type_name("SIZE");
     };
     addInputLimit(deform);
@@ -144,9 +143,11 @@ int main(int argc, char** argv) {
     CLI::App* bind = app.add_subcommand("bind", "Bind BASE to PRE and write the binding file, deforming nothing");
     bind->footer(kBindFooter);
     bind->add_option("--base", o.base, "the mesh to bind (OBJ); its vertex order is the geometry index")
-        ->type_name("BASE.obj")->required();
+        ->type_name("BASE.obj")
+        ->required();
     bind->add_option("--pre", o.pre, "the reference mesh (OBJ), with the faces and UVs of TARGET")
-        ->type_name("PRE.obj")->required();
+        ->type_name("PRE.obj")
+        ->required();
     bind->add_option("--binding", o.binding, "where to write the binding file")->type_name("OUT")->required();
     bind->add_option("--api", o.api, "host API level of the module: 201502 or 201600 (default)")
         ->type_name("LEVEL")
@@ -186,8 +187,10 @@ int main(int argc, char** argv) {
     if (deform->count("--max-input-size") > 0 || bind->count("--max-input-size") > 0) {
       const auto size = quil::io::parseByteSize(maxInputSize);
       if (!size) {
-        std::fprintf(stderr, "quilmorph: error: --max-input-size: '%s' is not a size (bytes, or a whole number "
-                     "with K, M, G or T)\n", maxInputSize.c_str());
+        std::fprintf(stderr,
+                     "quilmorph: error: --max-input-size: '%s' is not a size (bytes, or a whole number "
+                     "with K, M, G or T)\n",
+                     maxInputSize.c_str());
         return 2;
       }
       quil::io::setMaxInputSize(*size);

@@ -9,7 +9,7 @@
 namespace {
 
 class Read {
-public:
+ public:
   Read(const std::string& path, quil::io::ObjMesh& mesh, quil::io::ObjReadOptions options)
       : path_(path), mesh_(mesh), options_(options) {}
   void operator()() {
@@ -24,7 +24,7 @@ public:
   std::string error;
   std::exception_ptr failure;
 
-private:
+ private:
   const std::string& path_;
   quil::io::ObjMesh& mesh_;
   quil::io::ObjReadOptions options_;

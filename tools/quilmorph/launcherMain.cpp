@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   args.push_back(nullptr);
   execv(host.c_str(), args.data());
-  std::fprintf(stderr, "quilmorph: error: cannot run the host for API level %s (%s): %s\n", level.c_str(),
-               host.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "quilmorph: error: cannot run the host for API level %s (%s): %s\n", level.c_str(), host.c_str(),
+               std::strerror(errno));
   return 1;
 }

@@ -36,8 +36,7 @@ void ProgressBar::onEvent(const HostEvent& event) {
         onEvent({HostEvent::Kind::ProgressBegin, {}});
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -41,7 +41,6 @@ namespace {
 using quil::io::ObjMesh;
 using quil::io::StoredBinding;
 
-
 int fail(int code, const std::string& message) {
   std::fprintf(stderr, "quilmorph: error: %s\n", message.c_str());
   return code;
@@ -216,8 +215,8 @@ int runDeform(const DeformOptions& o) {
       }
       if (!restoring && (faces || made.anyBound())) {
         if (preFromHost) preReport.positions = session.meshPoints(node, "preMesh");
-        const BindingReport report = faces ? faceBindingReport(faceBindings)
-                                           : nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
+        const BindingReport report =
+            faces ? faceBindingReport(faceBindings) : nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
         if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
         std::vector<double>().swap(preReport.positions);
       }
@@ -254,8 +253,8 @@ int runDeform(const DeformOptions& o) {
   if (!outputs.commit(error)) return fail(1, error);
   if (sequence && !o.quiet) {
     std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
-                static_cast<long long>(lastFrame) - firstFrame + 1,
-                baseCount, bindingSeconds, totalSeconds - bindingSeconds);
+                static_cast<long long>(lastFrame) - firstFrame + 1, baseCount, bindingSeconds,
+                totalSeconds - bindingSeconds);
   }
   return 0;
 }

@@ -17,8 +17,7 @@ namespace {
 
 std::string errnoText(int code) { return std::generic_category().message(code); }
 
-std::string backupName(const std::string& staged)
-{
+std::string backupName(const std::string& staged) {
   return staged.substr(0, staged.size() - quil::common::kStagedSuffix.size()) +
          std::string(quil::common::kBackupSuffix);
 }
@@ -26,8 +25,7 @@ std::string backupName(const std::string& staged)
 // Holds SIGINT and SIGTERM back on this thread while it lives.
 class SignalsHeld {
  public:
-  SignalsHeld()
-  {
+  SignalsHeld() {
     sigset_t held;
     sigemptyset(&held);
     sigaddset(&held, SIGINT);

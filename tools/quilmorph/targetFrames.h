@@ -11,7 +11,7 @@
 /// its vertices' x y z the same) gets the first frame's faces and UVs and has only its v lines parsed;
 /// any other frame is read whole, as the first was.
 class TargetFrames {
-public:
+ public:
   /// @param[in] layout  the first frame's layout
   /// @param[in] first   the first frame as handed to the host; its lists but the points are kept
   TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first);
@@ -24,7 +24,7 @@ public:
   /// @return true on success
   bool read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount, std::string& error);
 
-private:
+ private:
   quil::io::ObjLayout layout_;
   quilhost::MeshDesc topology_;
   quil::io::FileText buffer_;

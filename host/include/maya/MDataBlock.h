@@ -22,9 +22,7 @@ class MDataBlock {
   explicit MDataBlock(quilhost_detail::NodeRecord* node) : node_(node) {}
   quilhost_detail::NodeRecord* record() const { return node_; }
   /// The painted weights of one input, found once per evaluation (the host's own lookup).
-  const void* paintedWeights(unsigned int multiIndex) const {
-    return multiIndex == weightsIndex_ ? weights_ : nullptr;
-  }
+  const void* paintedWeights(unsigned int multiIndex) const { return multiIndex == weightsIndex_ ? weights_ : nullptr; }
   void rememberPaintedWeights(unsigned int multiIndex, const void* weights) const {
     weightsIndex_ = multiIndex;
     weights_ = weights;

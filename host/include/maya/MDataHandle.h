@@ -5,7 +5,7 @@
 namespace quilhost_detail {
 struct Attribute;
 struct Value;
-}
+}  // namespace quilhost_detail
 
 /// A handle on one attribute value in a node's data block.
 class MDataHandle {

@@ -13,9 +13,18 @@ class HostArray {
   HostArray() = default;
   HostArray(unsigned int count, const T& initial) : v_(count, initial) {}
   unsigned int length() const { return static_cast<unsigned int>(v_.size()); }
-  MStatus setLength(unsigned int count) { v_.resize(count); return MStatus::kSuccess; }
-  MStatus append(const T& value) { v_.push_back(value); return MStatus::kSuccess; }
-  MStatus clear() { v_.clear(); return MStatus::kSuccess; }
+  MStatus setLength(unsigned int count) {
+    v_.resize(count);
+    return MStatus::kSuccess;
+  }
+  MStatus append(const T& value) {
+    v_.push_back(value);
+    return MStatus::kSuccess;
+  }
+  MStatus clear() {
+    v_.clear();
+    return MStatus::kSuccess;
+  }
   MStatus remove(unsigned int index) {
     if (index >= v_.size()) return MStatus::kInvalidParameter;
     v_.erase(v_.begin() + index);

@@ -10,7 +10,7 @@
 namespace quilhost_detail {
 class NodeRecord;
 struct Attribute;
-}
+}  // namespace quilhost_detail
 
 /// A plug: one attribute of one node, or one element of an array attribute.
 class MPlug {

@@ -8,15 +8,32 @@ class MString {
  public:
   MString() = default;
   MString(const char* text) : s_(text ? text : "") {}
-  MString& operator=(const char* text) { s_ = text ? text : ""; return *this; }
-  MString& operator+=(const MString& other) { s_ += other.s_; return *this; }
-  MString& operator+=(const char* text) { s_ += text ? text : ""; return *this; }
+  MString& operator=(const char* text) {
+    s_ = text ? text : "";
+    return *this;
+  }
+  MString& operator+=(const MString& other) {
+    s_ += other.s_;
+    return *this;
+  }
+  MString& operator+=(const char* text) {
+    s_ += text ? text : "";
+    return *this;
+  }
   MString& operator+=(int value);
   MString& operator+=(unsigned int value);
   MString& operator+=(double value);
   MString& operator+=(float value) { return *this += static_cast<double>(value); }
-  MString operator+(const MString& other) const { MString r(*this); r += other; return r; }
-  MString operator+(const char* text) const { MString r(*this); r += text; return r; }
+  MString operator+(const MString& other) const {
+    MString r(*this);
+    r += other;
+    return r;
+  }
+  MString operator+(const char* text) const {
+    MString r(*this);
+    r += text;
+    return r;
+  }
   bool operator==(const MString& other) const { return s_ == other.s_; }
   bool operator!=(const MString& other) const { return s_ != other.s_; }
   bool operator==(const char* text) const { return s_ == (text ? text : ""); }

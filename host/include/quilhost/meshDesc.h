@@ -11,9 +11,9 @@ struct MeshDesc {
   std::vector<int32_t> faceCounts;    // corners of each face
   std::vector<int32_t> faceVertices;  // vertex of each face-vertex
   std::string uvSetName = "map1";
-  std::vector<float> u;               // UVs of the set, by UV index
+  std::vector<float> u;  // UVs of the set, by UV index
   std::vector<float> v;
-  std::vector<int32_t> faceVertexUvs; // UV index of each face-vertex, -1 for none; empty: the mesh has no UV set
+  std::vector<int32_t> faceVertexUvs;  // UV index of each face-vertex, -1 for none; empty: the mesh has no UV set
 
   size_t vertexCount() const { return points.size() / 3; }
 };
