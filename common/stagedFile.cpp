@@ -137,7 +137,7 @@ bool StagedFile::write(std::string_view chunk, std::string& error) {
   return true;
 }
 
-bool StagedFile::finish(std::string& error) {
+bool StagedFile::finish(std::string& error, int (*sync)(int fd)) {
   if (staged_.empty()) return failWith("cannot write", EBADF, error);
   if (fd_ < 0) return true;
   // mkstemp makes the file 0600; an existing file keeps its bits, a new one gets what a file written
@@ -146,7 +146,7 @@ bool StagedFile::finish(std::string& error) {
   const mode_t mode = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) ? (existing.st_mode & 0777)
                                                                                            : (0666 & ~currentUmask());
   if (::fchmod(fd_, mode) != 0) return failWith("cannot set permissions", errno, error);
-  if (::fsync(fd_) != 0) return failWith("cannot sync", errno, error);
+  if (sync(fd_) != 0) return failWith("cannot sync", errno, error);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) return failWith("cannot close", errno, error);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "common/stagedRegistry.h"
 
 namespace quil::common {
@@ -33,7 +35,8 @@ class StagedFile {
   bool write(std::string_view chunk, std::string& error);
 
   /// Syncs the content once, gives the file its mode and closes it: ready to be renamed.
-  bool finish(std::string& error);
+  /// @param[in] sync  the call that syncs the content; tests pass one that fails
+  bool finish(std::string& error, int (*sync)(int fd) = &::fsync);
 
   /// Finishes if needed and renames the staged file over the destination.
   bool commit(std::string& error);

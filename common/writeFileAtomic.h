@@ -7,6 +7,7 @@ namespace quil::common {
 
 /// Replaces a file's content at once: readers see the old file or the new one, never a part.
 /// A StagedFile written with the whole content and committed; on failure nothing is left behind.
+/// A stream (namesStream) is written to instead, never replaced.
 /// @param[in]  path     destination file
 /// @param[in]  content  bytes to write
 /// @param[out] error    "<path>: <reason>" on failure

@@ -4,9 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +65,8 @@ TEST_F(StagedOutputsTest, TwoRunsOfOneDestinationDoNotShareAStagedFile) {
   EXPECT_EQ((std::vector<std::string>{"b.qmb"}), dir.entries());
 }
 
+// The paths were checked before the run; a destination that changed since fails its rename, and what
+// was put in place before it is taken back.
 TEST_F(StagedOutputsTest, DestinationThatBecameADirectoryCommitsNothing) {
   std::ofstream(dir.file("out.obj")) << "old\n";
   StagedOutputs outputs;
@@ -68,7 +75,7 @@ TEST_F(StagedOutputsTest, DestinationThatBecameADirectoryCommitsNothing) {
   ASSERT_TRUE(outputs.stage(dir.file("out.2.obj"), "frame 2", error)) << error;
   std::filesystem::create_directory(dir.file("out.2.obj"));
   EXPECT_FALSE(outputs.commit(error));
-  EXPECT_EQ("cannot write " + dir.file("out.2.obj") + ": Is a directory", error);
+  EXPECT_EQ("cannot write " + dir.file("out.2.obj") + ": Is a directory; nothing was written", error);
   EXPECT_EQ((std::vector<std::string>{"out.2.obj", "out.obj"}), dir.entries());
 }
 
@@ -98,9 +105,9 @@ TEST_F(StagedOutputsTest, LastTurnIsCommittedAfterEveryOtherOutput) {
 
 TEST_F(StagedOutputsTest, StreamedFileIsCommittedWithTheOthers) {
   StagedOutputs outputs;
-  quil::common::StagedFile* streamed = outputs.open(dir.file("out.obj"), error);
-  ASSERT_NE(nullptr, streamed) << error;
-  ASSERT_TRUE(streamed->write("v 0 0 0\n", error) && streamed->write("v 1 0 0\n", error)) << error;
+  ASSERT_TRUE(outputs.stageStream(
+      dir.file("out.obj"), [&](const auto& sink) { return sink("v 0 0 0\n") && sink("v 1 0 0\n"); }, error))
+      << error;
   ASSERT_TRUE(outputs.stage(dir.file("log"), "log\n", error)) << error;
   EXPECT_EQ(std::string::npos, contentOf(dir.file("out.obj")).find('v'));
   ASSERT_TRUE(outputs.commit(error)) << error;
@@ -108,14 +115,77 @@ TEST_F(StagedOutputsTest, StreamedFileIsCommittedWithTheOthers) {
   EXPECT_EQ((std::vector<std::string>{"log", "out.obj"}), dir.entries());
 }
 
-TEST_F(StagedOutputsTest, TwoOutputsOfOneFileCommitNothing) {
-  ASSERT_EQ(0, ::symlink("out.obj", dir.file("link.obj").c_str()));
+int failingSync(int) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(StagedOutputsTest, FailedSyncCommitsNothing) {
+  std::ofstream(dir.file("out.obj")) << "old\n";
+  {
+    StagedOutputs outputs(&std::rename, failingSync);
+    ASSERT_TRUE(outputs.stage(dir.file("out.obj"), "new\n", error)) << error;
+    ASSERT_TRUE(outputs.stage(dir.file("b.qmb"), "binding", error)) << error;
+    EXPECT_FALSE(outputs.commit(error));
+  }
+  EXPECT_EQ("cannot write " + dir.file("out.obj") + ": cannot sync: Input/output error", error);
+  EXPECT_EQ("old\n", contentOf(dir.file("out.obj")));
+  EXPECT_EQ((std::vector<std::string>{"out.obj"}), dir.entries());
+}
+
+// A FIFO is written to in its turn, once the run has succeeded, and stays a FIFO.
+TEST_F(StagedOutputsTest, StreamDestinationIsWrittenToNotReplaced) {
+  ASSERT_EQ(0, ::mkfifo(dir.file("pipe").c_str(), 0600));
   StagedOutputs outputs;
-  ASSERT_TRUE(outputs.stage(dir.file("out.obj"), "first", error)) << error;
-  ASSERT_TRUE(outputs.stage(dir.file("link.obj"), "second", error)) << error;
-  EXPECT_FALSE(outputs.commit(error));
-  EXPECT_NE(std::string::npos, error.find("same file")) << error;
-  EXPECT_EQ((std::vector<std::string>{"link.obj"}), dir.entries());
+  ASSERT_TRUE(outputs.stage(dir.file("pipe"), "streamed\n", error)) << error;
+  ASSERT_TRUE(outputs.stage(dir.file("out.obj"), "file\n", error)) << error;
+  std::string received;
+  std::thread reader([&] { received = contentOf(dir.file("pipe")); });
+  EXPECT_TRUE(outputs.commit(error)) << error;
+  reader.join();
+  EXPECT_EQ("streamed\n", received);
+  struct stat info {};
+  ASSERT_EQ(0, ::stat(dir.file("pipe").c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ((std::vector<std::string>{"out.obj", "pipe"}), dir.entries());
+}
+
+// A run held between its two renames: a second run committing into the same directory waits for it, so
+// that OUT and the binding left in the end come from one run.
+std::promise<void>* gFirstRenamed = nullptr;
+std::shared_future<void> gGoOn;
+
+int heldAfterFirstRename(const char* from, const char* to) {
+  const int result = std::rename(from, to);
+  if (gFirstRenamed != nullptr) {
+    std::exchange(gFirstRenamed, nullptr)->set_value();
+    gGoOn.wait();
+  }
+  return result;
+}
+
+TEST_F(StagedOutputsTest, RunsCommittingIntoOneDirectoryCommitOneAfterTheOther) {
+  std::promise<void> firstRenamed, goOn;
+  gFirstRenamed = &firstRenamed;
+  gGoOn = goOn.get_future().share();
+  StagedOutputs first(heldAfterFirstRename), second;
+  for (auto [outputs, text] : {std::pair{&first, "first"}, std::pair{&second, "second"}}) {
+    ASSERT_TRUE(outputs->stage(dir.file("out.obj"), text, error)) << error;
+    ASSERT_TRUE(outputs->stage(dir.file("b.qmb"), text, error, StagedOutputs::Turn::last)) << error;
+  }
+  std::promise<std::string> waitedIn;
+  second.onWait([&](const std::string& directory) { waitedIn.set_value(directory); });
+  std::string firstError, secondError;
+  std::thread firstRun([&] { EXPECT_TRUE(first.commit(firstError)) << firstError; });
+  firstRenamed.get_future().wait();
+  std::thread secondRun([&] { EXPECT_TRUE(second.commit(secondError)) << secondError; });
+  EXPECT_EQ(dir.path() + "/", waitedIn.get_future().get());
+  EXPECT_EQ("first", contentOf(dir.file("out.obj")));
+  goOn.set_value();
+  firstRun.join();
+  secondRun.join();
+  EXPECT_EQ("second", contentOf(dir.file("out.obj")));
+  EXPECT_EQ("second", contentOf(dir.file("b.qmb")));
 }
 
 }  // namespace

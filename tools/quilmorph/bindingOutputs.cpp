@@ -26,3 +26,10 @@ bool emitBindingReport(const DeformOptions& o, const BindingReport& report, cons
   }
   return true;
 }
+
+void sayWhenWaiting(const DeformOptions& o, StagedOutputs& outputs) {
+  if (o.quiet) return;
+  outputs.onWait([](const std::string& directory) {
+    std::fprintf(stderr, "quilmorph: waiting for another run to finish writing in %s\n", directory.c_str());
+  });
+}

@@ -13,3 +13,7 @@ bool showsOnTerminal(const DeformOptions& options, const std::string& infoLine);
 /// --report-image. base and pre are needed for the image only.
 bool emitBindingReport(const DeformOptions& options, const BindingReport& report, const ReportMesh& base,
                        const ReportMesh& pre, StagedOutputs& outputs, std::string& error);
+
+/// Has the outputs say once on the terminal (unless --quiet) that the run waits for another run
+/// committing into the same directory.
+void sayWhenWaiting(const DeformOptions& options, StagedOutputs& outputs);

@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
       return app.exit(e);
     } catch (const CLI::ParseError& e) {
-      std::fprintf(stderr, "quilmorph: error: %s (see quilmorph deform --help)\n", e.what());
+      std::fprintf(stderr, "quilmorph: error: %s (see quilmorph %s --help)\n", e.what(),
+                   bind->parsed() ? "bind" : "deform");
       return 2;
     }
     if (o.api != quilhost::Session::apiLevel()) {

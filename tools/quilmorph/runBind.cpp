@@ -18,6 +18,7 @@
 #include "io/writeFileAtomic.h"
 #include "meshInput.h"
 #include "nodeBinding.h"
+#include "runPaths.h"
 #include "selfPath.h"
 #include "stagedOutputs.h"
 
@@ -64,6 +65,7 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
 
 int runBind(const DeformOptions& o) {
   std::string error;
+  if (!checkBindPaths(o, error)) return fail(2, error);
   quil::io::ObjMesh base, pre;
   if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
   if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
@@ -71,6 +73,7 @@ int runBind(const DeformOptions& o) {
   const bool image = !o.reportImage.empty();
   const uint64_t key = meshKey(base, pre);
   StagedOutputs outputs;
+  sayWhenWaiting(o, outputs);
 
   quil::io::StoredBinding binding;
   BindingReport report;

@@ -88,6 +88,7 @@ int runDeform(const DeformOptions& o) {
   auto outPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.out, frame) : o.out; };
   // Every output is held back until the whole run has succeeded.
   StagedOutputs outputs;
+  sayWhenWaiting(o, outputs);
 
   // Every input is read and checked before the host starts, so that bad input writes nothing.
   ObjMesh base, pre, target;

@@ -7,34 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/heldStream.h"
 #include "common/stagedName.h"
 #include "deformOptions.h"
-#include "io/framePattern.h"
 #include "fileIdentity.h"
+#include "io/framePattern.h"
 
 namespace {
+
+std::string errnoText(int code) { return std::generic_category().message(code); }
 
 std::string shown(const std::string& directory) {
   return directory.size() > 1 && directory.back() == '/' ? directory.substr(0, directory.size() - 1) : directory;
 }
 
-bool checkOutput(const RunPath& output, std::string& error) {
-  std::string target;
-  if (!quil::common::followLinks(output.path, target, error)) {
-    error = output.option + ": " + error;
-    return false;
-  }
-  if (quil::common::nameOf(target).empty()) {
-    error = output.option + ": " + output.path + " names a directory, not a file";
-    return false;
-  }
-  const std::string directory = quil::common::directoryOf(target);
+bool checkDirectory(const RunPath& output, const std::string& directory, std::string& error) {
   struct stat info {};
   if (!directory.empty()) {
     if (::stat(shown(directory).c_str(), &info) != 0) {
       const int code = errno;
       error = output.option + ": directory " + shown(directory) +
-              (code == ENOENT ? std::string(" does not exist") : ": " + std::generic_category().message(code));
+              (code == ENOENT ? std::string(" does not exist") : ": " + errnoText(code));
       return false;
     }
     if (!S_ISDIR(info.st_mode)) {
@@ -44,9 +37,29 @@ bool checkOutput(const RunPath& output, std::string& error) {
   }
   if (::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0) {
     error = output.option + ": cannot write in directory " + (directory.empty() ? "." : shown(directory)) + ": " +
-            std::generic_category().message(errno);
+            errnoText(errno);
     return false;
   }
+  return true;
+}
+
+bool checkOutput(const RunPath& output, std::string& error) {
+  if (quil::common::namesStream(output.path)) {
+    if (::access(output.path.c_str(), W_OK) == 0) return true;
+    error = output.option + ": cannot write " + output.path + ": " + errnoText(errno);
+    return false;
+  }
+  std::string target;
+  if (!quil::common::followLinks(output.path, target, error)) {
+    error = output.option + ": " + error;
+    return false;
+  }
+  if (quil::common::nameOf(target).empty()) {
+    error = output.option + ": " + output.path + " names a directory, not a file";
+    return false;
+  }
+  if (!checkDirectory(output, quil::common::directoryOf(target), error)) return false;
+  struct stat info {};
   if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
     error = output.option + ": " + output.path + " is a directory";
     return false;
@@ -54,54 +67,110 @@ bool checkOutput(const RunPath& output, std::string& error) {
   return true;
 }
 
-}  // namespace
-
-bool checkRunPaths(const std::vector<RunPath>& outputs, const std::vector<RunPath>& inputs, std::string& error) {
-  std::map<std::string, const RunPath*> read;
-  for (const RunPath& input : inputs) {
+// What has been looked at so far: the inputs that exist and the outputs, by file identity.
+class PathChecks {
+ public:
+  void addInput(const RunPath& input) {
     struct stat info {};
-    if (::stat(input.path.c_str(), &info) == 0) read.emplace(fileIdentity(input.path), &input);
+    if (::stat(input.path.c_str(), &info) == 0) read_.emplace(fileIdentity(input.path), input);
   }
-  std::map<std::string, const RunPath*> written;
-  for (const RunPath& output : outputs) {
+
+  bool addOutput(const RunPath& output, std::string& error) {
     if (!checkOutput(output, error)) return false;
     const std::string identity = fileIdentity(output.path);
-    if (const auto input = read.find(identity); input != read.end()) {
-      error = output.option + ": " + output.path + " is also the input " + input->second->option + " (" +
-              input->second->path + ")";
+    if (const auto input = read_.find(identity); input != read_.end()) {
+      error = output.option + ": " + output.path + " is also the input " + input->second.option + " (" +
+              input->second.path + ")";
       return false;
     }
-    const auto [earlier, added] = written.emplace(identity, &output);
+    // A stream takes one output after the other: two outputs on one terminal clash over nothing.
+    if (quil::common::namesStream(output.path)) return true;
+    const auto [earlier, added] = written_.emplace(identity, output);
     if (!added) {
-      error = output.option + ": " + output.path + " is the same file as " + earlier->second->option + " (" +
-              earlier->second->path + ")";
+      error = output.option + ": " + output.path + " is the same file as " + earlier->second.option + " (" +
+              earlier->second.path + ")";
       return false;
     }
+    return true;
+  }
+
+ private:
+  std::map<std::string, RunPath> read_;
+  std::map<std::string, RunPath> written_;
+};
+
+bool addTargetFrames(const FramePaths& frames, PathChecks& checks, std::string& error) {
+  for (long long frame = frames.first; frame <= frames.last; ++frame) {
+    const RunPath target{"--target", quil::io::formatFrame(frames.target, static_cast<int>(frame))};
+    struct stat info {};
+    if (::stat(target.path.c_str(), &info) != 0) {
+      const int code = errno;
+      error = "--target: frame " + std::to_string(frame) + ": " + target.path +
+              (code == ENOENT ? std::string(" does not exist") : ": " + errnoText(code));
+      return false;
+    }
+    checks.addInput(target);
   }
   return true;
+}
+
+bool addOutFrames(const FramePaths& frames, PathChecks& checks, std::string& error) {
+  for (long long frame = frames.first; frame <= frames.last; ++frame) {
+    if (!checks.addOutput({"--out", quil::io::formatFrame(frames.out, static_cast<int>(frame))}, error)) return false;
+  }
+  return true;
+}
+
+bool bindingExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// The outputs that report on a binding, common to both subcommands.
+void addReportOutputs(const DeformOptions& o, std::vector<RunPath>& outputs) {
+  if (!o.hostLog.empty()) outputs.push_back({"--host-log", o.hostLog});
+  if (!o.report.empty()) outputs.push_back({"--report", o.report});
+  if (!o.reportImage.empty()) outputs.push_back({"--report-image", o.reportImage});
+}
+
+}  // namespace
+
+bool checkRunPaths(const std::vector<RunPath>& outputs, const std::vector<RunPath>& inputs,
+                   const std::optional<FramePaths>& frames, std::string& error) {
+  PathChecks checks;
+  for (const RunPath& input : inputs) checks.addInput(input);
+  if (frames && !addTargetFrames(*frames, checks, error)) return false;
+  if (frames && !addOutFrames(*frames, checks, error)) return false;
+  for (const RunPath& output : outputs) {
+    if (!checks.addOutput(output, error)) return false;
+  }
+  return true;
+}
+
+bool checkRunPaths(const std::vector<RunPath>& outputs, const std::vector<RunPath>& inputs, std::string& error) {
+  return checkRunPaths(outputs, inputs, std::nullopt, error);
 }
 
 bool checkDeformPaths(const DeformOptions& o, std::string& error) {
   std::vector<RunPath> inputs = {{"--base", o.base}, {"--pre", o.pre}};
   std::vector<RunPath> outputs;
+  std::optional<FramePaths> frames;
   if (o.frames) {
-    for (long long frame = o.frames->first; frame <= o.frames->second; ++frame) {
-      inputs.push_back({"--target", quil::io::formatFrame(o.target, static_cast<int>(frame))});
-      outputs.push_back({"--out", quil::io::formatFrame(o.out, static_cast<int>(frame))});
-    }
+    frames = FramePaths{o.target, o.out, o.frames->first, o.frames->second};
   } else {
     inputs.push_back({"--target", o.target});
     outputs.push_back({"--out", o.out});
   }
   if (!o.weights.empty()) inputs.push_back({"--weights", o.weights});
   if (!o.members.empty()) inputs.push_back({"--members", o.members});
-  if (!o.binding.empty()) {
-    struct stat info {};
-    (::stat(o.binding.c_str(), &info) == 0 ? inputs : outputs).push_back({"--binding", o.binding});
-  }
+  if (!o.binding.empty()) (bindingExists(o.binding) ? inputs : outputs).push_back({"--binding", o.binding});
   if (!o.dumpCorrespondence.empty()) outputs.push_back({"--dump-correspondence", o.dumpCorrespondence});
-  if (!o.hostLog.empty()) outputs.push_back({"--host-log", o.hostLog});
-  if (!o.report.empty()) outputs.push_back({"--report", o.report});
-  if (!o.reportImage.empty()) outputs.push_back({"--report-image", o.reportImage});
-  return checkRunPaths(outputs, inputs, error);
+  addReportOutputs(o, outputs);
+  return checkRunPaths(outputs, inputs, frames, error);
+}
+
+bool checkBindPaths(const DeformOptions& o, std::string& error) {
+  std::vector<RunPath> outputs = {{"--binding", o.binding}};
+  addReportOutputs(o, outputs);
+  return checkRunPaths(outputs, {{"--base", o.base}, {"--pre", o.pre}}, error);
 }

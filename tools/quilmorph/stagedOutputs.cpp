@@ -8,10 +8,9 @@
 
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "common/directoryLocks.h"
 #include "common/stagedName.h"
-#include "fileIdentity.h"
 
 namespace {
 
@@ -42,17 +41,34 @@ class SignalsHeld {
 
 }  // namespace
 
-quil::common::StagedFile* StagedOutputs::open(const std::string& path, std::string& error, Turn turn) {
-  auto file = std::make_unique<quil::common::StagedFile>();
-  if (!file->open(path, error)) return nullptr;
-  outputs_.push_back({std::move(file), turn});
-  return outputs_.back().file.get();
+// A file the commit put in place, and how to take it back.
+struct StagedOutputs::Committed {
+  std::string target;
+  std::string backup;  // empty when the target did not exist or could not be kept
+  bool existed = false;
+};
+
+bool StagedOutputs::Output::write(std::string_view piece, std::string& error) {
+  return file ? file->write(piece, error) : stream->write(piece, error);
+}
+
+StagedOutputs::Output* StagedOutputs::open(const std::string& path, std::string& error, Turn turn) {
+  Output output{nullptr, nullptr, turn};
+  if (quil::common::namesStream(path)) {
+    output.stream = std::make_unique<quil::common::HeldStream>();
+    if (!output.stream->open(path, error)) return nullptr;
+  } else {
+    output.file = std::make_unique<quil::common::StagedFile>();
+    if (!output.file->open(path, error)) return nullptr;
+  }
+  outputs_.push_back(std::move(output));
+  return &outputs_.back();
 }
 
 bool StagedOutputs::stage(const std::string& path, std::string_view content, std::string& error, Turn turn) {
-  quil::common::StagedFile* file = open(path, error, turn);
-  if (file == nullptr) return false;
-  if (file->write(content, error)) return true;
+  Output* output = open(path, error, turn);
+  if (output == nullptr) return false;
+  if (output->write(content, error)) return true;
   outputs_.pop_back();
   return false;
 }
@@ -60,67 +76,38 @@ bool StagedOutputs::stage(const std::string& path, std::string_view content, std
 bool StagedOutputs::stageStream(const std::string& path,
                                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                                 std::string& error, Turn turn) {
-  quil::common::StagedFile* file = open(path, error, turn);
-  if (file == nullptr) return false;
+  Output* output = open(path, error, turn);
+  if (output == nullptr) return false;
   std::string writeError;
   bool written = true;
-  produce([&](std::string_view piece) { return written = file->write(piece, writeError); });
+  produce([&](std::string_view piece) { return written = output->write(piece, writeError); });
   if (written) return true;
   error = writeError;
   outputs_.pop_back();
   return false;
 }
 
-// What can be known before the first rename: each destination is not a directory, its directory
-// takes new entries, and no two outputs are one file.
-bool StagedOutputs::checkDestinations(std::string& error) const {
-  std::set<std::string> seen;
-  for (const Output& output : outputs_) {
-    const std::string& target = output.file->target();
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-      error = "cannot write " + output.file->destination() + ": " + errnoText(EISDIR);
-      return false;
-    }
-    const std::string directory = quil::common::directoryOf(target);
-    if (::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0) {
-      error = "cannot write " + output.file->destination() + ": " + errnoText(errno);
-      return false;
-    }
-    if (!seen.insert(fileIdentity(target)).second) {
-      error = "cannot write " + output.file->destination() + ": another output of this run names the same file";
+bool StagedOutputs::finishAll(std::vector<Output>& outputs, std::string& error) const {
+  for (Output& output : outputs) {
+    std::string reason;
+    if (output.file && !output.file->finish(reason, sync_)) {
+      error = "cannot write " + reason;
       return false;
     }
   }
   return true;
 }
 
-bool StagedOutputs::commit(std::string& error) {
-  for (Output& output : outputs_) {
-    std::string reason;
-    if (!output.file->finish(reason)) {
-      error = "cannot write " + reason;
-      outputs_.clear();
-      return false;
-    }
-  }
-  if (!checkDestinations(error)) {
-    outputs_.clear();
-    return false;
-  }
-  std::stable_sort(outputs_.begin(), outputs_.end(),
-                   [](const Output& a, const Output& b) { return a.turn == Turn::inOrder && b.turn == Turn::last; });
-
-  const SignalsHeld held;
-  struct Committed {
-    std::string target;
-    std::string backup;  // empty when the target did not exist or could not be kept
-    bool existed;
-  };
-  std::vector<Committed> committed;
-  for (Output& output : outputs_) {
+// Puts one output in place; on failure, takes back every output committed before it.
+bool StagedOutputs::commitOne(Output& output, std::vector<Committed>& committed, std::string& error) {
+  std::string reason;
+  Committed done;
+  if (output.stream) {
+    if (output.stream->deliver(reason)) return true;
+    error = "cannot write " + output.stream->destination() + ": " + reason;
+  } else {
     quil::common::StagedFile& file = *output.file;
-    Committed done{file.target(), std::string(), false};
+    done.target = file.target();
     struct stat info {};
     done.existed = ::lstat(done.target.c_str(), &info) == 0;
     // A second name for the file being replaced, so that a later failure can put it back.
@@ -129,26 +116,47 @@ bool StagedOutputs::commit(std::string& error) {
     if (rename_(file.stagedPath().c_str(), done.target.c_str()) == 0) {
       file.forget();
       committed.push_back(std::move(done));
-      continue;
+      return true;
     }
     error = "cannot write " + file.destination() + ": " + errnoText(errno);
     if (!done.backup.empty()) ::unlink(done.backup.c_str());
-    std::string lost;
-    for (auto undo = committed.rbegin(); undo != committed.rend(); ++undo) {
-      const bool restored = undo->backup.empty() ? !undo->existed && ::unlink(undo->target.c_str()) == 0
-                                                 : ::rename(undo->backup.c_str(), undo->target.c_str()) == 0;
-      if (!restored) lost += (lost.empty() ? "" : ", ") + undo->target;
-    }
-    error += lost.empty() ? "; nothing was written" : "; could not restore " + lost;
-    outputs_.clear();
+  }
+  std::string lost;
+  for (auto undo = committed.rbegin(); undo != committed.rend(); ++undo) {
+    const bool restored = undo->backup.empty() ? !undo->existed && ::unlink(undo->target.c_str()) == 0
+                                               : ::rename(undo->backup.c_str(), undo->target.c_str()) == 0;
+    if (!restored) lost += (lost.empty() ? "" : ", ") + undo->target;
+  }
+  error += lost.empty() ? "; nothing was written" : "; could not restore " + lost;
+  return false;
+}
+
+bool StagedOutputs::commit(std::string& error) {
+  std::vector<Output> outputs = std::move(outputs_);
+  outputs_.clear();
+  if (!finishAll(outputs, error)) return false;
+  std::stable_sort(outputs.begin(), outputs.end(),
+                   [](const Output& a, const Output& b) { return a.turn == Turn::inOrder && b.turn == Turn::last; });
+  std::vector<std::string> directories;
+  for (const Output& output : outputs) {
+    if (output.file) directories.push_back(quil::common::directoryOf(output.file->target()));
+  }
+  // Taken before the signals are held: a run waiting for another can still be interrupted.
+  quil::common::DirectoryLocks locks;
+  if (!locks.lock(directories, onWait_, error)) {
+    error = "cannot write: " + error;
     return false;
   }
-  std::set<std::string> directories;
+  const SignalsHeld held;
+  std::vector<Committed> committed;
+  for (Output& output : outputs) {
+    if (!commitOne(output, committed, error)) return false;
+  }
+  std::set<std::string> synced;
   for (const Committed& done : committed) {
     if (!done.backup.empty()) ::unlink(done.backup.c_str());
-    directories.insert(quil::common::directoryOf(done.target));
+    if (synced.insert(quil::common::directoryOf(done.target)).second)
+      quil::common::syncDirectory(quil::common::directoryOf(done.target));
   }
-  for (const std::string& directory : directories) quil::common::syncDirectory(directory);
-  outputs_.clear();
   return true;
 }

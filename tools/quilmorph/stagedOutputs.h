@@ -6,28 +6,35 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include "common/heldStream.h"
 #include "common/stagedFile.h"
 
 /// The files one run writes, held back until the whole run has succeeded, so that a run that fails
 /// half way (a bad frame, an unwritable log) leaves no output behind. Each file is written under a
-/// staged name of its own beside its destination (common/stagedFile.h). commit checks every
-/// destination before the first rename and, should a rename still fail, puts back what the run
-/// had replaced and removes what it had created. Whatever is not committed is removed.
+/// staged name of its own beside its destination (common/stagedFile.h); an output that names a stream
+/// (a device, a FIFO, a terminal) is held apart and written to in its turn, never replaced. The paths
+/// were checked before the run (runPaths.h): commit does not check them again, and should a rename
+/// still fail, it puts back what the run had replaced and removes what it had created. Whatever is not
+/// committed is removed.
 class StagedOutputs {
  public:
   /// When an output goes in: the binding goes in last, so that a crash between two renames never
   /// leaves a new binding beside an old OUT.
   enum class Turn { inOrder, last };
   using RenameFunction = int (*)(const char* from, const char* to);
+  using SyncFunction = int (*)(int fd);
 
   /// @param[in] rename  the call that moves a file into place; tests pass one that fails
-  explicit StagedOutputs(RenameFunction rename = &std::rename) : rename_(rename) {}
+  /// @param[in] sync    the call that syncs a staged file's content; tests pass one that fails
+  explicit StagedOutputs(RenameFunction rename = &std::rename, SyncFunction sync = &::fsync)
+      : rename_(rename), sync_(sync) {}
   StagedOutputs(const StagedOutputs&) = delete;
   StagedOutputs& operator=(const StagedOutputs&) = delete;
 
-  /// Opens a staged file for path, to be written in chunks; it stays owned here, commit finishes it.
-  /// @return the file, or nullptr with error set
-  quil::common::StagedFile* open(const std::string& path, std::string& error, Turn turn = Turn::inOrder);
+  /// Called once, with the directory, when commit has to wait for another run that commits there.
+  void onWait(std::function<void(const std::string&)> notice) { onWait_ = std::move(notice); }
 
   /// Stages a whole file at once.
   bool stage(const std::string& path, std::string_view content, std::string& error, Turn turn = Turn::inOrder);
@@ -36,20 +43,29 @@ class StagedOutputs {
   /// the content is never held whole. When produce stops without a failed write, what it handed on
   /// so far is the content.
   bool stageStream(const std::string& path,
-                   const std::function<bool(const std::function<bool(std::string_view)>&)>& produce, std::string& error,
-                   Turn turn = Turn::inOrder);
+                   const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                   std::string& error, Turn turn = Turn::inOrder);
 
-  /// Moves every staged file into place, or none. SIGINT and SIGTERM wait until it is done.
+  /// Moves every staged file into place, or none, holding a lock on each destination directory from
+  /// the first rename to the last (common/directoryLocks.h), so that runs committing into the same
+  /// directories commit one after the other. SIGINT and SIGTERM wait until it is done.
   /// @param[out] error  "cannot write <path>: <reason>", and what could not be put back
   bool commit(std::string& error);
 
  private:
   struct Output {
-    std::unique_ptr<quil::common::StagedFile> file;
+    std::unique_ptr<quil::common::StagedFile> file;  // or
+    std::unique_ptr<quil::common::HeldStream> stream;
     Turn turn;
+    bool write(std::string_view piece, std::string& error);
   };
-  bool checkDestinations(std::string& error) const;
+  struct Committed;
+  Output* open(const std::string& path, std::string& error, Turn turn);
+  bool finishAll(std::vector<Output>& outputs, std::string& error) const;
+  bool commitOne(Output& output, std::vector<Committed>& committed, std::string& error);
 
   RenameFunction rename_;
+  SyncFunction sync_;
+  std::function<void(const std::string&)> onWait_;
   std::vector<Output> outputs_;
 };
