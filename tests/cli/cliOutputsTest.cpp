@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -10,6 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +65,33 @@ int waitFor(pid_t pid) {
   return status;
 }
 
+// Opens a FIFO for writing once the run has opened it for reading; -1 when the run ended first or
+// a minute went by, so that a run that fails early fails the test instead of hanging it.
+int openFifoWhenRead(const std::string& fifo, pid_t run) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+      return fd;
+    }
+    int status = 0;
+    if (errno != ENXIO || waitpid(run, &status, WNOHANG) == run) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
+}
+
+// Whether seen() comes true within a minute.
+bool appears(const std::function<bool()>& seen) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!seen()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 class CliOutputsTest : public quil::test::CliFixture {
  public:
   using CliFixture::path;
@@ -67,7 +99,13 @@ class CliOutputsTest : public quil::test::CliFixture {
   // The deform command with "@" in the further arguments standing for the test folder; an option
   // the command already has gets the new value instead.
   std::vector<std::string> argsWith(const std::vector<std::string>& extra) const {
-    std::vector<std::string> args = deformArgs();
+    return argsWith(deformArgs(), extra);
+  }
+  // As argsWith, for the bind command.
+  std::vector<std::string> bindArgsWith(const std::vector<std::string>& extra) const {
+    return argsWith(bindArgs(), extra);
+  }
+  std::vector<std::string> argsWith(std::vector<std::string> args, const std::vector<std::string>& extra) const {
     for (size_t k = 0; k < extra.size(); ++k) {
       std::string a = extra[k];
       if (!a.empty() && a[0] == '@') a = dir_ + a.substr(1);
@@ -112,6 +150,7 @@ struct RefusedRun {
   std::function<void(CliOutputsTest*)> prepare;
   std::vector<std::string> extra;  // "@" is the test folder
   const char* message;             // part of the one error line; "@" is the test folder
+  bool bind = false;               // the bind command instead of deform
 };
 
 void PrintTo(const RefusedRun& c, std::ostream* os) { *os << c.name; }
@@ -208,6 +247,38 @@ const RefusedRun kRefusedRuns[] = {
      [](CliOutputsTest* t) { put(t, "base.obj", gridObj(9, 0.0) + std::string(100000, '\0')); },
      {},
      "@/base.obj:"},
+    {"MissingLaterFrameOfAHugeRange",
+     [](CliOutputsTest* t) {
+       for (int f = 0; f <= 3; ++f) put(t, ("t." + std::to_string(f) + ".obj").c_str(), gridObj(6, 0.1 * f, true));
+     },
+     {"--frames", "0:2147483647", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj"},
+     "--target: frame 4: @/t.4.obj does not exist"},
+    // The same checks before bind reads anything.
+    {"BindingIsTheBase",
+     [](CliOutputsTest*) {},
+     {"--binding", "@/base.obj"},
+     "--binding: @/base.obj is also the input --base (@/base.obj)",
+     true},
+    {"BindHostLogIsThePre",
+     [](CliOutputsTest*) {},
+     {"--host-log", "@/pre.obj"},
+     "--host-log: @/pre.obj is also the input --pre (@/pre.obj)",
+     true},
+    {"BindReportIsTheBinding",
+     [](CliOutputsTest*) {},
+     {"--report", "@/b.qmb"},
+     "--report: @/b.qmb is the same file as --binding (@/b.qmb)",
+     true},
+    {"BindingIntoAMissingDirectoryBeforeBinding",
+     [](CliOutputsTest* t) { put(t, "base.obj", "not a mesh\n"); },
+     {"--binding", "@/missing/b.qmb"},
+     "--binding: directory @/missing does not exist",
+     true},
+    {"BindReportImageIsADirectory",
+     [](CliOutputsTest*) {},
+     {"--report-image", "@/sub"},
+     "--report-image: @/sub is a directory",
+     true},
     {"RepeatedWeightIndex",
      [](CliOutputsTest* t) { put(t, "w.txt", "# group\n0 1\n5 0.5\n0 1\n"); },
      {"--weights", "@/w.txt"},
@@ -220,7 +291,7 @@ TEST_P(CliRefusedRunTest, IsRefusedWithOneLineAndWritesNothing) {
   c.prepare(this);
   const std::vector<std::string> before = entries();
   const std::string base = readText(path("base.obj"));
-  auto r = runProcess(argsWith(c.extra));
+  auto r = runProcess(c.bind ? bindArgsWith(c.extra) : argsWith(c.extra));
   EXPECT_EQ(2, r.exitCode) << r.err;
   EXPECT_NE(std::string::npos, r.err.find(fillIn(*this, c.message))) << r.err;
   EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
@@ -348,8 +419,9 @@ TEST_F(CliOutputsTest, TerminatingSignalLeavesNoStagedFile) {
   ASSERT_EQ(0, mkfifo(path("t.2.obj").c_str(), 0600));
   const pid_t run = spawn(argsWith({"--frames", "1:2", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj", "--binding",
                                     "@/b.qmb", "--host-log", "@/log"}));
-  const int fifo = open(path("t.2.obj").c_str(), O_WRONLY);
-  ASSERT_GE(fifo, 0);
+  const int fifo = openFifoWhenRead(path("t.2.obj"), run);
+  if (fifo < 0) kill(run, SIGKILL);
+  ASSERT_GE(fifo, 0) << "the run never opened its second frame";
   EXPECT_FALSE(staged().empty());
   kill(run, SIGTERM);
   const int status = waitFor(run);
@@ -375,6 +447,51 @@ TEST_F(CliOutputsTest, RunsCreatingOneBindingAtOnceBothSucceed) {
     EXPECT_EQ(readText(path("first.obj")), readText(path("third.obj")));
     EXPECT_TRUE(staged().empty());
   }
+}
+
+// Outputs that name a stream are written to once the run has succeeded, never replaced.
+TEST_F(CliOutputsTest, StreamOutputsAreWrittenTo) {
+  auto file = runProcess(argsWith({"--host-log", "@/log"}));
+  ASSERT_EQ(0, file.exitCode) << file.err;
+  auto r = runProcess(argsWith({"--out", "/dev/stdout", "--host-log", "/dev/null", "--quiet"}));
+  ASSERT_EQ(0, r.exitCode) << r.err;
+  EXPECT_EQ(readText(path("out.obj")), r.out);
+  struct stat info {};
+  ASSERT_EQ(0, stat("/dev/null", &info));
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_TRUE(staged().empty());
+}
+
+TEST_F(CliOutputsTest, NamedPipeOutGetsTheResultOnceTheRunSucceeded) {
+  ASSERT_EQ(0, runProcess(argsWith({"--out", "@/file.obj"})).exitCode);
+  ASSERT_EQ(0, mkfifo(path("out.pipe").c_str(), 0600));
+  auto reading = std::async(std::launch::async, [&] { return readText(path("out.pipe")); });
+  auto r = runProcess(argsWith({"--out", "@/out.pipe"}));
+  ASSERT_EQ(0, r.exitCode) << r.err;
+  EXPECT_EQ(readText(path("file.obj")), reading.get());
+  struct stat info {};
+  ASSERT_EQ(0, lstat(path("out.pipe").c_str(), &info));
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A run commits into a folder only while no other run does: it waits, and says so once.
+TEST_F(CliOutputsTest, RunWaitsForTheFolderLockOfAnotherRun) {
+  const int folder = open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  ASSERT_EQ(0, flock(folder, LOCK_EX));
+  auto running = std::async(std::launch::async, [&] { return runProcess(argsWith({"--binding", "@/b.qmb"})); });
+  // Staged and ready to commit: while the lock is held here, nothing may be renamed.
+  EXPECT_TRUE(appears([&] { return staged().size() == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(exists(path("out.obj")));
+  EXPECT_FALSE(exists(path("b.qmb")));
+  flock(folder, LOCK_UN);
+  close(folder);
+  const ProcessResult r = running.get();
+  ASSERT_EQ(0, r.exitCode) << r.err;
+  EXPECT_EQ("quilmorph: waiting for another run to finish writing in " + dir_ + "/\n", r.err);
+  EXPECT_TRUE(exists(path("out.obj")));
+  EXPECT_TRUE(exists(path("b.qmb")));
 }
 
 }  // namespace
