@@ -159,6 +159,14 @@ class CliRefusedRunTest : public CliOutputsTest, public ::testing::WithParamInte
 
 void put(CliOutputsTest* t, const char* name, const std::string& text) { writeText(t->path(name), text); }
 
+// A test mesh with its face k (0-based) replaced by line, or left out when line is empty.
+std::string withFace(std::string obj, int k, const std::string& line) {
+  std::size_t at = obj.find("\nf ") + 1;
+  for (int face = 0; face < k; ++face) at = obj.find("\nf ", at) + 1;
+  const std::size_t end = obj.find('\n', at) + 1;
+  return obj.replace(at, end - at, line.empty() ? "" : line + "\n");
+}
+
 const RefusedRun kRefusedRuns[] = {
     // Two outputs, or an output and an input, that are one file.
     {"OutIsTheBinding",
@@ -253,6 +261,19 @@ const RefusedRun kRefusedRuns[] = {
      },
      {"--frames", "0:2147483647", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj"},
      "--target: frame 4: @/t.4.obj does not exist"},
+    // TARGET must be PRE in another pose: PRE's faces, listing the same vertices in the same order.
+    {"TargetFacesRenumbered",
+     [](CliOutputsTest* t) { put(t, "target.obj", withFace(gridObj(6, 0.5, true), 0, "f 2/2 9/9 1/1")); },
+     {},
+     "face 1 differs: @/target.obj:101 lists other vertices than @/pre.obj:101; TARGET must be PRE in another pose"},
+    {"TargetWithAFaceLess",
+     [](CliOutputsTest* t) { put(t, "target.obj", withFace(gridObj(6, 0.5, true), 71, "")); },
+     {},
+     "@/pre.obj has 72 faces but @/target.obj has 71; the first one more is at @/pre.obj:172"},
+    {"PreThatLostAFaceBoundByFaces",
+     [](CliOutputsTest* t) { put(t, "pre.obj", withFace(gridObj(6, 0.0, true), 9, "")); },
+     {"--method", "faces"},
+     "face 10 differs: @/target.obj:110 lists other vertices than @/pre.obj:110"},
     // The same checks before bind reads anything.
     {"BindingIsTheBase",
      [](CliOutputsTest*) {},

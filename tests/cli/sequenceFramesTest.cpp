@@ -3,6 +3,8 @@
 // frame alone writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +18,7 @@
 
 namespace {
 
+using quil::test::exists;
 using quil::test::readText;
 using quil::test::writeText;
 
@@ -82,21 +85,39 @@ TEST_F(SequenceFramesTest, EachFrameWritesWhatARunOfItAloneWrites) {
   EXPECT_NE(readText(path("seq.3.obj")), readText(path("seq.4.obj")));
 }
 
-TEST_F(SequenceFramesTest, AFrameWithOtherFacesIsReadWholeAsBefore) {
+// Another layout (the same faces with other UV indices) is read whole and used; other faces stop the run.
+TEST_F(SequenceFramesTest, AFrameOfAnotherLayoutIsReadWholeButMustHavePresFaces) {
   writeText(path("base.obj"), grid(11, 0.0));
   writeText(path("pre.obj"), grid(7, 0.0));
   writeText(path("t.1.obj"), grid(7, 0.3));
-  // The same vertices, the faces of another grid: not frame 1's layout, so read whole and used as it is.
-  std::string other = grid(7, 0.3);
   const std::string first = "f 1/1 2/2 10/10\n";
-  ASSERT_NE(std::string::npos, other.find(first));
-  other.replace(other.find(first), first.size(), "f 1/1 10/10 2/2\n");
-  writeText(path("t.2.obj"), other);
-  const auto r = runProcess({QUIL_TOOL, "deform", "--quiet", "--base", path("base.obj"), "--pre", path("pre.obj"),
-                             "--target", path("t.%d.obj"), "--out", path("seq.%d.obj"), "--frames", "1:2"},
-                            false);
-  ASSERT_EQ(0, r.exitCode) << r.err;
+  std::string otherUvs = grid(7, 0.3), otherFaces = otherUvs;
+  ASSERT_NE(std::string::npos, otherUvs.find(first));
+  otherUvs.replace(otherUvs.find(first), first.size(), "f 1/2 2/1 10/10\n");
+  otherFaces.replace(otherFaces.find(first), first.size(), "f 1/1 10/10 2/2\n");
+  const std::vector<std::string> args = {
+      QUIL_TOOL,  "deform",         "--quiet", "--base",           path("base.obj"), "--pre", path("pre.obj"),
+      "--target", path("t.%d.obj"), "--out",   path("seq.%d.obj"), "--frames",       "1:2"};
+  writeText(path("t.2.obj"), otherUvs);
+  const auto accepted = runProcess(args, false);
+  ASSERT_EQ(0, accepted.exitCode) << accepted.err;
   EXPECT_FALSE(readText(path("seq.2.obj")).empty());
+
+  std::remove(path("seq.1.obj").c_str());
+  std::remove(path("seq.2.obj").c_str());
+  writeText(path("t.2.obj"), otherFaces);
+  const auto refused = runProcess(args, false);
+  EXPECT_EQ(2, refused.exitCode) << refused.err;
+  const std::size_t line =
+      static_cast<std::size_t>(std::count(
+          otherFaces.begin(), otherFaces.begin() + static_cast<std::ptrdiff_t>(otherFaces.find("f 1/1 10/10")), '\n')) +
+      1;
+  EXPECT_NE(std::string::npos,
+            refused.err.find("face 1 differs: " + path("t.2.obj") + ":" + std::to_string(line) +
+                             " lists other vertices than " + path("pre.obj") + ":" + std::to_string(line)))
+      << refused.err;
+  EXPECT_FALSE(exists(path("seq.1.obj")));
+  EXPECT_FALSE(exists(path("seq.2.obj")));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "nodeBinding.h"
 #include "hostLines.h"
 #include "runPaths.h"
+#include "sameFaces.h"
 #include "selfPath.h"
 #include "stagedOutputs.h"
 #include "targetFrames.h"
@@ -100,6 +101,9 @@ int runDeform(const DeformOptions& o) {
     return fail(2, o.pre + " has " + std::to_string(pre.vertexCount()) + " vertices but " + targetPath(firstFrame) +
                        " has " + std::to_string(targetCount) + "; PRE and TARGET must have the same vertices");
   }
+  if (!checkSameFaces({pre.faceCounts, pre.faceVertices}, o.pre, {target.faceCounts, target.faceVertices},
+                      targetPath(firstFrame), error))
+    return fail(2, error);
   if (o.sameTopo && targetCount < baseCount) {
     return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
                        std::to_string(targetCount) + " < " + std::to_string(baseCount) + ")");
@@ -174,7 +178,7 @@ int runDeform(const DeformOptions& o) {
 
   quilhost::MeshDesc targetMesh = takeMeshDesc(target);
   std::optional<TargetFrames> laterFrames;
-  if (lastFrame > firstFrame) laterFrames.emplace(target.layout, targetMesh);
+  if (lastFrame > firstFrame) laterFrames.emplace(target.layout, targetMesh, o.pre);
   release(target);
 
   const auto start = std::chrono::steady_clock::now();

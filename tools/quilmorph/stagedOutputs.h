@@ -43,8 +43,8 @@ class StagedOutputs {
   /// the content is never held whole. When produce stops without a failed write, what it handed on
   /// so far is the content.
   bool stageStream(const std::string& path,
-                   const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
-                   std::string& error, Turn turn = Turn::inOrder);
+                   const std::function<bool(const std::function<bool(std::string_view)>&)>& produce, std::string& error,
+                   Turn turn = Turn::inOrder);
 
   /// Moves every staged file into place, or none, holding a lock on each destination directory from
   /// the first rename to the last (common/directoryLocks.h), so that runs committing into the same

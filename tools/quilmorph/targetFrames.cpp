@@ -2,8 +2,12 @@
 
 #include "io/objReader.h"
 #include "meshInput.h"
+#include "sameFaces.h"
 
-TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first) : layout_(layout) {
+#include <utility>
+
+TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath)
+    : layout_(layout), prePath_(std::move(prePath)) {
   topology_.faceCounts = first.faceCounts;
   topology_.faceVertices = first.faceVertices;
   topology_.uvSetName = first.uvSetName;
@@ -24,6 +28,9 @@ bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::
   // Another layout, or something wrong: the whole read says which.
   quil::io::ObjMesh whole;
   if (!quil::io::readObj(path, whole, error, {.keepText = false, .layout = false})) return false;
+  if (!checkSameFaces({topology_.faceCounts, topology_.faceVertices}, prePath_, {whole.faceCounts, whole.faceVertices},
+                      path, error))
+    return false;
   vertexCount = whole.vertexCount();
   mesh = takeMeshDesc(whole);
   return true;

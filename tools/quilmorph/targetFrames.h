@@ -14,7 +14,8 @@ class TargetFrames {
  public:
   /// @param[in] layout  the first frame's layout
   /// @param[in] first   the first frame as handed to the host; its lists but the points are kept
-  TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first);
+  /// @param[in] prePath  PRE's file, whose faces the first frame has: a frame read whole must have them too
+  TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath);
 
   /// Reads one frame.
   /// @param[in]  path         the frame's file
@@ -26,6 +27,7 @@ class TargetFrames {
 
  private:
   quil::io::ObjLayout layout_;
+  std::string prePath_;
   quilhost::MeshDesc topology_;
   quil::io::FileText buffer_;
 };
