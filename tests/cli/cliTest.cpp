@@ -195,6 +195,25 @@ TEST_F(CliTest, HelpAndVersion) {
   EXPECT_NE(std::string::npos, v.out.find("quilmorph 1.0"));
 }
 
+// A usage error names the help of the command it was made on.
+TEST_F(CliTest, UsageErrorPointsToTheHelpOfItsCommand) {
+  const auto bind = runProcess({QUIL_TOOL, "bind", "--base", path("base.obj"), "--binding", path("b.qmb")});
+  EXPECT_EQ(2, bind.exitCode);
+  EXPECT_EQ("quilmorph: error: --pre is required (see quilmorph bind --help)\n", bind.err);
+  const auto deform = runProcess({QUIL_TOOL, "deform", "--base", path("base.obj")});
+  EXPECT_EQ(2, deform.exitCode);
+  EXPECT_NE(std::string::npos, deform.err.find("(see quilmorph deform --help)")) << deform.err;
+}
+
+// Each point follows its own vertex: the summary says so, and says nothing of the binding's quality.
+TEST_F(CliTest, SameTopoSummarySaysWhatItDid) {
+  writeText(path("base.obj"), gridObj(6, 0.0, true));
+  auto r = run(deformArgs(), {"--same-topo"});
+  ASSERT_EQ(0, r.exitCode) << r.err;
+  EXPECT_EQ("quilmorph: --same-topo: each of the 49 points follows its own vertex of PRE and TARGET\n", r.out);
+  EXPECT_EQ(quil::test::vertexLines(readText(path("target.obj"))), quil::test::vertexLines(readText(path("out.obj"))));
+}
+
 struct BadInput {
   const char* name;
   std::function<void(CliTest*)> prepare;  // changes the files

@@ -79,6 +79,9 @@ const BadPatternCase kBadCases[] = {
     {"TenWide", "a.%010d", "'a.%010d': '%010' is not a frame field; use %d or %0Nd with N from 1 to 9"},
     {"Hex", "a.%04x", "'a.%04x': '%04x' is not a frame field; use %d or %0Nd with N from 1 to 9"},
     {"LoneAtEnd", "a.%d%", "'a.%d%': '%' is not a frame field; use %d or %0Nd with N from 1 to 9"},
+    {"LongPathShownWhole", "/shots/a-rather-long-folder-name/and-another-one/take.%q.obj",
+     "'/shots/a-rather-long-folder-name/and-another-one/take.%q.obj': '%q.o' is not a frame field; use %d or %0Nd "
+     "with N from 1 to 9"},
     {"Cut", "a.%0", "'a.%0': '%0' is not a frame field; use %d or %0Nd with N from 1 to 9"},
     {"Length", "a.%ld", "'a.%ld': '%ld' is not a frame field; use %d or %0Nd with N from 1 to 9"},
 };

@@ -29,12 +29,12 @@ bool findFrameField(std::string_view pattern, FrameField& field, std::string& er
       here.end = at + 4;
       here.width = rest[2] - '0';
     } else {
-      error = quoteToken(pattern) + ": " + quoteToken(rest.substr(0, 4)) +
+      error = quoteWhole(pattern) + ": " + quoteToken(rest.substr(0, 4)) +
               " is not a frame field; use %d or %0Nd with N from 1 to 9";
       return false;
     }
     if (found) {
-      error = quoteToken(pattern) + ": more than one frame field";
+      error = quoteWhole(pattern) + ": more than one frame field";
       return false;
     }
     found = true;
@@ -42,7 +42,7 @@ bool findFrameField(std::string_view pattern, FrameField& field, std::string& er
     at = here.end;
   }
   if (!found) {
-    error = quoteToken(pattern) + ": no frame field (%d or %0Nd) for the frame number";
+    error = quoteWhole(pattern) + ": no frame field (%d or %0Nd) for the frame number";
     return false;
   }
   return true;

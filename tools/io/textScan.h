@@ -49,12 +49,10 @@ inline std::string counted(std::size_t n, const char* singular, const char* plur
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
-/// A token for an error message: quoted and cut short, so a long run of bytes cannot flood the log.
-inline std::string quoteToken(std::string_view token) {
-  constexpr std::size_t kLongest = 40;
+/// A name for an error message, quoted whole: a path the user gave. Control characters are shown as \xNN.
+inline std::string quoteWhole(std::string_view text) {
   std::string quoted = "'";
-  // Bytes from the file reach a terminal: control characters are shown as \xNN.
-  for (char c : token.substr(0, kLongest)) {
+  for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7f) {
       static constexpr char kHex[] = "0123456789abcdef";
@@ -65,8 +63,16 @@ inline std::string quoteToken(std::string_view token) {
       quoted += c;
     }
   }
-  if (token.size() > kLongest) quoted.append("...");
   quoted.push_back('\'');
+  return quoted;
+}
+
+/// A token of file content for an error message: quoted and cut short, so a long run of bytes cannot flood
+/// the log; bytes from the file reach a terminal, so control characters are shown as \xNN.
+inline std::string quoteToken(std::string_view token) {
+  constexpr std::size_t kLongest = 40;
+  std::string quoted = quoteWhole(token.substr(0, kLongest));
+  if (token.size() > kLongest) quoted.insert(quoted.size() - 1, "...");
   return quoted;
 }
 

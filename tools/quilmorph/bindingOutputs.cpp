@@ -15,7 +15,11 @@ bool showsOnTerminal(const DeformOptions& o, const std::string& line) {
 bool emitBindingReport(const DeformOptions& o, const BindingReport& report, const ReportMesh& base,
                        const ReportMesh& pre, StagedOutputs& outputs, std::string& error) {
   if (!o.quiet) {
-    const std::string line = reportSummary(report);
+    // The binding is made all the same, but an exact result does not depend on it.
+    const std::string line = o.sameTopo
+                                 ? "quilmorph: --same-topo: each of the " + std::to_string(report.points.size()) +
+                                       " points follows its own vertex of PRE and TARGET"
+                                 : reportSummary(report);
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   }
