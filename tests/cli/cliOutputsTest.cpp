@@ -151,7 +151,17 @@ struct RefusedRun {
   std::vector<std::string> extra;  // "@" is the test folder
   const char* message;             // part of the one error line; "@" is the test folder
   bool bind = false;               // the bind command instead of deform
+  long long memoryLimit = 0;       // bytes of address space the run may take; 0 for no limit
 };
+
+// The address space a run may take, where that can be limited: AddressSanitizer reserves terabytes.
+std::vector<std::string> limited(std::vector<std::string> args, long long bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  bytes = 0;
+#endif
+  if (bytes > 0) args.insert(args.begin(), {"/usr/bin/prlimit", "--as=" + std::to_string(bytes), "--"});
+  return args;
+}
 
 void PrintTo(const RefusedRun& c, std::ostream* os) { *os << c.name; }
 
@@ -260,7 +270,9 @@ const RefusedRun kRefusedRuns[] = {
        for (int f = 0; f <= 3; ++f) put(t, ("t." + std::to_string(f) + ".obj").c_str(), gridObj(6, 0.1 * f, true));
      },
      {"--frames", "0:2147483647", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj"},
-     "--target: frame 4: @/t.4.obj does not exist"},
+     "--target: frame 4: @/t.4.obj does not exist",
+     false,
+     512ll << 20},
     // TARGET must be PRE in another pose: PRE's faces, listing the same vertices in the same order.
     {"TargetFacesRenumbered",
      [](CliOutputsTest* t) { put(t, "target.obj", withFace(gridObj(6, 0.5, true), 0, "f 2/2 9/9 1/1")); },
@@ -312,7 +324,7 @@ TEST_P(CliRefusedRunTest, IsRefusedWithOneLineAndWritesNothing) {
   c.prepare(this);
   const std::vector<std::string> before = entries();
   const std::string base = readText(path("base.obj"));
-  auto r = runProcess(c.bind ? bindArgsWith(c.extra) : argsWith(c.extra));
+  auto r = runProcess(limited(c.bind ? bindArgsWith(c.extra) : argsWith(c.extra), c.memoryLimit));
   EXPECT_EQ(2, r.exitCode) << r.err;
   EXPECT_NE(std::string::npos, r.err.find(fillIn(*this, c.message))) << r.err;
   EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
