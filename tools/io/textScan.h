@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/quoteToken.h"
+
 namespace quil::io {
 
 /// Whether c separates tokens within a line (space, tab, vertical tab, form feed, carriage return).
@@ -49,25 +51,7 @@ inline std::string counted(std::size_t n, const char* singular, const char* plur
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
-/// A token for an error message: quoted and cut short, so a long run of bytes cannot flood the log.
-inline std::string quoteToken(std::string_view token) {
-  constexpr std::size_t kLongest = 40;
-  std::string quoted = "'";
-  // Bytes from the file reach a terminal: control characters are shown as \xNN.
-  for (char c : token.substr(0, kLongest)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
-    } else {
-      quoted += c;
-    }
-  }
-  if (token.size() > kLongest) quoted.append("...");
-  quoted.push_back('\'');
-  return quoted;
-}
+/// Tokens in messages are quoted cut short, as everywhere else (common/quoteToken.h).
+using quil::common::quoteToken;
 
 }  // namespace quil::io
