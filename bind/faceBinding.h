@@ -61,7 +61,8 @@ struct FaceBindOptions {
   /// number) is left Unbound; no limit when empty
   std::optional<double> maxDistance;
   /// the BASE vertices to bind, as a deformer's set holds them (a view: the list must outlive the
-  /// call); every other vertex, and an index that names none, is left Unbound; all when empty
+  /// call); every other vertex, and an index that names none, is left Unbound; every vertex is
+  /// bound when not given
   std::optional<std::span<const std::int32_t>> members;
 };
 
