@@ -94,9 +94,21 @@ class FaceBinder {
 
   std::vector<PointBinding> bindAll() {
     const detail::BaseCornerUvs cornerUvs(base_);
-    std::vector<PointBinding> result(base_.vertexCount());
-    for (std::size_t k = 0; k < result.size(); ++k) {
-      result[k] = bindVertex(k, cornerUvs.of(k));
+    if (!options_.members) {
+      std::vector<PointBinding> result(base_.vertexCount());
+      for (std::size_t k = 0; k < result.size(); ++k) {
+        result[k] = bindVertex(k, cornerUvs.of(k));
+      }
+      return result;
+    }
+    // Outside the set nothing is bound: the node never moves those points, so a binding of them,
+    // saved and reused without the set, would move them.
+    std::vector<PointBinding> result(base_.vertexCount(), unbound());
+    for (const std::int32_t member : *options_.members) {
+      const auto k = static_cast<std::size_t>(member);
+      if (member >= 0 && k < result.size()) {
+        result[k] = bindVertex(k, cornerUvs.of(k));
+      }
     }
     return result;
   }

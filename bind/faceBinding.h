@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quil::bind {
@@ -34,7 +35,8 @@ enum class BindStatus : std::uint8_t {
   NearestSurface,
   /// bound to one vertex alone (weights 1, 0, 0), as a search that found no triangle does
   FellBack,
-  /// not bound (beyond the maximum distance, or nothing to bind to): the point keeps its position
+  /// not bound (not a member, beyond the maximum distance, or nothing to bind to): the point keeps its
+  /// position
   Unbound,
 };
 
@@ -46,11 +48,11 @@ struct PointBinding {
   float wa = 0.0f, wb = 0.0f, wc = 0.0f;
   BindStatus status = BindStatus::Unbound;
   /// UV distance from the vertex's UV to its bound UV point (0 inside a face); NaN when the vertex
-  /// was bound without UVs (NearestSurface) or had nothing to bind to
+  /// was bound without UVs (NearestSurface), had nothing to bind to or is not a member
   float uvGap = 0.0f;
   /// 3D distance from the vertex to its bound PRE point, as the stored weights place it; a vertex
   /// left Unbound by the maximum distance keeps the distance it was refused for; NaN when there
-  /// was nothing to bind to
+  /// was nothing to bind to or the vertex is not a member
   double distance = 0.0;
 };
 
@@ -58,6 +60,10 @@ struct FaceBindOptions {
   /// a vertex whose bound PRE point is farther than this in 3D (or whose distance is not a
   /// number) is left Unbound; no limit when empty
   std::optional<double> maxDistance;
+  /// the BASE vertices to bind, as a deformer's set holds them (a view: the list must outlive the
+  /// call); every other vertex, and an index that names none, is left Unbound; every vertex is
+  /// bound when not given
+  std::optional<std::span<const std::int32_t>> members;
 };
 
 /// Binds every BASE vertex to a triangle of one face of PRE, found in UV space from the face's own

@@ -11,11 +11,13 @@
 #include <quilhost/session.h>
 
 #include "common/checksum.h"
+#include "common/quoteToken.h"
 #include "common/writeFileAtomic.h"
 
 #include "hostModel.h"
 #include "hostState.h"
 
+using quil::common::quoteToken;
 using quilhost_detail::Attribute;
 using quilhost_detail::hostState;
 
@@ -164,7 +166,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
     if (w.size() != 3 || w[0] != "node") return fail("expected a node");
     SavedNode node{std::string(w[1]), std::string(w[2]), {}, {}, {}};
     quilhost_detail::NodeType* type = hostState().typeByName(node.type);
-    if (!type) return fail("node type " + node.type + " is not registered (load its module first)");
+    if (!type) return fail("node type " + quoteToken(node.type) + " is not registered (load its module first)");
     ++at;
     for (;; ++at) {
       if (at >= lines.size()) return fail("node without end");
@@ -193,11 +195,11 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
         continue;
       }
       const Attribute* a = type->find(std::string(w[1]));
-      if (!a || type->indexOf(a) < 0 || !isSavedNumber(*a)) return fail("no storable attribute " + std::string(w[1]));
+      if (!a || type->indexOf(a) < 0 || !isSavedNumber(*a)) return fail("no storable attribute " + quoteToken(w[1]));
       if (w[0] == "value" && !a->array) {
         double v = 0;
         if (!parseDouble(w[2], v)) return fail("not a number");
-        if (!fitsType(*a, v)) return fail("value " + std::string(w[2]) + " does not fit " + a->longName);
+        if (!fitsType(*a, v)) return fail("value " + quoteToken(w[2]) + " does not fit " + a->longName);
         node.values.emplace_back(a->longName, v);
       } else if (w[0] == "array" && a->array) {
         uint32_t count = 0;
@@ -211,7 +213,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
           uint32_t logical = 0;
           double v = 0;
           if (e.size() != 2 || !parseU32(e[0], logical) || !parseDouble(e[1], v)) return fail("bad element");
-          if (!fitsType(*a, v)) return fail("element value " + std::string(e[1]) + " does not fit " + a->longName);
+          if (!fitsType(*a, v)) return fail("element value " + quoteToken(e[1]) + " does not fit " + a->longName);
           if (logical > quilhost_detail::ArrayValue::kMaxLogicalIndex ||
               (!arr.logical.empty() && logical <= arr.logical.back())) {
             return fail("bad logical index");

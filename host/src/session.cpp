@@ -12,6 +12,8 @@
 #include <maya/MSelectionList.h>
 #include <maya/MTypes.h>
 
+#include "common/quoteToken.h"
+
 #include "hostModel.h"
 #include "hostState.h"
 #include "meshConvert.h"
@@ -118,7 +120,8 @@ bool Session::loadModule(const std::string& path, std::string& error) {
   std::string level;
   if (!quilhost_detail::readModuleApiVersion(path, level, error)) return false;
   if (level != apiLevel()) {
-    error = "module " + path + " is built for host API level " + level + ", this host is at level " + apiLevel();
+    error = "module " + path + " is built for host API level " + quil::common::quoteToken(level) +
+            ", this host is at level " + apiLevel();
     return false;
   }
   void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

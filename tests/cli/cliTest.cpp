@@ -265,7 +265,7 @@ const BadInput kBadInputs[] = {
     {"SameTopoTargetTooSmall", [](CliTest*) {}, {"--same-topo"}, "--same-topo"},
     {"BadEnvelope", [](CliTest*) {}, {"--envelope", "strong"}, "--envelope"},
     {"BadApi", [](CliTest*) {}, {"--api", "2017"}, "201502 or 201600"},
-    {"OtherLevelModule", [](CliTest*) {}, {"--plugin", QUIL_OTHER_MODULE}, "API level 201502"},
+    {"OtherLevelModule", [](CliTest*) {}, {"--plugin", QUIL_OTHER_MODULE}, "API level '201502'"},
     {"BadFramePattern", [](CliTest*) {}, {"--frames", "1:2", "--target", "@/t.%s.obj"}, "--target"},
     {"BadFrameRange", [](CliTest*) {}, {"--frames", "3:1"}, "--frames"},
 };

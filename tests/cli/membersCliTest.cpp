@@ -120,8 +120,11 @@ void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 const RefusalCase kRefusals[] = {
     {"Repeated", "5\n# again\n5\n", "3: vertex 5 is listed twice (first on line 1)"},
-    {"PastTheBase", "3\n100\n", "2: vertex 100 is out of range (100 vertices)"},
+    {"PastTheBase", "3\n100\n", "2: vertex index 100 out of range (100 vertices)"},
     {"NotAnIndex", "3\nfive\n", "2: 'five' is not a vertex index (a whole number from 0)"},
+    // An empty set would deform nothing, so the run is refused rather than left to say nothing was bound.
+    {"Empty", "", " no vertex is a member"},
+    {"CommentsAndBlankLinesOnly", "# none yet\n\n  # 5\n", " no vertex is a member"},
 };
 
 class MembersRefusalTest : public MembersCliTest, public testing::WithParamInterface<RefusalCase> {};
@@ -165,6 +168,43 @@ TEST_F(MembersCliTest, BindingKeepsNonMembersUnboundAndReloads) {
   EXPECT_EQ(std::string::npos, readText(path("again.log")).find("progress:"));
 
   // Reloaded for every vertex: the unbound ones keep their positions.
+  const ProcessResult whole = deform("whole.obj", {"--binding", path("set.qmb")});
+  ASSERT_EQ(0, whole.exitCode) << whole.err;
+  EXPECT_EQ(readText(path("first.obj")), readText(path("whole.obj")));
+}
+
+// The face binder binds outside the node, which alone knows the set: the non-members must still be
+// saved unbound and counted as left in place.
+TEST_F(MembersCliTest, FaceBindingKeepsNonMembersUnboundAndReloads) {
+  writeText(path("members.txt"), "88\n44\n11\n57\n");
+  const auto member = [](size_t i) { return i == 11 || i == 44 || i == 57 || i == 88; };
+  const ProcessResult kept = deform("kept.obj", {"--envelope", "0"});
+  ASSERT_EQ(0, kept.exitCode) << kept.err;
+  const ProcessResult first =
+      deform("first.obj", {"--members", path("members.txt"), "--method", "faces", "--binding", path("set.qmb")});
+  ASSERT_EQ(0, first.exitCode) << first.err;
+  EXPECT_NE(std::string::npos, first.out.find("binding by faces, 100 points: ")) << first.out;
+  EXPECT_NE(std::string::npos, first.out.find(", 96 left in place")) << first.out;
+
+  quil::io::StoredBinding binding;
+  std::string error;
+  ASSERT_TRUE(quil::io::decodeBinding(readText(path("set.qmb")), binding, error)) << error;
+  ASSERT_EQ(100u, binding.baseCount());
+  EXPECT_EQ(quil::io::BindingMethod::Faces, binding.method);
+  for (size_t i = 0; i < binding.points.size(); ++i) {
+    EXPECT_EQ(member(i), binding.points[i].bound()) << "vertex " << i;
+  }
+  const std::vector<std::string> keptLines = vertexLines(readText(path("kept.obj")));
+  const std::vector<std::string> firstLines = vertexLines(readText(path("first.obj")));
+  ASSERT_EQ(100u, firstLines.size());
+  for (size_t i = 0; i < firstLines.size(); ++i) {
+    EXPECT_EQ(member(i), keptLines[i] != firstLines[i]) << "vertex " << i;
+  }
+
+  // Reused with the same set and without one: the non-members stay where they are.
+  const ProcessResult again = deform("again.obj", {"--members", path("members.txt"), "--binding", path("set.qmb")});
+  ASSERT_EQ(0, again.exitCode) << again.err;
+  EXPECT_EQ(readText(path("first.obj")), readText(path("again.obj")));
   const ProcessResult whole = deform("whole.obj", {"--binding", path("set.qmb")});
   ASSERT_EQ(0, whole.exitCode) << whole.err;
   EXPECT_EQ(readText(path("first.obj")), readText(path("whole.obj")));

@@ -121,6 +121,48 @@ std::string moduleWithHugeSymbolTable() {
   return path;
 }
 
+/// The level's module with the bytes of its MApiVersion, and all that follows them up to the section
+/// headers, made one long run of digits.
+std::string moduleWithLongApiVersion() {
+  std::ifstream in(QUIL_PLUGIN_PATH, std::ios::binary);
+  std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Elf64_Ehdr eh;
+  std::memcpy(&eh, file.data(), sizeof eh);
+  std::vector<Elf64_Shdr> sections(eh.e_shnum);
+  std::memcpy(sections.data(), file.data() + eh.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+  for (const Elf64_Shdr& symtab : sections) {
+    if (symtab.sh_type != SHT_DYNSYM) continue;
+    const char* names = file.data() + sections[symtab.sh_link].sh_offset;
+    for (size_t off = 0; off + sizeof(Elf64_Sym) <= symtab.sh_size; off += sizeof(Elf64_Sym)) {
+      Elf64_Sym sym;
+      std::memcpy(&sym, file.data() + symtab.sh_offset + off, sizeof sym);
+      if (std::strcmp(names + sym.st_name, "MApiVersion") != 0 || sym.st_shndx >= sections.size()) continue;
+      const Elf64_Shdr& holder = sections[sym.st_shndx];
+      const size_t at = holder.sh_offset + (sym.st_value - holder.sh_addr);
+      // Up to the section headers, which the linker puts last.
+      const size_t end = std::max<size_t>(at, eh.e_shoff);
+      sym.st_size = end - at;
+      std::memcpy(file.data() + symtab.sh_offset + off, &sym, sizeof sym);
+      std::fill(file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(end), '9');
+      break;
+    }
+  }
+  const std::string path = scratchFile("longVersion.so");
+  std::ofstream(path, std::ios::binary).write(file.data(), static_cast<std::streamsize>(file.size()));
+  return path;
+}
+
+TEST(ModuleLevelTest, ALongLevelIsNamedCutShort) {
+  const std::string path = moduleWithLongApiVersion();
+  quilhost::Session session;
+  std::string error;
+  EXPECT_FALSE(session.loadModule(path, error));
+  EXPECT_NE(std::string::npos, error.find("API level '" + std::string(40, '9') + "...', this host"))
+      << error.substr(0, 300);
+  EXPECT_LT(error.size(), path.size() + 200);
+  std::remove(path.c_str());
+}
+
 struct ModuleFileCase {
   const char* name;
   std::function<std::string()> path;

@@ -23,7 +23,7 @@ const MembersCase kGoodCases[] = {
     {"Ascending", "0\n2\n3\n", {0, 2, 3}},
     {"AnyOrder", "3\n0\n2", {0, 2, 3}},
     {"CommentsAndBlankLines", "# the left hand\n\n 3  # thumb\n#0\n\t0\r\n\n2\n", {0, 2, 3}},
-    {"Empty", "# nothing\n", {}},
+    {"CommentRightAfterTheIndex", "1#thumb\n0 #\n", {0, 1}},
     {"LastVertex", "4\n", {4}},
 };
 
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Members, MembersGoodTest, testing::ValuesIn(kGoodCases)
 
 struct BadCase {
   const char* name;
-  const char* text;
+  std::string text;
   const char* error;
 };
 
@@ -49,13 +49,16 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBadCases[] = {
     {"Repeated", "1\n# again:\n3\n1\n", "m.txt:4: vertex 1 is listed twice (first on line 1)"},
-    {"PastTheLastVertex", "0\n5\n", "m.txt:2: vertex 5 is out of range (5 vertices)"},
+    {"PastTheLastVertex", "0\n5\n", "m.txt:2: vertex index 5 out of range (5 vertices)"},
     {"FarPastTheLastVertex", "99999999999999999999999\n",
-     "m.txt:1: vertex '99999999999999999999999' is out of range (5 vertices)"},
+     "m.txt:1: vertex index '99999999999999999999999' out of range (5 vertices)"},
     {"Negative", "0\n-1\n", "m.txt:2: '-1' is not a vertex index (a whole number from 0)"},
     {"Decimal", "1.0\n", "m.txt:1: '1.0' is not a vertex index (a whole number from 0)"},
     {"TwoOnALine", "1 2\n", "m.txt:1: one vertex index per line"},
     {"SignedPositive", "+1\n", "m.txt:1: '+1' is not a vertex index (a whole number from 0)"},
+    {"Empty", "", "m.txt: no vertex is a member"},
+    {"CommentsAndBlankLinesOnly", "# nothing\n\n  \r\n# 3\n", "m.txt: no vertex is a member"},
+    {"NulBytes", std::string("1\n2\0\n", 5), "m.txt:2: line holds NUL bytes (not a text file)"},
 };
 
 class MembersBadTest : public testing::TestWithParam<BadCase> {};

@@ -182,7 +182,7 @@ class ObjParser {
     if (digits.empty() || end != last || (ec != std::errc() && ec != std::errc::result_out_of_range))
       return fail(std::string(kind.label) + " " + quoteToken(digits) + " is not an integer");
     if (ec == std::errc::result_out_of_range || value > kLargestIndex || value < -kLargestIndex)
-      return fail(std::string(kind.label) + " " + std::string(digits) + " out of range");
+      return fail(std::string(kind.label) + " " + quoteToken(digits) + " out of range");
     if (value == 0) return fail(std::string(kind.label) + " 0 (indices start at 1)");
     if (value > 0) {
       out = static_cast<std::int32_t>(value - 1);

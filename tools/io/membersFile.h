@@ -9,13 +9,14 @@
 namespace quil::io {
 
 /// Reads a membership file: the vertices of the base that the deformer's set holds, one 0-based
-/// vertex index per line, in any order. '#' starts a comment that runs to the line's end; blank
-/// lines, blanks around an index and CRLF line ends are allowed.
+/// vertex index per line, in any order, with comments and blank lines as IndexLines reads them; a
+/// line holding NUL bytes is refused.
 /// @param[in]  path         file to read
 /// @param[in]  vertexCount  number of base vertices; every index must be below it
 /// @param[out] members      the indices in ascending order; replaced on success
 /// @param[out] error        "<path>:<line>: <reason>" (not an index, two on one line, out of range,
-///                          listed twice) or the reason the file cannot be read
+///                          listed twice), "<path>: no vertex is a member", or the reason the file
+///                          cannot be read
 /// @return true on success
 bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members, std::string& error);
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/quoteToken.h"
+
 namespace quil::io {
 
 /// Whether c separates tokens within a line (space, tab, vertical tab, form feed, carriage return).
@@ -49,31 +51,8 @@ inline std::string counted(std::size_t n, const char* singular, const char* plur
   return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
-/// A name for an error message, quoted whole: a path the user gave. Control characters are shown as \xNN.
-inline std::string quoteWhole(std::string_view text) {
-  std::string quoted = "'";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
-    } else {
-      quoted += c;
-    }
-  }
-  quoted.push_back('\'');
-  return quoted;
-}
-
-/// A token of file content for an error message: quoted and cut short, so a long run of bytes cannot flood
-/// the log; bytes from the file reach a terminal, so control characters are shown as \xNN.
-inline std::string quoteToken(std::string_view token) {
-  constexpr std::size_t kLongest = 40;
-  std::string quoted = quoteWhole(token.substr(0, kLongest));
-  if (token.size() > kLongest) quoted.insert(quoted.size() - 1, "...");
-  return quoted;
-}
+/// Names and tokens in messages are quoted as everywhere else (common/quoteToken.h).
+using quil::common::quoteToken;
+using quil::common::quoteWhole;
 
 }  // namespace quil::io

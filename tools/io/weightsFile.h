@@ -12,8 +12,8 @@ namespace quil::io {
 /// - one finite number per base vertex, one per line, in vertex order; empty lines only at the end;
 /// - `index weight` pairs, as a vertex group is exported: 0-based vertex indices in any order, each at
 ///   most once; vertices not listed get weight 0 (they are not in the group).
-/// Lines starting with '#' are comments. Blanks around tokens and CRLF line ends are allowed; a line
-/// holding NUL bytes is refused.
+/// Comments, blanks and line ends as IndexLines reads them (a line holding only a comment may stand
+/// anywhere); a line holding NUL bytes is refused.
 /// @param[in]  path           file to read
 /// @param[in]  expectedCount  number of base vertices
 /// @param[out] weights        #V list of weights, each rounded once to float; replaced on success

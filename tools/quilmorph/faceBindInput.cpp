@@ -35,9 +35,11 @@ uint64_t bindingKeyOf(uint64_t meshKey, quil::io::BindingMethod method, const qu
 }
 
 quil::io::StoredBinding bindByFaces(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
-                                    std::optional<double> maxDistance, std::vector<quil::bind::PointBinding>& report) {
+                                    std::optional<double> maxDistance, std::vector<quil::bind::PointBinding>& report,
+                                    const std::vector<int32_t>& members) {
   quil::bind::FaceBindOptions options;
   options.maxDistance = maxDistance;
+  if (!members.empty()) options.members = members;
   report = quil::bind::bindToFaces(bindMeshOf(base), bindMeshOf(pre), options);
   quil::io::StoredBinding binding;
   binding.targetCount = static_cast<uint32_t>(pre.vertexCount());

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "bind/faceBinding.h"
 #include "io/bindingFile.h"
@@ -21,5 +23,7 @@ uint64_t bindingKeyOf(uint64_t meshKey, quil::io::BindingMethod method, const qu
 /// @param[in] base, pre    the meshes as read
 /// @param[in] maxDistance  the 3D limit, if any
 /// @param[out] report      one entry per BASE vertex: how it was bound
+/// @param[in] members      the deformer's set, ascending; the others are unbound (empty: every vertex)
 quil::io::StoredBinding bindByFaces(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
-                                    std::optional<double> maxDistance, std::vector<quil::bind::PointBinding>& report);
+                                    std::optional<double> maxDistance, std::vector<quil::bind::PointBinding>& report,
+                                    const std::vector<int32_t>& members = {});

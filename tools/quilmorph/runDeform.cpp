@@ -147,7 +147,7 @@ int runDeform(const DeformOptions& o) {
                          " and " + targetPath(firstFrame) + ")");
     }
   } else if (faces) {
-    binding = bindByFaces(base, pre, o.maxDistance, faceBindings);
+    binding = bindByFaces(base, pre, o.maxDistance, faceBindings, members);
     binding.meshKey = bindingKeyOf(backgroundKey.get(), quil::io::BindingMethod::Faces, pre);
   } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.

@@ -1,0 +1,56 @@
+#include "io/indexLines.h"
+
+#include <charconv>
+#include <system_error>
+
+#include "io/textScan.h"
+
+namespace quil::io {
+
+IndexLines::IndexLines(std::string_view text, const std::string& name, std::size_t vertexCount)
+    : text_(text), name_(name), vertexCount_(vertexCount) {}
+
+bool IndexLines::next() {
+  if (pos_ >= text_.size()) return false;
+  std::string_view line = nextLine(text_, pos_);
+  ++lineNumber_;
+  const std::size_t hash = line.find('#');
+  if (hash != std::string_view::npos) line = line.substr(0, hash);
+  content_ = trimBlanks(line);
+  empty_ = content_.empty() && hash == std::string_view::npos;
+  return true;
+}
+
+std::optional<std::size_t> IndexLines::index(std::string_view token, std::string& error) {
+  const auto outOfRange = [&](const std::string& shown) {
+    fail("vertex index " + shown + " out of range (" + counted(vertexCount_, "vertex", "vertices") + ")", error);
+    return std::nullopt;
+  };
+  std::size_t index = 0;
+  const char* const last = token.data() + token.size();
+  const auto [end, ec] = std::from_chars(token.data(), last, index);
+  if (end != last || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    fail(quoteToken(token) + " is not a vertex index (a whole number from 0)", error);
+    return std::nullopt;
+  }
+  // Digits past any count are echoed cut short; a readable index is shown as the number it is.
+  if (ec == std::errc::result_out_of_range) return outOfRange(quoteToken(token));
+  if (index >= vertexCount_) return outOfRange(std::to_string(index));
+  if (listedOn_.empty()) listedOn_.assign(vertexCount_, 0);
+  if (listedOn_[index] != 0) {
+    fail(
+        "vertex " + std::to_string(index) + " is listed twice (first on line " + std::to_string(listedOn_[index]) + ")",
+        error);
+    return std::nullopt;
+  }
+  listedOn_[index] = lineNumber_;
+  ++listedCount_;
+  return index;
+}
+
+bool IndexLines::fail(std::size_t line, const std::string& reason, std::string& error) const {
+  error = name_ + ":" + std::to_string(line) + ": " + reason;
+  return false;
+}
+
+}  // namespace quil::io
