@@ -1,6 +1,7 @@
-// Binding files as quilmorph reads them: unbound points, and files of older versions.
+// Binding files as quilmorph reads them: unbound points, files of older versions, what their keys cover.
 #include <bit>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,16 @@
 
 #include "cliFixture.h"
 #include "io/bindingFile.h"
+#include "io/objReader.h"
 #include "legacyBindingBytes.h"
 
 namespace {
 
 using quil::io::PointCorrespondence;
 using quil::io::StoredBinding;
+using quil::test::exists;
 using quil::test::readText;
+using quil::test::uvGridObj;
 using quil::test::vertexLines;
 using quil::test::writeText;
 
@@ -70,6 +74,85 @@ TEST_F(BindingFileCliTest, FilesOfOlderVersionsStillLoad) {
     ASSERT_EQ(0, r.exitCode) << name << ": " << r.err;
     EXPECT_EQ(readText(path("made.obj")), readText(path(name + ".obj"))) << name;
     EXPECT_EQ(std::string::npos, readText(path(name + ".log")).find("progress:")) << name << ": no search";
+  }
+}
+
+// The OBJ text with the texture coordinates of the first two corners of its first face swapped: the same
+// positions, UVs and faces, laid out otherwise in UV space.
+std::string withFirstCornerUvsSwapped(const std::string& obj) {
+  const size_t at = obj.find("\nf ") + 1;
+  const size_t end = obj.find('\n', at);
+  std::istringstream corners(obj.substr(at + 2, end - at - 2));
+  std::string first, second, rest;
+  corners >> first >> second;
+  std::getline(corners, rest);
+  const auto vertex = [](const std::string& c) { return c.substr(0, c.find('/')); };
+  const auto uv = [](const std::string& c) { return c.substr(c.find('/')); };
+  return obj.substr(0, at) + "f " + vertex(first) + uv(second) + " " + vertex(second) + uv(first) + rest +
+         obj.substr(end);
+}
+
+TEST_F(BindingFileCliTest, AFaceBindingIsRefusedForAPreOfOtherUvIndices) {
+  ASSERT_EQ(0, run(bindArgs("faces.qmb"), {"--method", "faces"}).exitCode);
+  ASSERT_EQ(0, run(bindArgs("node.qmb")).exitCode);
+  const std::string pre = readText(path("pre.obj"));
+  ASSERT_NE(pre, withFirstCornerUvsSwapped(pre));
+  writeText(path("pre.obj"), withFirstCornerUvsSwapped(pre));
+  auto faces = run(deformArgs(), {"--binding", path("faces.qmb")});
+  EXPECT_EQ(2, faces.exitCode);
+  EXPECT_EQ("quilmorph: error: " + path("faces.qmb") +
+                ": binding made for other meshes (their UV layout or faces differ from " + path("base.obj") + " and " +
+                path("pre.obj") + ", or " + path("pre.obj") + "'s positions do)\n",
+            faces.err);
+  EXPECT_FALSE(exists(path("out.obj")));
+  // A node binding reads BASE and the node's search target (PRE in bind, TARGET here), not PRE.
+  auto node = run(deformArgs(), {"--binding", path("node.qmb")});
+  EXPECT_EQ(0, node.exitCode) << node.err;
+}
+
+TEST_F(BindingFileCliTest, AFaceBindingOfVersion3IsCheckedByTheKeyItWasMadeWith) {
+  ASSERT_EQ(0, run(bindArgs("faces.qmb"), {"--method", "faces"}).exitCode);
+  StoredBinding binding;
+  std::string error;
+  ASSERT_TRUE(quil::io::decodeBinding(readText(path("faces.qmb")), binding, error)) << error;
+  // As earlier builds keyed a face binding: BASE and TARGET, and PRE's positions.
+  quil::io::ObjMesh base, pre, target;
+  ASSERT_TRUE(quil::io::readObj(path("base.obj"), base, error)) << error;
+  ASSERT_TRUE(quil::io::readObj(path("pre.obj"), pre, error)) << error;
+  ASSERT_TRUE(quil::io::readObj(path("target.obj"), target, error)) << error;
+  writeText(path("v3.qmb"), quil::test::version3BindingBytes(binding, quil::test::olderBindingKey(base, target, &pre)));
+
+  auto v4 = run(deformArgs("v4.obj"), {"--binding", path("faces.qmb")});
+  ASSERT_EQ(0, v4.exitCode) << v4.err;
+  auto v3 = run(deformArgs("v3.obj"), {"--binding", path("v3.qmb")});
+  ASSERT_EQ(0, v3.exitCode) << v3.err;
+  EXPECT_EQ(readText(path("v4.obj")), readText(path("v3.obj")));
+  // Its key covers PRE's positions, so another PRE is still refused.
+  writeText(path("pre.obj"), uvGridObj(6, 0.1, true));
+  auto moved = run(deformArgs("moved.obj"), {"--binding", path("v3.qmb")});
+  EXPECT_EQ(2, moved.exitCode);
+  EXPECT_NE(std::string::npos, moved.err.find("v3.qmb: binding made for other meshes")) << moved.err;
+}
+
+// Files of versions 1 and 2 that declare 134217728 points (3.2 GB of entries) in 52 and 60 bytes.
+TEST_F(BindingFileCliTest, APointCountBeyondTheFileIsRefusedBeforeAllocating) {
+#if defined(__SANITIZE_ADDRESS__)
+  const bool limited = false;  // the sanitizer's shadow memory cannot live under an address space limit
+#elif defined(__has_feature)
+  const bool limited = !__has_feature(address_sanitizer);
+#else
+  const bool limited = true;
+#endif
+  for (const uint32_t version : {1u, 2u}) {
+    const std::string name = "huge" + std::to_string(version) + ".qmb";
+    writeText(path(name), quil::test::legacyBindingBytes(version, 0x8000000u, 49, 1, {}));
+    std::vector<std::string> args = deformArgs();
+    if (limited) args.insert(args.begin(), {QUIL_MEMORY_LIMITED, "1073741824"});
+    auto r = run(args, {"--binding", path(name)});
+    EXPECT_EQ(2, r.exitCode) << name;
+    EXPECT_EQ("quilmorph: error: " + path(name) +
+                  ": binding file truncated: 134217728 points declared, the file has room for 0\n",
+              r.err);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +14,7 @@
 
 #include <ostream>
 
+#include "common/checksum.h"
 #include "legacyBindingBytes.h"
 
 namespace {
@@ -29,7 +31,7 @@ using quil::test::legacyBindingBytes;
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Byte offsets in a version 3 header.
+// Byte offsets in a version 3 or 4 header.
 constexpr std::size_t kVersionAt = 8;
 constexpr std::size_t kBaseCountAt = 12;
 constexpr std::size_t kMethodAt = 20;
@@ -73,7 +75,7 @@ std::string setU64(std::string bytes, std::size_t at, std::uint64_t value) {
   return bytes;
 }
 
-// A version 3 file whose checksum fits its (edited) contents again.
+// A version 3 or 4 file whose checksum fits its (edited) contents again.
 std::string resealed(std::string bytes) {
   const std::size_t at = bytes.size() - 8;
   return setU64(bytes, at, XXH3_64bits(bytes.data(), at));
@@ -81,7 +83,7 @@ std::string resealed(std::string bytes) {
 
 TEST(BindingFileTest, EncodesLittleEndianLayout) {
   const std::string header(
-      "\x51\x55\x49\x4c\x42\x49\x4e\x44\x03\x00\x00\x00\x03\x00\x00\x00"  // magic, version 3, 3 points
+      "\x51\x55\x49\x4c\x42\x49\x4e\x44\x04\x00\x00\x00\x03\x00\x00\x00"  // magic, version 4, 3 points
       "\x04\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00"                  // 4 targets, faces, limit given
       "\x00\x00\x00\x00\x00\x00\xe0\x3f"                                  // limit 0.5
       "\x01\x02\x03\x04\x05\x06\x07\x08",                                 // mesh key
@@ -105,6 +107,9 @@ TEST(BindingFileTest, WithoutLimitTheDistanceIsZero) {
   EXPECT_EQ(std::string(12, '\0'), bytes.substr(kLimitFlagAt, 12));
 }
 
+// The same binding in the layout of version 3, which files made before the key covered what the method reads have.
+std::string asVersion3(const std::string& bytes) { return resealed(setU32(bytes, kVersionAt, 3)); }
+
 TEST(BindingFileTest, RoundTrips) {
   StoredBinding nodeBinding = largerBinding();
   nodeBinding.method = BindingMethod::Node;
@@ -116,6 +121,17 @@ TEST(BindingFileTest, RoundTrips) {
     ASSERT_TRUE(decodeBinding(encodeBinding(binding), decoded, error)) << error;
     EXPECT_EQ(binding, decoded);
   }
+}
+
+TEST(BindingFileTest, Version3LoadsAndSaysSo) {
+  StoredBinding decoded;
+  std::string error;
+  ASSERT_TRUE(decodeBinding(asVersion3(encodeBinding(smallBinding())), decoded, error)) << error;
+  EXPECT_EQ(3u, decoded.version) << "its key is checked by the rule of version 3";
+  StoredBinding expected = smallBinding();
+  expected.version = 3;
+  EXPECT_EQ(expected, decoded);
+  EXPECT_EQ(encodeBinding(smallBinding()), encodeBinding(decoded)) << "written again as version 4";
 }
 
 TEST(BindingFileTest, NegativeZeroWeightKeepsItsSign) {
@@ -138,9 +154,10 @@ TEST(BindingFileTest, AnyUnboundFormIsWrittenAsTheOneUnboundEntry) {
 std::vector<std::string> everyVersion() {
   using quil::test::LegacyArray;
   const std::vector<LegacyArray> arrays = {
-      {{0, 1}, {2, 3}}, {{0, 0}}, {}, {{0, 0x3f000000u}, {2, 0xbf800000u}}, {{1, 0x3e800000u}}, {{2, 0x3f800000u}}};
-  return {encodeBinding(smallBinding()), legacyBindingBytes(1, 3, 4, 0, arrays),
-          legacyBindingBytes(2, 3, 4, 0x0807060504030201ull, arrays)};
+      {{0, 1}, {1, 0}, {2, 3}}, {{0, 0}},          {}, {{0, 0x3f000000u}, {2, 0xbf800000u}},
+      {{1, 0x3e800000u}},       {{2, 0x3f800000u}}};
+  return {encodeBinding(smallBinding()), asVersion3(encodeBinding(smallBinding())),
+          legacyBindingBytes(1, 3, 4, 0, arrays), legacyBindingBytes(2, 3, 4, 0x0807060504030201ull, arrays)};
 }
 
 TEST(BindingFileTest, RefusesEveryTruncation) {
@@ -178,13 +195,66 @@ TEST(BindingFileTest, ChecksumMismatchIsNamed) {
   EXPECT_EQ("binding file damaged (checksum mismatch)", error);
 }
 
-TEST(BindingFileTest, HugeDeclaredCountIsRefusedBeforeAllocating) {
-  // Under the sanitizers an attempt to allocate room for this count would abort the test.
-  const std::string bytes = setU32(encodeBinding(StoredBinding{}), kBaseCountAt, 0xffffffffu);
+struct HugeCountCase {
+  std::string name;
+  std::string bytes;
+  std::string error;
+};
+
+// Names the case in test listings.
+void PrintTo(const HugeCountCase& c, std::ostream* os) { *os << c.name; }
+
+// An empty file of a version 1 or 2 (52 or 60 bytes) with one count field set, its checksum fitting again.
+std::string legacyWithCount(std::uint32_t version, std::size_t at, std::uint32_t count) {
+  std::string bytes = setU32(legacyBindingBytes(version, 0, 4, 1, {}), at, count);
+  return setU64(bytes, bytes.size() - 8, quil::common::fnv1a64(std::string_view(bytes).substr(0, bytes.size() - 8)));
+}
+
+// Every count field of every version, declaring far more than the file holds.
+std::vector<HugeCountCase> hugeCountCases() {
+  std::vector<HugeCountCase> cases = {
+      {"V4Points", setU32(encodeBinding(StoredBinding{}), kBaseCountAt, 0xffffffffu),
+       "binding file truncated: 4294967295 points declared, the file has room for 0"},
+      {"V3Points", asVersion3(setU32(encodeBinding(StoredBinding{}), kBaseCountAt, 0xffffffffu)),
+       "binding file truncated: 4294967295 points declared, the file has room for 0"}};
+  for (const std::uint32_t version : {1u, 2u}) {
+    const std::string v = "V" + std::to_string(version);
+    // 134217728 points: 3.2 GB of entries.
+    cases.push_back({v + "Points", legacyWithCount(version, 12, 0x8000000u),
+                     "binding file truncated: 134217728 points declared, the file has room for 0"});
+    for (std::size_t k = 0; k < 6; ++k) {
+      std::string array = quil::io::kStoredArrayNames[k];
+      cases.push_back({v + static_cast<char>(std::toupper(array[0])) + array.substr(1),
+                       legacyWithCount(version, 20 + 4 * k, 0xffffffffu),
+                       "binding file truncated: " + array + " declares 4294967295 elements, the file has room for 0"});
+    }
+  }
+  return cases;
+}
+
+class HugeCountTest : public testing::TestWithParam<HugeCountCase> {};
+
+TEST_P(HugeCountTest, IsRefusedBeforeAllocating) {
+  // Under the sanitizers an attempt to allocate room for the count would abort the test.
   StoredBinding decoded;
   std::string error;
-  EXPECT_FALSE(decodeBinding(bytes, decoded, error));
-  EXPECT_EQ("binding file truncated: 4294967295 points declared, the file has room for 0", error);
+  EXPECT_FALSE(decodeBinding(GetParam().bytes, decoded, error));
+  EXPECT_EQ(GetParam().error, error);
+  EXPECT_EQ(StoredBinding{}, decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, HugeCountTest, testing::ValuesIn(hugeCountCases()),
+                         [](const testing::TestParamInfo<HugeCountCase>& test) { return test.param.name; });
+
+TEST(BindingFileTest, OlderVersionsAreRefusedWhenNoArrayHoldsEveryPoint) {
+  // Builds that wrote versions 1 and 2 gave every point an element in each array.
+  const std::vector<quil::test::LegacyArray> arrays = {{{0, 1}, {2, 1}}, {{0, 2}, {1, 2}}};
+  for (const std::uint32_t version : {1u, 2u}) {
+    StoredBinding decoded;
+    std::string error;
+    EXPECT_FALSE(decodeBinding(legacyBindingBytes(version, 3, 4, 1, arrays), decoded, error));
+    EXPECT_EQ("binding file truncated: 3 points declared, the file has room for 2", error);
+  }
 }
 
 TEST(BindingFileTest, ExtraBytesAreRefused) {
@@ -196,12 +266,12 @@ TEST(BindingFileTest, ExtraBytesAreRefused) {
 }
 
 TEST(BindingFileTest, UnknownVersionIsRefused) {
-  for (const std::uint32_t version : {0u, 4u, 0xffffffffu}) {
+  for (const std::uint32_t version : {0u, 5u, 0xffffffffu}) {
     const std::string bytes = setU32(encodeBinding(smallBinding()), kVersionAt, version);
     StoredBinding decoded;
     std::string error;
     EXPECT_FALSE(decodeBinding(bytes, decoded, error));
-    EXPECT_EQ("binding format version " + std::to_string(version) + "; this build reads versions 1 to 3", error);
+    EXPECT_EQ("binding format version " + std::to_string(version) + "; this build reads versions 1 to 4", error);
   }
 }
 
@@ -279,32 +349,32 @@ const ContentCase kContentCases[] = {
     // Old files: the node's six arrays as elements.
     {"LegacyRepeatedIndex",
      [] {
-       return legacyBindingBytes(2, 3, 4, 1, {{{0, 1}, {0, 2}}});
+       return legacyBindingBytes(2, 2, 4, 1, {{{0, 1}, {0, 2}}});
      },
      "pointsA element 1: logical index 0 does not follow 0"},
     {"LegacyDecreasingIndex",
      [] {
-       return legacyBindingBytes(2, 3, 4, 1, {{}, {}, {}, {}, {{2, 0x3f000000u}, {1, 0x3f000000u}}});
+       return legacyBindingBytes(2, 3, 4, 1, {{}, {}, {}, {}, {{2, 0x3f000000u}, {1, 0x3f000000u}, {0, 0}}});
      },
      "weightsB element 1: logical index 1 does not follow 2"},
     {"LegacyIndexAtBaseCount",
      [] {
-       return legacyBindingBytes(1, 3, 4, 0, {{}, {}, {{3, 0}}});
+       return legacyBindingBytes(1, 1, 4, 0, {{}, {}, {{1, 0}}});
      },
-     "pointsC element 0: logical index 3 is not below the base vertex count 3"},
+     "pointsC element 0: logical index 1 is not below the base vertex count 1"},
     {"LegacyPointAtTargetCount",
      [] {
-       return legacyBindingBytes(2, 3, 4, 1, {{}, {{0, 4}}});
+       return legacyBindingBytes(2, 1, 4, 1, {{}, {{0, 4}}});
      },
      "pointsB element 0: point 4 is outside [0, 4)"},
     {"LegacyNegativePoint",
      [] {
-       return legacyBindingBytes(2, 3, 4, 1, {{{0, 1}, {1, 0xffffffffu}}});
+       return legacyBindingBytes(2, 2, 4, 1, {{{0, 1}, {1, 0xffffffffu}}});
      },
      "pointsA element 1: point -1 is outside [0, 4)"},
     {"LegacyNanWeight",
      [] {
-       return legacyBindingBytes(2, 3, 4, 1, {{}, {}, {}, {}, {}, {{0, 0x7fc00000u}}});
+       return legacyBindingBytes(2, 1, 4, 1, {{}, {}, {}, {}, {}, {{0, 0x7fc00000u}}});
      },
      "weightsC element 0: weight is not finite"},
 };
@@ -339,6 +409,7 @@ TEST(BindingFileTest, OlderVersionsLoadAsNodeBindingsWithMissingDataUnbound) {
     EXPECT_EQ(3u, decoded.baseCount());
     EXPECT_EQ(4u, decoded.targetCount);
     EXPECT_EQ(version == 1 ? 0u : 77u, decoded.meshKey) << "version 1 has no key";
+    EXPECT_EQ(version, decoded.version);
     EXPECT_EQ(BindingMethod::Node, decoded.method);
     EXPECT_FALSE(decoded.maxDistance.has_value());
     EXPECT_EQ((std::vector<PointCorrespondence>{first, PointCorrespondence{}, PointCorrespondence{}}), decoded.points);

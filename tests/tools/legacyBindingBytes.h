@@ -1,9 +1,15 @@
 #pragma once
-// Binding files as builds before format version 3 wrote them, for the tests that older files still load.
+// Binding files as builds before format version 4 wrote them, for the tests that older files still load.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <xxhash.h>
+
+#include "io/bindingFile.h"
+#include "io/objMesh.h"
 
 namespace quil::test {
 
@@ -39,6 +45,51 @@ inline std::string legacyBindingBytes(std::uint32_t version, std::uint32_t baseC
   }
   put64(hash);
   return out;
+}
+
+/// The key those builds gave a binding: FNV-1a from 1469598103934665603 over the bytes of BASE's and then
+/// TARGET's uvs, faceCounts, faceVertices and faceUvs, each list followed by its length (8 bytes, lowest
+/// first); for a face binding the bits of PRE's positions after them (8 bytes each, lowest first); 0 taken as 1.
+inline std::uint64_t olderBindingKey(const io::ObjMesh& base, const io::ObjMesh& target, const io::ObjMesh* pre) {
+  std::uint64_t h = 1469598103934665603ull;
+  const auto byte = [&h](unsigned char b) {
+    h ^= b;
+    h *= 1099511628211ull;
+  };
+  const auto word = [&byte](std::uint64_t w) {
+    for (int k = 0; k < 8; ++k, w >>= 8) byte(static_cast<unsigned char>(w & 0xffu));
+  };
+  const auto list = [&](const auto& values) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    for (std::size_t i = 0; i < values.size() * sizeof(values[0]); ++i) byte(bytes[i]);
+    word(values.size());
+  };
+  for (const io::ObjMesh* m : {&base, &target}) {
+    list(m->uvs);
+    list(m->faceCounts);
+    list(m->faceVertices);
+    list(m->faceUvs);
+  }
+  if (h == 0) h = 1;
+  if (pre != nullptr) {
+    for (const double x : pre->positions) {
+      std::uint64_t bits;
+      std::memcpy(&bits, &x, sizeof bits);
+      word(bits);
+    }
+    if (h == 0) h = 1;
+  }
+  return h;
+}
+
+/// The bytes of a version 3 file: the layout of version 4, with the key as given.
+inline std::string version3BindingBytes(io::StoredBinding binding, std::uint64_t meshKey) {
+  binding.meshKey = meshKey;
+  std::string bytes = io::encodeBinding(binding);
+  bytes[8] = 3;
+  const std::uint64_t checksum = XXH3_64bits(bytes.data(), bytes.size() - 8);
+  for (std::size_t k = 0; k < 8; ++k) bytes[bytes.size() - 8 + k] = static_cast<char>((checksum >> (8 * k)) & 0xffu);
+  return bytes;
 }
 
 }  // namespace quil::test

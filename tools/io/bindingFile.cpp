@@ -21,11 +21,12 @@ const std::array<const char*, 6> kStoredArrayNames = {"pointsA",  "pointsB",  "p
 namespace {
 
 constexpr std::string_view kMagic = "QUILBIND";
-constexpr std::uint32_t kVersion = 3;  // 3: one 24-byte entry per point, "unbound" allowed, method and limit
+// 3: one 24-byte entry per point, "unbound" allowed, method and limit; 4: the same, with a key of what the method reads
+constexpr std::uint32_t kVersion = kBindingVersion;
 constexpr std::size_t kChecksumSize = 8;
 constexpr std::size_t kArrayCount = 6;
 
-// Version 3: magic, version, base count, target count, method, limit flag, limit (8), mesh key (8).
+// Versions 3 and 4: magic, version, base count, target count, method, limit flag, limit (8), mesh key (8).
 constexpr std::size_t kHeaderSize = kMagic.size() + 4 * 5 + 8 + 8;
 constexpr std::size_t kPointSize = sizeof(PointCorrespondence);
 constexpr std::uint32_t kUnboundWeightBits = 0x7fc00000u;  // the quiet NaN an unbound point is written with
@@ -107,7 +108,7 @@ std::string pointFault(const PointCorrespondence& p, std::uint32_t targetCount) 
   return std::string();
 }
 
-bool decodeVersion3(std::string_view bytes, StoredBinding& out, std::string& error) {
+bool decodeEntries(std::string_view bytes, std::uint32_t version, StoredBinding& out, std::string& error) {
   if (bytes.size() < kHeaderSize + kChecksumSize) {
     error = "binding file truncated: " + std::to_string(bytes.size()) + " bytes, less than its header";
     return false;
@@ -130,6 +131,7 @@ bool decodeVersion3(std::string_view bytes, StoredBinding& out, std::string& err
   }
 
   StoredBinding binding;
+  binding.version = version;
   binding.targetCount = getU32(bytes, 16);
   const std::uint32_t method = getU32(bytes, 20);
   if (method > static_cast<std::uint32_t>(BindingMethod::Faces)) {
@@ -220,6 +222,13 @@ bool decodeLegacy(std::string_view bytes, std::uint32_t version, StoredBinding& 
     error = "binding file has " + std::to_string(room) + " bytes more than its counts declare";
     return false;
   }
+  // The builds that wrote these versions gave every point an element in each array, so the base count,
+  // which the points are sized by, is bounded by the largest array.
+  if (const std::uint32_t largest = *std::max_element(counts.begin(), counts.end()); baseCount > largest) {
+    error = "binding file truncated: " + std::to_string(baseCount) + " points declared, the file has room for " +
+            std::to_string(largest);
+    return false;
+  }
   const std::size_t checksumAt = bytes.size() - kChecksumSize;
   if (getU64(bytes, checksumAt) != fnv1a64(bytes.substr(0, checksumAt))) {
     error = "binding file damaged (checksum mismatch)";
@@ -232,6 +241,7 @@ bool decodeLegacy(std::string_view bytes, std::uint32_t version, StoredBinding& 
     if (!getLegacyElements(bytes, at, counts[k], baseCount, targetCount, k, arrays[k], error)) return false;
   }
   StoredBinding binding;
+  binding.version = version;
   binding.targetCount = targetCount;
   binding.meshKey = keySize != 0 ? getU64(bytes, kMagic.size() + 12 + 4 * kArrayCount) : 0;
   binding.points = pointsFromStoredArrays(arrays, baseCount, targetCount);
@@ -367,7 +377,7 @@ bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& erro
     return false;
   }
   const std::uint32_t version = getU32(bytes, kMagic.size());
-  if (version == kVersion) return decodeVersion3(bytes, out, error);
+  if (version == 3 || version == kVersion) return decodeEntries(bytes, version, out, error);
   if (version == 1 || version == 2) return decodeLegacy(bytes, version, out, error);
   error = "binding format version " + std::to_string(version) + "; this build reads versions 1 to " +
           std::to_string(kVersion);

@@ -40,12 +40,19 @@ struct PointCorrespondence {
 };
 static_assert(sizeof(PointCorrespondence) == 24);
 
+/// The binding file format version that encodeBinding writes.
+inline constexpr std::uint32_t kBindingVersion = 4;
+
 /// A binding: one correspondence or "unbound" per base vertex, and what it was made for and with.
 struct StoredBinding {
   /// vertex count of the target mesh; every bound point's indices are below it
   std::uint32_t targetCount = 0;
-  /// fingerprint of what the binding depends on in both meshes (0 when unknown: files of version 1)
+  /// fingerprint of what the binding depends on in its meshes (0 when unknown: files of version 1)
   std::uint64_t meshKey = 0;
+  /// the format version the binding was read in, which tells what meshKey covers: up to version 3 the
+  /// UV layout and faces of BASE and TARGET (and PRE's positions for a face binding), from version 4 on
+  /// what the method that made it reads; encodeBinding writes kBindingVersion whatever this holds
+  std::uint32_t version = kBindingVersion;
   BindingMethod method = BindingMethod::Node;
   /// the 3D distance beyond which the binder left points unbound; none when it had no limit
   std::optional<double> maxDistance;
@@ -113,19 +120,23 @@ void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, Stor
 /// @param[out] array   the array, replaced (empty for k past the six)
 void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::size_t k, StoredArray& array);
 
-/// Encodes a binding in format version 3: "QUILBIND", version, base and target counts, method, a flag
+/// Encodes a binding in format version 4: "QUILBIND", version, base and target counts, method, a flag
 /// and the maximum distance (a double, 0 without a limit), the 64-bit mesh key, the 24-byte points
 /// (a, b, c, wa, wb, wc), then a 64-bit XXH3 checksum of all bytes before it; little-endian, 4 bytes
-/// unless said.
+/// unless said. Version 3 has the same layout; 4 changed what the mesh key covers: for a node binding
+/// the UV layout and faces of BASE and the node's search target, for a face binding those of BASE and
+/// PRE and PRE's positions.
 /// @param[in] binding  the binding
 /// @return the file's bytes
 std::string encodeBinding(const StoredBinding& binding);
 
-/// Decodes and validates a binding of format version 3, or of the older versions 1 and 2 (the node's
+/// Decodes and validates a binding of format version 4 or 3, or of the older versions 1 and 2 (the node's
 /// six stored arrays as elements; 2 added the mesh key), which read as node bindings. Checks magic,
-/// version, declared counts against the size (before anything is allocated), exact size, checksum,
-/// the header's values, and every point: bound with indices in [0, targetCount) and finite weights,
-/// or exactly unbound (version 3); logical indices increasing and below the base count (versions 1, 2).
+/// version, declared counts against the size (before anything is allocated: in versions 1 and 2 the
+/// base count against the largest array, as those builds wrote an element for every point in each),
+/// exact size, checksum, the header's values, and every point: bound with indices in [0, targetCount)
+/// and finite weights, or exactly unbound (versions 3, 4); logical indices increasing and below the
+/// base count (versions 1, 2).
 /// @param[in]  bytes  the file's bytes
 /// @param[out] out    the binding, replaced on success
 /// @param[out] error  the reason on failure

@@ -1,18 +1,60 @@
 #include "backgroundKey.h"
 
 #include <system_error>
+#include <utility>
 
-#include "meshInput.h"
+#include "bindingKey.h"
 
-BackgroundMeshKey::BackgroundMeshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& target) {
+namespace {
+
+template <class F>
+auto startOrRun(F work) -> std::future<decltype(work())> {
   try {
-    pending_ = std::async(std::launch::async, [&base, &target] { return meshKey(base, target); });
+    return std::async(std::launch::async, std::move(work));
   } catch (const std::system_error&) {
-    key_ = meshKey(base, target);  // no thread to be had
+    return std::async(std::launch::deferred, std::move(work));  // no thread to be had: worked out when got
   }
 }
 
-uint64_t BackgroundMeshKey::get() {
-  if (!key_) key_ = pending_.get();
-  return *key_;
+}  // namespace
+
+BackgroundMeshKey::BackgroundMeshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
+                                     const quil::io::ObjMesh& target, bool node, bool faces)
+    : pre_(pre), target_(target) {
+  basePending_ = startOrRun([&base, &target, node] {
+    BasePart part;
+    part.layout = keyParts::layout(keyParts::kSeed, base);
+    if (node) part.nodeKey = keyParts::meshKeyFrom(part.layout, target);
+    return part;
+  });
+  if (!faces) return;
+  // PRE's parts on threads of their own, beside BASE's: PRE's layout is as long as TARGET's and its positions are
+  // fewer bytes than two layouts, so a run that needs the node key after all is not held up by them.
+  preLayoutPending_ = startOrRun([&pre] { return keyParts::layout(keyParts::kSeed, pre); });
+  prePositionsPending_ = startOrRun([&pre] { return keyParts::positions(keyParts::kSeed, pre); });
+}
+
+void BackgroundMeshKey::wait() {
+  if (basePending_.valid()) base_ = basePending_.get();
+  if (preLayoutPending_.valid()) preLayout_ = preLayoutPending_.get();
+  if (prePositionsPending_.valid()) prePositions_ = prePositionsPending_.get();
+}
+
+uint64_t BackgroundMeshKey::made(quil::io::BindingMethod method) {
+  wait();
+  if (method == quil::io::BindingMethod::Faces) {
+    if (!preLayout_) preLayout_ = keyParts::layout(keyParts::kSeed, pre_);
+    if (!prePositions_) prePositions_ = keyParts::positions(keyParts::kSeed, pre_);
+    return keyParts::faceBindingKeyFrom(base_.layout, *preLayout_, *prePositions_);
+  }
+  if (!base_.nodeKey) base_.nodeKey = keyParts::meshKeyFrom(base_.layout, target_);
+  return *base_.nodeKey;
+}
+
+uint64_t BackgroundMeshKey::expected(const quil::io::StoredBinding& binding) {
+  if (binding.version <= 1) return 0;
+  if (binding.version >= 4) return made(binding.method);
+  // Versions 2 and 3 keyed BASE and TARGET for either method, and PRE's positions on top for a face binding.
+  const uint64_t nodeKey = made(quil::io::BindingMethod::Node);
+  return binding.method == quil::io::BindingMethod::Faces ? olderFaceBindingKey(nodeKey, pre_) : nodeKey;
 }

@@ -1,6 +1,5 @@
 #include "faceBindInput.h"
 
-#include <cstring>
 #include <utility>
 
 quil::bind::BindMesh bindMeshOf(const quil::io::ObjMesh& mesh) {
@@ -16,22 +15,6 @@ quil::bind::BindMesh bindMeshOf(const quil::io::ObjMesh& mesh) {
   m.faceVertices = mesh.faceVertices;
   if (!mesh.uvs.empty()) m.faceUvs = mesh.faceUvs;
   return m;
-}
-
-uint64_t bindingKeyOf(uint64_t meshKey, quil::io::BindingMethod method, const quil::io::ObjMesh& pre) {
-  if (method != quil::io::BindingMethod::Faces) return meshKey;
-  // FNV-1a over the position bits, continuing from the mesh key.
-  uint64_t h = meshKey;
-  for (const double x : pre.positions) {
-    uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    for (int k = 0; k < 8; ++k, bits >>= 8) {
-      h ^= bits & 0xffu;
-      h *= 1099511628211ull;
-    }
-  }
-  // 0 means "unknown" in a binding file.
-  return h == 0 ? 1 : h;
 }
 
 quil::io::StoredBinding bindByFaces(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,

@@ -12,13 +12,6 @@
 /// @param[in] mesh  mesh read by readObj
 quil::bind::BindMesh bindMeshOf(const quil::io::ObjMesh& mesh);
 
-/// The key of a binding: meshKey of BASE and TARGET, and for a face binding, which chose among triangles
-/// by 3D position, PRE's positions too.
-/// @param[in] meshKey  meshKey(base, target)
-/// @param[in] method   how the binding is or was made
-/// @param[in] pre      PRE as read (its positions)
-uint64_t bindingKeyOf(uint64_t meshKey, quil::io::BindingMethod method, const quil::io::ObjMesh& pre);
-
 /// Binds BASE to PRE's faces and gives the binding as a binding file holds it.
 /// @param[in] base, pre    the meshes as read
 /// @param[in] maxDistance  the 3D limit, if any

@@ -43,31 +43,3 @@ bool checkUvs(const quil::io::ObjMesh& mesh, const std::string& path, std::strin
   }
   return true;
 }
-
-namespace {
-template <class T>
-void hashInto(uint64_t& h, const std::vector<T>& list) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(list.data());
-  for (size_t i = 0; i < list.size() * sizeof(T); ++i) {
-    h ^= bytes[i];
-    h *= 1099511628211ull;
-  }
-  // The length too, so that lists that run into each other cannot collide.
-  for (size_t n = list.size(), k = 0; k < 8; ++k, n >>= 8) {
-    h ^= static_cast<unsigned char>(n & 0xffu);
-    h *= 1099511628211ull;
-  }
-}
-}  // namespace
-
-uint64_t meshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& target) {
-  uint64_t h = 1469598103934665603ull;
-  for (const quil::io::ObjMesh* m : {&base, &target}) {
-    hashInto(h, m->uvs);
-    hashInto(h, m->faceCounts);
-    hashInto(h, m->faceVertices);
-    hashInto(h, m->faceUvs);
-  }
-  // 0 means "unknown" in a binding file.
-  return h == 0 ? 1 : h;
-}

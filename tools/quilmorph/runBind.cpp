@@ -8,6 +8,7 @@
 
 #include <quilhost/session.h>
 
+#include "bindingKey.h"
 #include "bindingOutputs.h"
 #include "bindingReport.h"
 #include "deformOptions.h"
@@ -71,7 +72,8 @@ int runBind(const DeformOptions& o) {
   if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
   const bool faces = o.method == "faces";
   const bool image = !o.reportImage.empty();
-  const uint64_t key = meshKey(base, pre);
+  // PRE serves as the node's search target; the face binder reads PRE's positions too.
+  const uint64_t key = faces ? faceBindingKey(base, pre) : meshKey(base, pre);
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
 
@@ -87,7 +89,7 @@ int runBind(const DeformOptions& o) {
   if (faces) {
     std::vector<quil::bind::PointBinding> bindings;
     binding = bindByFaces(base, pre, o.maxDistance, bindings);
-    binding.meshKey = bindingKeyOf(key, quil::io::BindingMethod::Faces, pre);
+    binding.meshKey = key;
     report = faceBindingReport(bindings);
     // No host runs: the log is empty.
     if (!o.hostLog.empty() && !outputs.stage(o.hostLog, "", error)) return fail(1, error);

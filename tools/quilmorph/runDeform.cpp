@@ -24,6 +24,7 @@
 #include "io/weightsFile.h"
 #include "io/writeFileAtomic.h"
 #include "backgroundKey.h"
+#include "bindingKey.h"
 #include "bindingOutputs.h"
 #include "faceBindInput.h"
 #include "finitePositions.h"
@@ -108,15 +109,16 @@ int runDeform(const DeformOptions& o) {
     return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
                        std::to_string(targetCount) + " < " + std::to_string(baseCount) + ")");
   }
-  BackgroundMeshKey backgroundKey(base, target);  // base and target stay as they are until it is got
+  const bool restoring = !o.binding.empty() && fileExists(o.binding);
+  const bool faces = !restoring && o.method == "faces";  // bound here, outside the node
+  // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
+  BackgroundMeshKey backgroundKey(base, pre, target, !faces, restoring || faces);
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
   std::vector<int32_t> members;
   if (!o.members.empty() && !quil::io::readMembers(o.members, baseCount, members, error)) return fail(2, error);
 
   StoredBinding binding;
-  const bool restoring = !o.binding.empty() && fileExists(o.binding);
-  const bool faces = !restoring && o.method == "faces";  // bound here, outside the node
   std::vector<quil::bind::PointBinding> faceBindings;
   // What the report of a binding made in this run reads, kept before the host takes the lists.
   ReportMesh baseReport, preReport;
@@ -142,19 +144,20 @@ int runDeform(const DeformOptions& o) {
                          "; remove the file to bind again");
     }
     // Version 1 files carry no key (0): only their counts can be checked.
-    if (binding.meshKey != 0 && binding.meshKey != bindingKeyOf(backgroundKey.get(), binding.method, pre)) {
-      return fail(2, o.binding + ": binding made for other meshes (their UV layout or faces differ from " + o.base +
-                         " and " + targetPath(firstFrame) + ")");
+    if (binding.meshKey != 0 && binding.meshKey != backgroundKey.expected(binding)) {
+      return fail(2, o.binding + ": binding made for other meshes (" +
+                         keyMismatchText(binding, o.base, o.pre, targetPath(firstFrame)) + ")");
     }
   } else if (faces) {
     binding = bindByFaces(base, pre, o.maxDistance, faceBindings, members);
-    binding.meshKey = bindingKeyOf(backgroundKey.get(), quil::io::BindingMethod::Faces, pre);
+    binding.meshKey = backgroundKey.made(quil::io::BindingMethod::Faces);
   } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
     if (!checkUvs(base, o.base, error)) return fail(2, error);
   }
-  const uint64_t bindingKey = backgroundKey.get();
+  const uint64_t bindingKey = faces ? 0 : backgroundKey.made(quil::io::BindingMethod::Node);
+  backgroundKey.wait();  // the host takes the meshes' lists below
 
   quilhost::Session session;
   HostLines lines(session, o, restoring || faces ? 0 : baseCount);  // the points the search reports

@@ -1,0 +1,150 @@
+// What the keys that tie a binding file to its meshes cover, worked out directly and on threads.
+#include "bindingKey.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "backgroundKey.h"
+#include "io/bindingFile.h"
+#include "io/objMesh.h"
+#include "legacyBindingBytes.h"
+
+namespace {
+
+using quil::io::BindingMethod;
+using quil::io::ObjMesh;
+using quil::io::StoredBinding;
+
+// A unit quad as two triangles, one UV per vertex, lifted by z.
+ObjMesh quad(double z) {
+  ObjMesh m;
+  m.positions = {0, 0, z, 1, 0, z, 1, 1, z, 0, 1, z};
+  m.uvs = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  m.faceCounts = {3, 3};
+  m.faceVertices = {0, 1, 2, 0, 2, 3};
+  m.faceUvs = {0, 1, 2, 0, 2, 3};
+  return m;
+}
+
+struct Meshes {
+  ObjMesh base = quad(0.0), pre = quad(0.0), target = quad(0.5);
+};
+
+struct KeyCase {
+  const char* name;
+  void (*change)(Meshes& m);
+  bool nodeKeyChanges;  // meshKey(BASE, TARGET)
+  bool faceKeyChanges;  // faceBindingKey(BASE, PRE)
+};
+
+// Names the case in test listings.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+// Two corners of the first face take each other's UV: the same UVs, laid out otherwise.
+void swapCornerUvs(ObjMesh& m) { std::swap(m.faceUvs[1], m.faceUvs[2]); }
+
+const KeyCase kKeyCases[] = {
+    {"BaseUvs", [](Meshes& m) { m.base.uvs[2] = 0.5f; }, true, true},
+    {"BaseCornerUvs", [](Meshes& m) { swapCornerUvs(m.base); }, true, true},
+    {"BaseFaces", [](Meshes& m) { m.base.faceVertices = {0, 1, 3, 1, 2, 3}; }, true, true},
+    {"BasePositions", [](Meshes& m) { m.base.positions[0] = 0.25; }, false, false},
+    {"TargetCornerUvs", [](Meshes& m) { swapCornerUvs(m.target); }, true, false},
+    {"TargetFaces",
+     [](Meshes& m) {
+       m.target.faceCounts = {4};
+       m.target.faceVertices = {0, 1, 2, 3};
+       m.target.faceUvs = {0, 1, 2, 3};
+     },
+     true, false},
+    {"TargetPositions", [](Meshes& m) { m.target.positions[2] = 2.0; }, false, false},
+    {"PreUvs", [](Meshes& m) { m.pre.uvs[3] = 0.5f; }, false, true},
+    {"PreCornerUvs", [](Meshes& m) { swapCornerUvs(m.pre); }, false, true},
+    {"PreFaces", [](Meshes& m) { m.pre.faceVertices = {0, 1, 3, 1, 2, 3}; }, false, true},
+    {"PrePositions", [](Meshes& m) { m.pre.positions[2] = 0.1; }, false, true},
+};
+
+class BindingKeyTest : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(BindingKeyTest, CoversWhatTheMethodReads) {
+  const Meshes before;
+  Meshes after;
+  GetParam().change(after);
+  EXPECT_EQ(GetParam().nodeKeyChanges, meshKey(before.base, before.target) != meshKey(after.base, after.target));
+  EXPECT_EQ(GetParam().faceKeyChanges,
+            faceBindingKey(before.base, before.pre) != faceBindingKey(after.base, after.pre));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BindingKeyTest, testing::ValuesIn(kKeyCases),
+                         [](const testing::TestParamInfo<KeyCase>& test) { return std::string(test.param.name); });
+
+TEST(BindingKeyTest, NodeKeysAreTheOnesOlderFilesCarry) {
+  const Meshes m;
+  EXPECT_EQ(quil::test::olderBindingKey(m.base, m.target, nullptr), meshKey(m.base, m.target));
+  EXPECT_EQ(quil::test::olderBindingKey(m.base, m.target, &m.pre),
+            olderFaceBindingKey(meshKey(m.base, m.target), m.pre));
+}
+
+// Which parts a run works out ahead: a node binding made, a face binding made, a file of either.
+struct Ahead {
+  bool node, faces;
+};
+
+void PrintTo(const Ahead& a, std::ostream* os) { *os << "node " << a.node << ", faces " << a.faces; }
+
+class BackgroundKeyTest : public testing::TestWithParam<Ahead> {};
+
+TEST_P(BackgroundKeyTest, GivesTheKeysWorkedOutDirectly) {
+  const Meshes m;
+  BackgroundMeshKey keys(m.base, m.pre, m.target, GetParam().node, GetParam().faces);
+  EXPECT_EQ(meshKey(m.base, m.target), keys.made(BindingMethod::Node));
+  EXPECT_EQ(faceBindingKey(m.base, m.pre), keys.made(BindingMethod::Faces));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ahead, BackgroundKeyTest,
+                         testing::Values(Ahead{true, false}, Ahead{false, true}, Ahead{true, true},
+                                         Ahead{false, false}),
+                         [](const testing::TestParamInfo<Ahead>& test) {
+                           return std::string(test.param.node ? "Node" : "") + (test.param.faces ? "Faces" : "") +
+                                  (test.param.node || test.param.faces ? "" : "Neither");
+                         });
+
+struct ExpectedCase {
+  const char* name;
+  std::uint32_t version;
+  BindingMethod method;
+  std::uint64_t (*key)(const Meshes& m);
+};
+
+void PrintTo(const ExpectedCase& c, std::ostream* os) { *os << c.name; }
+
+const ExpectedCase kExpectedCases[] = {
+    {"Version1", 1, BindingMethod::Node, [](const Meshes&) -> std::uint64_t { return 0; }},
+    {"Version2", 2, BindingMethod::Node, [](const Meshes& m) { return meshKey(m.base, m.target); }},
+    {"Version3Node", 3, BindingMethod::Node, [](const Meshes& m) { return meshKey(m.base, m.target); }},
+    {"Version3Faces", 3, BindingMethod::Faces,
+     [](const Meshes& m) { return olderFaceBindingKey(meshKey(m.base, m.target), m.pre); }},
+    {"Version4Node", 4, BindingMethod::Node, [](const Meshes& m) { return meshKey(m.base, m.target); }},
+    {"Version4Faces", 4, BindingMethod::Faces, [](const Meshes& m) { return faceBindingKey(m.base, m.pre); }},
+};
+
+class ExpectedKeyTest : public testing::TestWithParam<ExpectedCase> {};
+
+TEST_P(ExpectedKeyTest, IsTheKeyOfTheFilesVersion) {
+  // PRE with other corner UVs than TARGET, so that only the key of version 4 tells them apart.
+  Meshes m;
+  swapCornerUvs(m.pre);
+  StoredBinding binding;
+  binding.version = GetParam().version;
+  binding.method = GetParam().method;
+  BackgroundMeshKey keys(m.base, m.pre, m.target, true, true);
+  EXPECT_EQ(GetParam().key(m), keys.expected(binding));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ExpectedKeyTest, testing::ValuesIn(kExpectedCases),
+                         [](const testing::TestParamInfo<ExpectedCase>& test) { return std::string(test.param.name); });
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "bindingKey.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kPrime = 1099511628211ull;
+
+void hashByte(uint64_t& h, unsigned char byte) {
+  h ^= byte;
+  h *= kPrime;
+}
+
+// The 8 bytes of a value, lowest first.
+void hashWord(uint64_t& h, uint64_t word) {
+  for (int k = 0; k < 8; ++k, word >>= 8) hashByte(h, static_cast<unsigned char>(word & 0xffu));
+}
+
+template <class T>
+void hashList(uint64_t& h, const std::vector<T>& list) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(list.data());
+  for (size_t i = 0; i < list.size() * sizeof(T); ++i) hashByte(h, bytes[i]);
+  // The length too, so that lists that run into each other cannot collide.
+  hashWord(h, list.size());
+}
+
+// 0 means "unknown" in a binding file.
+uint64_t keyOf(uint64_t h) { return h == 0 ? 1 : h; }
+
+}  // namespace
+
+namespace keyParts {
+
+uint64_t layout(uint64_t h, const quil::io::ObjMesh& mesh) {
+  hashList(h, mesh.uvs);
+  hashList(h, mesh.faceCounts);
+  hashList(h, mesh.faceVertices);
+  hashList(h, mesh.faceUvs);
+  return h;
+}
+
+uint64_t positions(uint64_t h, const quil::io::ObjMesh& mesh) {
+  for (const double x : mesh.positions) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    hashWord(h, bits);
+  }
+  return h;
+}
+
+uint64_t meshKeyFrom(uint64_t baseLayout, const quil::io::ObjMesh& searchTarget) {
+  return keyOf(layout(baseLayout, searchTarget));
+}
+
+uint64_t faceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t prePositions) {
+  uint64_t h = baseLayout;
+  hashWord(h, preLayout);
+  hashWord(h, prePositions);
+  return keyOf(h);
+}
+
+}  // namespace keyParts
+
+uint64_t meshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& searchTarget) {
+  return keyParts::meshKeyFrom(keyParts::layout(keyParts::kSeed, base), searchTarget);
+}
+
+uint64_t faceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre) {
+  return keyParts::faceBindingKeyFrom(keyParts::layout(keyParts::kSeed, base), keyParts::layout(keyParts::kSeed, pre),
+                                      keyParts::positions(keyParts::kSeed, pre));
+}
+
+uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::io::ObjMesh& pre) {
+  return keyOf(keyParts::positions(meshKeyOfBaseAndTarget, pre));
+}
+
+std::string keyMismatchText(const quil::io::StoredBinding& binding, const std::string& base, const std::string& pre,
+                            const std::string& target) {
+  if (binding.version >= 4 && binding.method == quil::io::BindingMethod::Faces)
+    return "their UV layout or faces differ from " + base + " and " + pre + ", or " + pre + "'s positions do";
+  return "their UV layout or faces differ from " + base + " and " + target;
+}

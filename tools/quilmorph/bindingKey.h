@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "io/bindingFile.h"
+#include "io/objMesh.h"
+
+// A binding file's key ties it to the meshes it was made for: it covers exactly what the method that made
+// the binding read, besides the vertex counts, which the file holds itself.
+
+/// The key of a node binding, in every format version: the UV layout and faces (uvs, faceCounts,
+/// faceVertices, faceUvs) of BASE and of the node's search target (TARGET in deform, PRE in bind), which
+/// the node's search reads; not their positions, which change from frame to frame.
+uint64_t meshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& searchTarget);
+
+/// The key of a face binding from format version 4 on: the UV layout and faces of BASE and of PRE, and
+/// PRE's positions, by which the face binder chose among faces. TARGET plays no part in it.
+uint64_t faceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre);
+
+/// The key that files of versions 2 and 3 carry for a face binding: PRE's positions on top of
+/// meshKey(BASE, TARGET).
+/// @param[in] meshKeyOfBaseAndTarget  meshKey(base, target)
+/// @param[in] pre                     PRE as read (its positions)
+uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::io::ObjMesh& pre);
+
+/// What differs when a file's key is not these meshes' one, by what its key covers.
+/// @return e.g. "their UV layout or faces differ from base.obj and target.obj"
+std::string keyMismatchText(const quil::io::StoredBinding& binding, const std::string& base, const std::string& pre,
+                            const std::string& target);
+
+/// The parts the keys are made of, so that they can be worked out side by side.
+namespace keyParts {
+/// Where every part's hash starts: the value meshKey has always started from.
+inline constexpr uint64_t kSeed = 1469598103934665603ull;
+/// FNV-1a over a mesh's UV layout and faces, each list followed by its length, continuing from h.
+uint64_t layout(uint64_t h, const quil::io::ObjMesh& mesh);
+/// FNV-1a over the bits of a mesh's positions, continuing from h.
+uint64_t positions(uint64_t h, const quil::io::ObjMesh& mesh);
+/// meshKey from BASE's layout part.
+uint64_t meshKeyFrom(uint64_t baseLayout, const quil::io::ObjMesh& searchTarget);
+/// faceBindingKey from its three parts, each hashed from kSeed.
+uint64_t faceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t prePositions);
+}  // namespace keyParts
