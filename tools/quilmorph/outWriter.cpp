@@ -23,6 +23,7 @@ std::optional<std::filesystem::path> folderOf(const std::string& path) {
 OutWriter::OutWriter(quil::io::ObjMesh& base, const std::string& basePath, NormalsMode normals)
     : base_(base), recompute_(normals == NormalsMode::recompute && !base.faceNormals.empty()) {
   if (recompute_) faces_ = quil::io::takeNormalFaces(base);
+  std::vector<std::int32_t>().swap(base.faceNormals);  // kept normals need none
   struct stat st;
   // A pipe's folder is not where its names were meant from.
   if (stat(basePath.c_str(), &st) == 0 && S_ISREG(st.st_mode)) baseFolder_ = folderOf(basePath);
