@@ -65,8 +65,9 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
 int runBind(const DeformOptions& o) {
   std::string error;
   quil::io::ObjMesh base, pre;
-  if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
-  if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
+  // Nothing is written back: neither text is kept.
+  if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false})) return fail(2, error);
+  if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false})) return fail(2, error);
   const bool faces = o.method == "faces";
   const bool image = !o.reportImage.empty();
   const uint64_t key = meshKey(base, pre);
