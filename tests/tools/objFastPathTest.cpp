@@ -57,6 +57,9 @@ std::vector<Case> trickyCases() {
       {"SlashForms", "v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nvn 0 0 1\nf 1/1/1 2//1 3/1\n"},
       {"TrailingSlash", "v 0 0 0\nv 0 0 0\nv 0 0 0\nvt 0 0\nf 1/1/ 2 3\n"},
       {"BlanksEverywhere", "  v\t 1 \v2\f 3  \n\tf 1 1 1\t\n"},
+      {"NormalsAndLibraries",
+       "mtllib a.mtl  b c#x\nmtllib\nmtllib # none\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n"
+       "vn 0 0\nvn 1 2 3 4\nvn\t0 0 1 # n\nvn# c\nf 1//1 2//-1 3//2\nf 1 2 3\n"},
       {"ByteOrderMark", "\xEF\xBB\xBFv 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3\n"},
       {"NoFinalNewline", "v 1 2 3\nv 4 5 6\nv 7 8 9\nf 1 2 3"},
       {"KeysGlued", "v1 2 3\nvt0 0\nf1 2 3\nv 1 2 3\n"},
@@ -89,6 +92,15 @@ std::string mangled(const std::string& seed, std::mt19937& rng) {
   return text;
 }
 
+void expectSameSpans(const std::vector<quil::io::VertexLineSpan>& expected,
+                     const std::vector<quil::io::VertexLineSpan>& spans, const char* what) {
+  ASSERT_EQ(expected.size(), spans.size()) << what;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    EXPECT_EQ(expected[k].begin, spans[k].begin) << what << " " << k;
+    EXPECT_EQ(expected[k].end, spans[k].end) << what << " " << k;
+  }
+}
+
 // Both readers on one text: the same outcome, and on success the same lists and the same written file.
 void expectSameAsReference(const std::string& text) {
   objreference::Mesh expected;
@@ -107,11 +119,10 @@ void expectSameAsReference(const std::string& text) {
   EXPECT_EQ(expected.faceCounts, mesh.faceCounts);
   EXPECT_EQ(expected.faceVertices, mesh.faceVertices);
   EXPECT_EQ(expected.faceUvs, mesh.faceUvs);
-  ASSERT_EQ(expected.vertexLineSpans.size(), mesh.vertexLineSpans.size());
-  for (std::size_t k = 0; k < mesh.vertexLineSpans.size(); ++k) {
-    EXPECT_EQ(expected.vertexLineSpans[k].begin, mesh.vertexLineSpans[k].begin) << "vertex " << k;
-    EXPECT_EQ(expected.vertexLineSpans[k].end, mesh.vertexLineSpans[k].end) << "vertex " << k;
-  }
+  expectSameSpans(expected.vertexLineSpans, mesh.vertexLineSpans, "vertex");
+  expectSameSpans(expected.normalLineSpans, mesh.normalLineSpans, "normal");
+  expectSameSpans(expected.mtllibSpans, mesh.mtllibSpans, "mtllib");
+  EXPECT_EQ(expected.faceNormals, mesh.faceNormals);
   EXPECT_EQ(text, mesh.text.view());
   std::vector<double> moved = mesh.positions;
   for (std::size_t k = 0; k < moved.size(); ++k) moved[k] = moved[k] * 1.5 + 0.1 * static_cast<double>(k % 5);
@@ -133,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Tricky, ObjFastPathTest, testing::ValuesIn(trickyCases(
 TEST(ObjFastPathMangledTest, MangledFilesReadAsTheReferenceReadsThem) {
   const std::vector<std::string> seeds = {
       "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nf 1/1/1 2/2/1 3/3/1 4/-1/1\n",
-      "# c\nv 1.5e3 -2 3 1\nvt .5 .25\nf -1/-1 1/1 1//1\nv 4 5 6 1 0 0\nf 1 2 2\n",
+      "# c\nmtllib m.mtl n.mtl # c\nv 1.5e3 -2 3 1\nvt .5 .25\nf -1/-1 1/1 1//1\nv 4 5 6 1 0 0\nvn 1 0 0\nf 1 2 2\n",
       "v 1 2 3\r\nv 4 5 6\r\nv 7 8 9\r\nf 1 2 3 # x\r\n",
   };
   std::mt19937 rng(20261218);

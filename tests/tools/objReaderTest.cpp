@@ -42,31 +42,40 @@ struct FaceCase {
   std::vector<std::int32_t> counts;
   std::vector<std::int32_t> vertices;
   std::vector<std::int32_t> uvs;
+  std::vector<std::int32_t> normals;  // empty when no corner has one
 };
 
 // Names the case in test listings.
 void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
 
 const FaceCase kFaceCases[] = {
-    {"VertexOnly", "f 1 2 3\n", {3}, {0, 1, 2}, {-1, -1, -1}},
-    {"VertexUv", "f 1/1 2/2 3/3\n", {3}, {0, 1, 2}, {0, 1, 2}},
-    {"VertexUvNormal", "f 1/4/1 2/3/1 3/2/1\n", {3}, {0, 1, 2}, {3, 2, 1}},
-    {"VertexNormal", "f 1//1 2//1 3//1\n", {3}, {0, 1, 2}, {-1, -1, -1}},
-    {"MixedUvAndNone", "f 1/1 2 3//1 4/4/1\n", {4}, {0, 1, 2, 3}, {0, -1, -1, 3}},
-    {"Quad", "f 1/1 2/2 3/3 4/4\n", {4}, {0, 1, 2, 3}, {0, 1, 2, 3}},
-    {"Pentagon", "f 1 2 3 4 1\n", {5}, {0, 1, 2, 3, 0}, {-1, -1, -1, -1, -1}},
-    {"DegenerateRepeatsVertex", "f 1 2 2\n", {3}, {0, 1, 1}, {-1, -1, -1}},
-    {"Relative", "f -4/-4 -3/-3 -2/-2\n", {3}, {0, 1, 2}, {0, 1, 2}},
-    {"RelativeNormal", "f -1//-1 -2//-1 -3//-1\n", {3}, {3, 2, 1}, {-1, -1, -1}},
+    {"VertexOnly", "f 1 2 3\n", {3}, {0, 1, 2}, {-1, -1, -1}, {}},
+    {"VertexUv", "f 1/1 2/2 3/3\n", {3}, {0, 1, 2}, {0, 1, 2}, {}},
+    {"VertexUvNormal", "f 1/4/1 2/3/1 3/2/1\n", {3}, {0, 1, 2}, {3, 2, 1}, {0, 0, 0}},
+    {"VertexNormal", "f 1//1 2//1 3//1\n", {3}, {0, 1, 2}, {-1, -1, -1}, {0, 0, 0}},
+    {"MixedUvAndNone", "f 1/1 2 3//1 4/4/1\n", {4}, {0, 1, 2, 3}, {0, -1, -1, 3}, {-1, -1, 0, 0}},
+    {"Quad", "f 1/1 2/2 3/3 4/4\n", {4}, {0, 1, 2, 3}, {0, 1, 2, 3}, {}},
+    {"Pentagon", "f 1 2 3 4 1\n", {5}, {0, 1, 2, 3, 0}, {-1, -1, -1, -1, -1}, {}},
+    {"DegenerateRepeatsVertex", "f 1 2 2\n", {3}, {0, 1, 1}, {-1, -1, -1}, {}},
+    {"Relative", "f -4/-4 -3/-3 -2/-2\n", {3}, {0, 1, 2}, {0, 1, 2}, {}},
+    {"RelativeNormal", "f -1//-1 -2//-1 -3//-1\n", {3}, {3, 2, 1}, {-1, -1, -1}, {0, 0, 0}},
     {"RelativeAfterMoreVertices",
      "f -1 -2 -3\nv 2 2 0\nf -1 -2 -3\n",
      {3, 3},
      {3, 2, 1, 4, 3, 2},
-     {-1, -1, -1, -1, -1, -1}},
-    {"SeveralFaces", "f 1 2 3\nf 1 3 4\n", {3, 3}, {0, 1, 2, 0, 2, 3}, {-1, -1, -1, -1, -1, -1}},
-    {"TabsAndTrailingBlanks", "f\t1/1 \t2/2  3/3 \t \n", {3}, {0, 1, 2}, {0, 1, 2}},
-    {"CommentAfterCorners", "f 1 2 3 # last corner is 3\n", {3}, {0, 1, 2}, {-1, -1, -1}},
-    {"ForwardReference", "f 1 2 5\nv 3 3 0\n", {3}, {0, 1, 4}, {-1, -1, -1}},
+     {-1, -1, -1, -1, -1, -1},
+     {}},
+    {"SeveralFaces", "f 1 2 3\nf 1 3 4\n", {3, 3}, {0, 1, 2, 0, 2, 3}, {-1, -1, -1, -1, -1, -1}, {}},
+    {"TabsAndTrailingBlanks", "f\t1/1 \t2/2  3/3 \t \n", {3}, {0, 1, 2}, {0, 1, 2}, {}},
+    {"CommentAfterCorners", "f 1 2 3 # last corner is 3\n", {3}, {0, 1, 2}, {-1, -1, -1}, {}},
+    {"ForwardReference", "f 1 2 5\nv 3 3 0\n", {3}, {0, 1, 4}, {-1, -1, -1}, {}},
+    {"NormalAfterCornersWithout",
+     "f 1 2 3\nf 1//1 2//1 3//1\n",
+     {3, 3},
+     {0, 1, 2, 0, 1, 2},
+     {-1, -1, -1, -1, -1, -1},
+     {-1, -1, -1, 0, 0, 0}},
+    {"RelativeNormalAfterMoreNormals", "vn 0 1 0\nf 1//-2 2//-1 3//1\n", {3}, {0, 1, 2}, {-1, -1, -1}, {0, 1, 0}},
 };
 
 class ObjFaceTest : public testing::TestWithParam<FaceCase> {};
@@ -77,6 +86,7 @@ TEST_P(ObjFaceTest, ReadsCorners) {
   EXPECT_EQ(c.counts, mesh.faceCounts);
   EXPECT_EQ(c.vertices, mesh.faceVertices);
   EXPECT_EQ(c.uvs, mesh.faceUvs);
+  EXPECT_EQ(c.normals, mesh.faceNormals);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corners, ObjFaceTest, testing::ValuesIn(kFaceCases),
@@ -127,6 +137,34 @@ TEST(ObjReaderTest, SpansCoverXyzOnly) {
   EXPECT_EQ("1.5\t-2 3e1", spanText(0));
   EXPECT_EQ("4 5 6", spanText(1));
   EXPECT_EQ("7 8 9", spanText(2));
+}
+
+TEST(ObjReaderTest, NormalAndLibrarySpansCoverTheirTokens) {
+  const ObjMesh mesh = parseOk(
+      "mtllib a.mtl\tb.mtl # two\nmtllib\nv 0 0 0\nvn  1 -2\t3e1 0 # c\nvn 0 1\r\nvn 0 0 1#c\r\nf 1//3 1//1 1//2\n");
+  const auto spanText = [&](const quil::io::VertexLineSpan& span) {
+    return std::string(mesh.text.view().substr(span.begin, span.end - span.begin));
+  };
+  ASSERT_EQ(3u, mesh.normalLineSpans.size());
+  EXPECT_EQ("1 -2\t3e1", spanText(mesh.normalLineSpans[0]));
+  EXPECT_EQ("", spanText(mesh.normalLineSpans[1]));  // fewer than three numbers: nothing to write anew
+  EXPECT_EQ("0 0 1", spanText(mesh.normalLineSpans[2]));
+  ASSERT_EQ(1u, mesh.mtllibSpans.size());
+  EXPECT_EQ("a.mtl\tb.mtl", spanText(mesh.mtllibSpans[0]));
+  EXPECT_EQ((std::vector<std::int32_t>{2, 0, 1}), mesh.faceNormals);
+}
+
+// PRE and TARGET are read without their text: they hold no more than before normals were kept.
+TEST(ObjReaderTest, NormalsAreKeptWithTheTextOnly) {
+  ObjMesh mesh;
+  std::string error;
+  ASSERT_TRUE(parseObj(std::string("mtllib a.mtl\n") + kSquare + "f 1//1 2//1 3//1\n", "t.obj", mesh, error,
+                       {.keepText = false, .layout = false}))
+      << error;
+  EXPECT_TRUE(mesh.faceNormals.empty());
+  EXPECT_TRUE(mesh.normalLineSpans.empty());
+  EXPECT_TRUE(mesh.mtllibSpans.empty());
+  EXPECT_EQ(0u, mesh.faceNormals.capacity() + mesh.normalLineSpans.capacity() + mesh.mtllibSpans.capacity());
 }
 
 TEST(ObjReaderTest, PositionsAreExactDoubles) {

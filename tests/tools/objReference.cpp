@@ -60,6 +60,10 @@ class ObjParser {
         ok = faceLine(line, at);
       } else if (key == "vn") {
         ++normalCount_;
+        mesh_.normalLineSpans.push_back(tokensSpan(line, at, 3, offsetOf(line) + at));
+      } else if (key == "mtllib") {
+        const VertexLineSpan names = tokensSpan(line, at, 0, 0);
+        if (names.end != 0) mesh_.mtllibSpans.push_back(names);
       }
       if (!ok) {
         error = std::move(message_);
@@ -91,6 +95,20 @@ class ObjParser {
       case NumberStatus::notFinite: return fail("coordinate " + quoteToken(token) + " is not finite");
     }
     return fail(quoteToken(token) + " is not a number");
+  }
+
+  // From the first token to the end of the `wanted`-th, or of the last when wanted is 0; {empty, empty} when
+  // the line has fewer.
+  VertexLineSpan tokensSpan(std::string_view line, std::size_t at, int wanted, std::size_t empty) const {
+    VertexLineSpan span{empty, empty};
+    int count = 0;
+    for (std::string_view token = nextToken(line, at); !token.empty() && (wanted == 0 || count < wanted);
+         token = nextToken(line, at)) {
+      if (count++ == 0) span.begin = offsetOf(token);
+      span.end = offsetOf(token) + token.size();
+    }
+    if (count == 0 || count < wanted) return {empty, empty};
+    return span;
   }
 
   bool vertexLine(std::string_view line, std::size_t at) {
@@ -167,6 +185,10 @@ class ObjParser {
     if (hasNormal && normal >= highestNormal_) {
       highestNormal_ = normal;
       highestNormalLine_ = lineNumber_;
+    }
+    if (hasNormal || !mesh_.faceNormals.empty()) {
+      mesh_.faceNormals.resize(mesh_.faceVertices.size(), -1);
+      mesh_.faceNormals.push_back(hasNormal ? normal : -1);
     }
     mesh_.faceVertices.push_back(vertex);
     mesh_.faceUvs.push_back(uv);

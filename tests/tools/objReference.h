@@ -16,6 +16,9 @@ struct Mesh {
   std::vector<std::int32_t> faceUvs;
   std::string text;
   std::vector<quil::io::VertexLineSpan> vertexLineSpans;
+  std::vector<quil::io::VertexLineSpan> normalLineSpans;
+  std::vector<std::int32_t> faceNormals;
+  std::vector<quil::io::VertexLineSpan> mtllibSpans;
   std::size_t vertexCount() const { return positions.size() / 3; }
 };
 

@@ -87,4 +87,72 @@ TEST(ObjWriterTest, WrongPositionCountGivesNothing) {
   EXPECT_EQ("", writeObjWithPositions(base, {1, 2, 3, 4, 5, 6, 7}));
 }
 
+using quil::io::ObjChanges;
+using quil::io::TextReplacement;
+
+TEST(ObjWriterTest, NormalsAndStretchesChangeWhereTheyStand) {
+  const ObjMesh base = parseOk(
+      "mtllib a.mtl # lib\n"
+      "v 0 0 0\n"
+      "vn 1 0 0 # first\r\n"
+      "v 1 1 1\n"
+      "vn\t0  1 0\n"
+      "vn 0 0 1\n"
+      "v 2 2 2\n"
+      "f 1//1 2//2 3//3\n");
+  const std::vector<double> positions = {0.5, 0, 0, 1, 1.5, 1, 2, 2, 2.5};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> normals = {0.6, 0.8, 0, nan, nan, nan, -0.0, 0, -1};
+  const std::vector<TextReplacement> names = {{base.mtllibSpans[0], "../a.mtl"}};
+  EXPECT_EQ(
+      "mtllib ../a.mtl # lib\n"
+      "v 0.5 0 0\n"
+      "vn 0.6 0.8 0 # first\r\n"
+      "v 1 1.5 1\n"
+      "vn\t0  1 0\n"
+      "vn -0 0 -1\n"
+      "v 2 2 2.5\n"
+      "f 1//1 2//2 3//3\n",
+      quil::io::writeObj(base, {.positions = positions, .normals = normals, .replacements = names}));
+}
+
+TEST(ObjWriterTest, ChangesThatDoNotFitGiveNothing) {
+  const ObjMesh base = parseOk("mtllib a.mtl\nv 0 0 0\nvn 0 0 1\nmtllib b.mtl\n");
+  const std::vector<double> positions = {1, 2, 3};
+  const std::vector<double> twoNormals = {0, 0, 1, 0, 1, 0};
+  const std::vector<TextReplacement> backwards = {{base.mtllibSpans[1], "c"}, {base.mtllibSpans[0], "d"}};
+  const std::vector<TextReplacement> pastTheEnd = {{{base.text.size() - 1, base.text.size() + 1}, "e"}};
+  EXPECT_EQ("", quil::io::writeObj(base, {.positions = positions, .normals = twoNormals, .replacements = {}}));
+  EXPECT_EQ("", quil::io::writeObj(base, {.positions = positions, .normals = {}, .replacements = backwards}));
+  EXPECT_EQ("", quil::io::writeObj(base, {.positions = positions, .normals = {}, .replacements = pastTheEnd}));
+}
+
+// Enough lines for many pieces, with vn and mtllib lines among the vertices: the same bytes as made here
+// line by line, on any number of threads.
+TEST(ObjWriterTest, ManyChangesGiveTheSameBytesOnAnyThreads) {
+  std::string text, expected;
+  std::vector<double> positions, normals;
+  std::vector<TextReplacement> names;
+  for (int k = 0; k < 40000; ++k) {
+    const std::string i = std::to_string(k);
+    text += "v " + i + " 0 0\nvn 0 0 1\n";
+    expected += "v 0 " + i + " 0.5\nvn 0 " + std::to_string(k % 2) + " 0\n";
+    positions.insert(positions.end(), {0, static_cast<double>(k), 0.5});
+    normals.insert(normals.end(), {0, static_cast<double>(k % 2), 0});
+    if (k % 5000 == 0) {
+      names.push_back({{text.size() + 7, text.size() + 12}, "../m" + i + ".mtl"});
+      text += "mtllib m.mtl\n";
+      expected += "mtllib ../m" + i + ".mtl\n";
+    }
+  }
+  const ObjMesh base = parseOk(text);
+  const ObjChanges changes{.positions = positions, .normals = normals, .replacements = names};
+  for (unsigned threads : {1u, 4u}) {
+    std::string written;
+    ASSERT_TRUE(quil::io::writeObj(
+        base, changes, [&](std::string_view piece) { return written.append(piece), true; }, threads));
+    EXPECT_TRUE(expected == written) << threads << " threads";
+  }
+}
+
 }  // namespace

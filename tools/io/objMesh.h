@@ -7,7 +7,8 @@
 
 namespace quil::io {
 
-/// Where the x y z tokens of one `v` line sit in the file text: from the first byte of x to one past the last of z.
+/// Where tokens of one line sit in the file text: for a `v` or `vn` line, from the first byte of x to one past
+/// the last of z; for an `mtllib` line, from the first byte of the first name to one past the last of the last.
 struct VertexLineSpan {
   std::size_t begin = 0;
   std::size_t end = 0;
@@ -37,6 +38,14 @@ struct ObjMesh {
   FileText text;
   /// #V list of where each vertex's x y z sit in text; empty with text
   std::vector<VertexLineSpan> vertexLineSpans;
+  /// #N list of where each `vn` line's x y z sit in text, empty (begin == end) for a line of fewer than three
+  /// tokens; empty with text
+  std::vector<VertexLineSpan> normalLineSpans;
+  /// list of 0-based normal indices, one per face corner as faceVertices, -1 where the corner has none; empty
+  /// with text and when no corner has one
+  std::vector<std::int32_t> faceNormals;
+  /// where the file names of each `mtllib` line sit in text, for the lines that name any; empty with text
+  std::vector<VertexLineSpan> mtllibSpans;
   /// the file's layout, when the read was asked for it
   ObjLayout layout;
 

@@ -121,6 +121,7 @@ bool fastDecimal(const char*& at, const char* lineEnd, T& value) {
 struct LineCounts {
   std::size_t vertices = 0;
   std::size_t uvs = 0;
+  std::size_t normals = 0;
   std::size_t faces = 0;
 };
 
@@ -133,6 +134,8 @@ LineCounts countLines(const char* at, const char* end) {
         ++counts.vertices;
       else if (at[0] == 'v' && at[1] == 't')
         ++counts.uvs;
+      else if (at[0] == 'v' && at[1] == 'n')
+        ++counts.normals;
       else if (at[0] == 'f' && isBlank(at[1]))
         ++counts.faces;
     }
@@ -174,7 +177,10 @@ class ObjParser {
     hashedTo_ = text_.data();
     const LineCounts counts = countLines(at, end);
     mesh_.positions.reserve(counts.vertices * 3);
-    if (keepSpans_) mesh_.vertexLineSpans.reserve(counts.vertices);
+    if (keepSpans_) {
+      mesh_.vertexLineSpans.reserve(counts.vertices);
+      mesh_.normalLineSpans.reserve(counts.normals);
+    }
     if (!positionsOnly) {
       mesh_.uvs.reserve(counts.uvs * 2);
       mesh_.faceCounts.reserve(counts.faces);
@@ -212,7 +218,42 @@ class ObjParser {
     if (positionsOnly) return true;
     if (key == "vt") return uvLine(keyEnd, lineEnd);
     if (key == "f") return faceLine(keyEnd, lineEnd);
-    if (key == "vn") ++normalCount_;
+    if (key == "vn") return normalLine(keyEnd, lineEnd);
+    if (key == "mtllib") return mtllibLine(keyEnd, lineEnd);
+    return true;
+  }
+
+  std::size_t offsetOf(const char* at) const { return static_cast<std::size_t>(at - text_.data()); }
+
+  // A normal's numbers are not read: only where the text is kept are they found, to be written anew.
+  bool normalLine(const char* at, const char* lineEnd) {
+    ++normalCount_;
+    if (!keepSpans_) return true;
+    const std::size_t keyEnd = offsetOf(at);
+    std::size_t first = keyEnd;
+    int count = 0;
+    for (; count < 3; ++count) {
+      at = skipBlanks(at, lineEnd);
+      if (at == lineEnd || *at == '#') break;
+      if (count == 0) first = offsetOf(at);
+      at = tokenEnd(at, lineEnd);
+    }
+    mesh_.normalLineSpans.push_back(count == 3 ? VertexLineSpan{first, offsetOf(at)} : VertexLineSpan{keyEnd, keyEnd});
+    return true;
+  }
+
+  bool mtllibLine(const char* at, const char* lineEnd) {
+    if (!keepSpans_) return true;
+    const char* first = nullptr;
+    const char* last = at;
+    for (;;) {
+      at = skipBlanks(at, lineEnd);
+      if (at == lineEnd || *at == '#') break;
+      if (first == nullptr) first = at;
+      at = tokenEnd(at, lineEnd);
+      last = at;
+    }
+    if (first != nullptr) mesh_.mtllibSpans.push_back({offsetOf(first), offsetOf(last)});
     return true;
   }
 
@@ -380,12 +421,20 @@ class ObjParser {
     return true;
   }
 
-  // Normals are not kept, but an index past the file's normals is still bad input.
+  // Called before the corner's vertex is added. An index past the file's normals is bad input; the
+  // indices are kept only with the text, and only from the first corner that has one, so that a file
+  // without normals costs nothing.
   void noteNormal(bool hasNormal, std::int32_t normal) {
     if (hasNormal && normal >= highestNormal_) {
       highestNormal_ = normal;
       highestNormalLine_ = lineNumber_;
     }
+    if (!keepSpans_ || (!hasNormal && mesh_.faceNormals.empty())) return;
+    if (mesh_.faceNormals.empty()) {
+      mesh_.faceNormals.reserve(mesh_.faceVertices.capacity());
+      mesh_.faceNormals.resize(mesh_.faceVertices.size(), -1);
+    }
+    mesh_.faceNormals.push_back(hasNormal ? normal : -1);
   }
 
   bool corner(std::string_view token) {

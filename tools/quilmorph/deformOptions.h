@@ -3,6 +3,9 @@
 #include <string>
 #include <utility>
 
+/// What OUT's vn lines hold: normals recomputed from the deformed faces, or BASE's as they are.
+enum class NormalsMode { recompute, keep };
+
 /// What `quilmorph deform` was asked to do.
 struct DeformOptions {
   std::string base;
@@ -31,6 +34,7 @@ struct DeformOptions {
   /// the binding report, one row per BASE vertex; and the UV picture of it
   std::string report;
   std::string reportImage;
+  NormalsMode normals = NormalsMode::recompute;
 };
 
 /// Runs the deformer as the options say; returns the exit status and has

@@ -26,7 +26,8 @@ constexpr const char* kDescription =
 
 constexpr const char* kDeformFooter =
     "Meshes are Wavefront OBJ files (v, vt, f). The first UV set is the vt of the face corners; BASE and TARGET\n"
-    "need a UV on every vertex for binding. OUT is BASE with only the x y z of its v lines replaced.\n"
+    "need a UV on every vertex for binding. OUT is BASE with the x y z of its v lines replaced, its vn lines\n"
+    "recomputed from the deformed faces (--normals keep: BASE's) and its mtllib names made relative to its folder.\n"
     "Modes: relative (default) adds the interpolated change TARGET - PRE; --absolute moves toward TARGET;\n"
     "--same-topo uses each BASE vertex's own index in PRE and TARGET instead of a UV triangle.\n"
     "--binding FILE: when FILE exists the stored binding is restored from it and no search runs; otherwise the\n"
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
                     "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
                     "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
                     "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
-                    "[--report-image FILE.png]\n      [--max-input-size SIZE]\n"
+                    "[--report-image FILE.png]\n      [--max-input-size SIZE] [--normals recompute|keep]\n"
                     "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT [--method node|faces]\n"
                     "      [--max-distance D] [--report FILE.csv] [--report-image FILE.png] "
                     "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose] "
@@ -129,6 +130,10 @@ int main(int argc, char** argv) {
         ->type_name("FILE.csv");
     deform->add_option("--host-log", o.hostLog, "write the host's event transcript to FILE")->type_name("FILE");
     deform->add_flag("--quiet", o.quiet, "print errors only (no progress bar, no summary)");
+    std::string normals = "recompute";
+    deform->add_option("--normals", normals, "OUT's vn lines: recompute (from the deformed faces, default) or keep")
+        ->type_name("MODE")
+        ->check(CLI::IsMember({"recompute", "keep"}));
     std::string maxDistance;
     addBindingOptions(deform, o, maxDistance);
     std::string maxInputSize;
@@ -214,6 +219,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (bind->parsed()) return runBind(o);
+    o.normals = normals == "keep" ? NormalsMode::keep : NormalsMode::recompute;
     if (deform->count("--frames") > 0) {
       std::string error;
       o.frames = quil::io::parseFrameRange(frames, error);

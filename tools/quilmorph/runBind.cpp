@@ -68,8 +68,9 @@ int runBind(const DeformOptions& o) {
   std::string error;
   if (!checkBindPaths(o, error)) return fail(2, error);
   quil::io::ObjMesh base, pre;
-  if (!quil::io::readObj(o.base, base, error)) return fail(2, error);
-  if (!quil::io::readObj(o.pre, pre, error)) return fail(2, error);
+  // Nothing is written back: neither text is kept.
+  if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false})) return fail(2, error);
+  if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false})) return fail(2, error);
   const bool faces = o.method == "faces";
   const bool image = !o.reportImage.empty();
   // PRE serves as the node's search target; the face binder reads PRE's positions too.

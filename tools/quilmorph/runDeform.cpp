@@ -31,6 +31,7 @@
 #include "inputMeshes.h"
 #include "meshInput.h"
 #include "nodeBinding.h"
+#include "outWriter.h"
 #include "hostLines.h"
 #include "runPaths.h"
 #include "sameFaces.h"
@@ -172,6 +173,8 @@ int runDeform(const DeformOptions& o) {
   session.setNumber(node, "envelope", static_cast<double>(o.envelope));
   if (!session.connectMesh(node, "preMesh", takeMeshDesc(pre), error)) return fail(2, o.pre + ": " + error);
   release(pre);  // the host holds its own copy
+  // What OUT needs of BASE's faces is taken before the host takes them.
+  OutWriter outWriter(base, o.base, o.normals);
   if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   // The deformer's set: only its members are visited, bound and moved.
@@ -248,8 +251,7 @@ int runDeform(const DeformOptions& o) {
     // Formatted and written in bounded pieces: the whole text is never held.
     if (!outputs.stageStream(
             outPath(frame),
-            [&](const auto& sink) { return quil::io::writeObjWithPositions(base, points, sink, formatThreads()); },
-            error))
+            [&](const auto& sink) { return outWriter.write(points, outPath(frame), sink, formatThreads()); }, error))
       return fail(1, error);
   }
   const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
