@@ -136,19 +136,10 @@ TEST_F(BindingFileCliTest, AFaceBindingOfVersion3IsCheckedByTheKeyItWasMadeWith)
 
 // Files of versions 1 and 2 that declare 134217728 points (3.2 GB of entries) in 52 and 60 bytes.
 TEST_F(BindingFileCliTest, APointCountBeyondTheFileIsRefusedBeforeAllocating) {
-#if defined(__SANITIZE_ADDRESS__)
-  const bool limited = false;  // the sanitizer's shadow memory cannot live under an address space limit
-#elif defined(__has_feature)
-  const bool limited = !__has_feature(address_sanitizer);
-#else
-  const bool limited = true;
-#endif
   for (const uint32_t version : {1u, 2u}) {
     const std::string name = "huge" + std::to_string(version) + ".qmb";
     writeText(path(name), quil::test::legacyBindingBytes(version, 0x8000000u, 49, 1, {}));
-    std::vector<std::string> args = deformArgs();
-    if (limited) args.insert(args.begin(), {QUIL_MEMORY_LIMITED, "1073741824"});
-    auto r = run(args, {"--binding", path(name)});
+    auto r = run(quil::test::memoryLimited(deformArgs(), 1ll << 30), {"--binding", path(name)});
     EXPECT_EQ(2, r.exitCode) << name;
     EXPECT_EQ("quilmorph: error: " + path(name) +
                   ": binding file truncated: 134217728 points declared, the file has room for 0\n",

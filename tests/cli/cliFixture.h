@@ -70,6 +70,21 @@ inline std::string uvGridObj(int n, double bump, bool triangles = false) {
   return o.str();
 }
 
+/// args run with their address space limited to bytes (0: no limit), so that a test can tell a refusal
+/// from a run that failed to allocate; no limit under AddressSanitizer, whose shadow memory cannot live
+/// under one.
+inline std::vector<std::string> memoryLimited(std::vector<std::string> args, long long bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  bytes = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  bytes = 0;
+#endif
+#endif
+  if (bytes > 0) args.insert(args.begin(), {QUIL_MEMORY_LIMITED, std::to_string(bytes)});
+  return args;
+}
+
 class CliFixture : public ::testing::Test {
  protected:
   void SetUp() override {

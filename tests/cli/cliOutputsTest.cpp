@@ -154,15 +154,6 @@ struct RefusedRun {
   long long memoryLimit = 0;       // bytes of address space the run may take; 0 for no limit
 };
 
-// The address space a run may take, where that can be limited: AddressSanitizer reserves terabytes.
-std::vector<std::string> limited(std::vector<std::string> args, long long bytes) {
-#if defined(__SANITIZE_ADDRESS__)
-  bytes = 0;
-#endif
-  if (bytes > 0) args.insert(args.begin(), {"/usr/bin/prlimit", "--as=" + std::to_string(bytes), "--"});
-  return args;
-}
-
 void PrintTo(const RefusedRun& c, std::ostream* os) { *os << c.name; }
 
 class CliRefusedRunTest : public CliOutputsTest, public ::testing::WithParamInterface<RefusedRun> {};
@@ -324,7 +315,7 @@ TEST_P(CliRefusedRunTest, IsRefusedWithOneLineAndWritesNothing) {
   c.prepare(this);
   const std::vector<std::string> before = entries();
   const std::string base = readText(path("base.obj"));
-  auto r = runProcess(limited(c.bind ? bindArgsWith(c.extra) : argsWith(c.extra), c.memoryLimit));
+  auto r = runProcess(quil::test::memoryLimited(c.bind ? bindArgsWith(c.extra) : argsWith(c.extra), c.memoryLimit));
   EXPECT_EQ(2, r.exitCode) << r.err;
   EXPECT_NE(std::string::npos, r.err.find(fillIn(*this, c.message))) << r.err;
   EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
