@@ -4,9 +4,13 @@
 
 namespace quil::io {
 
-std::size_t objFaceLine(std::string_view text, std::size_t face) {
+std::size_t objFirstLineStart(std::string_view text) {
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  std::size_t pos = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+std::size_t objFaceLine(std::string_view text, std::size_t face) {
+  std::size_t pos = objFirstLineStart(text);
   std::size_t number = 0;
   std::size_t facesSeen = 0;
   while (pos < text.size()) {

@@ -21,6 +21,7 @@
 #include <xxhash.h>
 
 #include "io/nulBytes.h"
+#include "io/objFaceLine.h"
 #include "io/parseNumber.h"
 #include "io/readFile.h"
 #include "io/textScan.h"
@@ -29,7 +30,6 @@ namespace quil::io {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr long long kLargestIndex = std::numeric_limits<std::int32_t>::max();
 
 // What a face index refers to, for the messages.
@@ -43,10 +43,6 @@ constexpr IndexKind kVertexIndex{"face index", "vertex", "vertices"};
 constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "texture coordinates"};
 constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
 
-// Shared by the parse and by the search for a face's line, so both see the same lines.
-std::size_t firstLineStart(std::string_view text) {
-  return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-}
 
 // A token ends at a blank, at a comment or at the end of its line.
 inline bool endsToken(const char* at, const char* lineEnd) { return at == lineEnd || isBlank(*at) || *at == '#'; }
@@ -172,7 +168,7 @@ class ObjParser {
   bool run(bool keepSpans, bool layout, bool positionsOnly, std::string& error) {
     keepSpans_ = keepSpans;
     hashing_ = layout || positionsOnly;
-    const char* at = text_.data() + firstLineStart(text_);
+    const char* at = text_.data() + objFirstLineStart(text_);
     const char* const end = text_.data() + text_.size();
     hashedTo_ = text_.data();
     const LineCounts counts = countLines(at, end);
@@ -520,17 +516,7 @@ class ObjParser {
     std::size_t face = 0;
     for (std::size_t first = 0; first + static_cast<std::size_t>(mesh_.faceCounts[face]) <= corner; ++face)
       first += static_cast<std::size_t>(mesh_.faceCounts[face]);
-    std::size_t pos = firstLineStart(text_);
-    std::size_t number = 0;
-    std::size_t facesSeen = 0;
-    while (pos < text_.size()) {
-      const std::string_view line = nextLine(text_, pos);
-      ++number;
-      const std::string_view code = line.substr(0, line.find('#'));
-      std::size_t at = 0;
-      if (nextToken(code, at) == "f" && facesSeen++ == face) return number;
-    }
-    return number;
+    return objFaceLine(text_, face);
   }
 
   std::string_view text_;
