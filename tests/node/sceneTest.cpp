@@ -138,7 +138,11 @@ struct DamageCase {
   const char* name;
   std::function<std::string(const std::string&)> damage;  // from the saved text to what is on disk
   bool sealed = false;                                    // the checksum still fits
+  std::string shown = {};  // part of the message, for a token a megabyte long: how it is quoted cut short
 };
+
+const std::string kMegabyteOfNines(1 << 20, '9');
+const std::string kMegabyteOfZeros(1 << 20, '0');
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
@@ -179,6 +183,20 @@ const DamageCase kDamageCases[] = {
     {"ResealedTooSparse", [](const std::string& t) { return resealed(t, "\n2 ", "\n100000000 "); }, true},
     {"Empty", [](const std::string&) { return std::string(); }},
     {"NotAScene", [](const std::string&) { return std::string("hello\n"); }},
+    {"LongNodeType",
+     [](const std::string& t) { return resealed(t, "node quilMorph", "node quilMorph" + kMegabyteOfNines); }, true,
+     "node type 'quilMorph" + std::string(31, '9') + "...'"},
+    {"LongAttribute",
+     [](const std::string& t) { return resealed(t, "array pointsB", "array pointsB" + kMegabyteOfNines); }, true,
+     "no storable attribute 'pointsB" + std::string(33, '9') + "...'"},
+    {"LongValue",
+     [](const std::string& t) { return resealed(t, "value absolute 1", "value absolute 0.5" + kMegabyteOfZeros); },
+     true, "value '0.5" + std::string(37, '0') + "...' does not fit absolute"},
+    {"LongElementValue",
+     [](const std::string& t) {
+       return resealed(t, "array pointsA 3\n0 ", "array pointsA 3\n0 0.5" + kMegabyteOfZeros);
+     },
+     true, "element value '0.5" + std::string(37, '0') + "...' does not fit pointsA"},
 };
 
 class DamagedSceneTest : public testing::TestWithParam<DamageCase> {};
@@ -199,7 +217,11 @@ TEST_P(DamagedSceneTest, IsRefusedBeforeAnyNodeIsMade) {
   EXPECT_FALSE(session.loadScene(path, nodes, error));
   EXPECT_FALSE(error.empty());
   if (GetParam().sealed) {
-    EXPECT_EQ(std::string::npos, error.find("checksum")) << error;
+    EXPECT_EQ(std::string::npos, error.find("checksum")) << error.substr(0, 300);
+  }
+  if (!GetParam().shown.empty()) {
+    EXPECT_NE(std::string::npos, error.find(GetParam().shown)) << error.substr(0, 300);
+    EXPECT_LT(error.size(), path.size() + 200);
   }
   EXPECT_TRUE(nodes.empty());
   EXPECT_TRUE(session.nodes().empty());
@@ -207,53 +229,6 @@ TEST_P(DamagedSceneTest, IsRefusedBeforeAnyNodeIsMade) {
 
 INSTANTIATE_TEST_SUITE_P(Scene, DamagedSceneTest, testing::ValuesIn(kDamageCases),
                          [](const testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
-
-// A resealed scene whose token runs a megabyte long: the message names it cut short.
-struct LongTokenCase {
-  const char* name;
-  const char* from;
-  std::string to;
-  std::string shown;  // how the message quotes the token
-};
-
-void PrintTo(const LongTokenCase& c, std::ostream* os) { *os << c.name; }
-
-const std::string kMegabyteOfNines(1 << 20, '9');
-const std::string kMegabyteOfZeros(1 << 20, '0');
-
-const LongTokenCase kLongTokenCases[] = {
-    {"NodeType", "node quilMorph", "node quilMorph" + kMegabyteOfNines,
-     "node type 'quilMorph" + std::string(31, '9') + "...'"},
-    {"Attribute", "array pointsB", "array pointsB" + kMegabyteOfNines,
-     "no storable attribute 'pointsB" + std::string(33, '9') + "...'"},
-    {"Value", "value absolute 1", "value absolute 0.5" + kMegabyteOfZeros,
-     "value '0.5" + std::string(37, '0') + "...' does not fit absolute"},
-    {"ElementValue", "array pointsA 3\n0 ", "array pointsA 3\n0 0.5" + kMegabyteOfZeros,
-     "element value '0.5" + std::string(37, '0') + "...' does not fit pointsA"},
-};
-
-class LongTokenSceneTest : public testing::TestWithParam<LongTokenCase> {};
-
-TEST_P(LongTokenSceneTest, IsNamedCutShort) {
-  ScratchDir dir;
-  ASSERT_TRUE(dir.ok());
-  std::vector<double> built;
-  std::string error;
-  const std::string path = dir.file("built.scene");
-  ASSERT_TRUE(saveBuiltScene(path, built, error)) << error;
-  writeAll(path, resealed(readAll(path), GetParam().from, GetParam().to));
-
-  quilhost::Session session;
-  ASSERT_TRUE(session.loadModule(QUIL_PLUGIN_PATH, error)) << error;
-  std::vector<MObject> nodes;
-  error.clear();
-  EXPECT_FALSE(session.loadScene(path, nodes, error));
-  EXPECT_NE(std::string::npos, error.find(GetParam().shown)) << error.substr(0, 300);
-  EXPECT_LT(error.size(), path.size() + 200);
-}
-
-INSTANTIATE_TEST_SUITE_P(Scene, LongTokenSceneTest, testing::ValuesIn(kLongTokenCases),
-                         [](const testing::TestParamInfo<LongTokenCase>& p) { return std::string(p.param.name); });
 
 TEST(SceneTest, TargetIndicesAbove32767SurviveASavedScene) {
   ScratchDir dir;
