@@ -8,8 +8,42 @@
 # its headers as a system include, its three libraries, and the definitions the
 # host expects of Linux plug-ins.
 
-# The levels this plug-in's sources are written for (class layout, enumeration values).
+# The levels this plug-in's sources are written for (class layout, enumeration values), each built
+# against the stand-in.
 set(QUIL_SUPPORTED_API_LEVELS 201502 201600)
+
+# The devkits each level is built from: a family of MAYA_API_VERSION values, from its first to its last,
+# whose headers declare alike what the plug-in uses. A level|first|last|generation entry each.
+set(QUIL_DEVKIT_FAMILIES "201502|201500|201599|2015" "201600|201600|201699|2016" "20240000|20240000|20249999|2024")
+
+# quil_devkit_family(version outLevel): the level a devkit of this MAYA_API_VERSION builds, "" for none.
+function(quil_devkit_family version outLevel)
+  set(${outLevel} "" PARENT_SCOPE)
+  foreach(family ${QUIL_DEVKIT_FAMILIES})
+    string(REPLACE "|" ";" fields "${family}")
+    list(GET fields 0 level)
+    list(GET fields 1 first)
+    list(GET fields 2 last)
+    if(NOT version LESS first AND NOT version GREATER last)
+      set(${outLevel} ${level} PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+
+# The families for a message: "2015 (201500 to 201599), 2016 (...) and 2024 (...)".
+function(quil_devkit_families_text outText)
+  set(parts "")
+  foreach(family ${QUIL_DEVKIT_FAMILIES})
+    string(REPLACE "|" ";" fields "${family}")
+    list(GET fields 1 first)
+    list(GET fields 2 last)
+    list(GET fields 3 generation)
+    list(APPEND parts "${generation} (${first} to ${last})")
+  endforeach()
+  list(POP_BACK parts lastPart)
+  list(JOIN parts ", " text)
+  set(${outText} "${text} and ${lastPart}" PARENT_SCOPE)
+endfunction()
 
 # Fills MAYA_LOCATION from the environment when the cache leaves it empty.
 macro(quil_read_maya_location)
@@ -21,8 +55,9 @@ macro(quil_read_maya_location)
   endif()
 endmacro()
 
-# quil_devkit_level(dir outLevel): checks that dir is a devkit and reads its API level from MTypes.h.
-function(quil_devkit_level dir outLevel)
+# quil_devkit_level(dir outLevel outVersion): checks that dir is a devkit, reads its MAYA_API_VERSION from
+# MTypes.h and gives the level of its family.
+function(quil_devkit_level dir outLevel outVersion)
   set(files include/maya/MTypes.h include/maya/MFnPlugin.h include/maya/MPxDeformerNode.h
       lib/libOpenMaya.so lib/libOpenMayaAnim.so lib/libFoundation.so)
   if(NOT IS_DIRECTORY "${dir}")
@@ -51,19 +86,21 @@ function(quil_devkit_level dir outLevel)
     message(FATAL_ERROR "MAYA_LOCATION: ${dir}/include/maya/MTypes.h defines MAYA_API_VERSION as something "
                         "other than a number: ${defines}")
   endif()
-  set(level ${CMAKE_MATCH_1})
-  if(NOT level IN_LIST QUIL_SUPPORTED_API_LEVELS)
-    list(JOIN QUIL_SUPPORTED_API_LEVELS " and " supported)
-    message(FATAL_ERROR "MAYA_LOCATION: ${dir} is a devkit of API level ${level}, and this plug-in is "
-                        "written for the levels ${supported} only.")
+  set(version ${CMAKE_MATCH_1})
+  quil_devkit_family(${version} level)
+  if(level STREQUAL "")
+    quil_devkit_families_text(families)
+    message(FATAL_ERROR "MAYA_LOCATION: ${dir} is a devkit of API level ${version}, and this plug-in is "
+                        "written for the host generations ${families} only.")
   endif()
+  set(${outVersion} ${version} PARENT_SCOPE)
   set(${outLevel} ${level} PARENT_SCOPE)
 endfunction()
 
 # quil_add_devkit(dir outLevel): quilSdk_<level> from the devkit in dir.
 function(quil_add_devkit dir outLevel)
   get_filename_component(dir "${dir}" ABSOLUTE)
-  quil_devkit_level("${dir}" level)
+  quil_devkit_level("${dir}" level version)
   if(TARGET quilSdk_${level})
     message(FATAL_ERROR "MAYA_LOCATION names two devkits of API level ${level}: name one devkit per level.")
   endif()
@@ -80,6 +117,7 @@ function(quil_add_devkit dir outLevel)
   target_include_directories(quilSdk_${level} SYSTEM INTERFACE "${dir}/include")
   target_link_libraries(quilSdk_${level} INTERFACE ${libraries})
   target_compile_definitions(quilSdk_${level} INTERFACE LINUX _BOOL REQUIRE_IOSTREAM)
-  message(STATUS "quilMorph: building the module for API level ${level} against the devkit ${dir}")
+  message(STATUS "quilMorph: building the module for API level ${level} against the devkit ${dir} "
+                 "(MAYA_API_VERSION ${version})")
   set(${outLevel} ${level} PARENT_SCOPE)
 endfunction()

@@ -4,11 +4,11 @@
 set(quilModuleRoot "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 file(GLOB quilModuleBuilds RELATIVE "${quilModuleRoot}/quilMorph/plug-ins"
      "${quilModuleRoot}/quilMorph/plug-ins/*/quilMorphDeformer.so")
-list(FILTER quilModuleBuilds INCLUDE REGEX "^[0-9][0-9][0-9][0-9][0-9][0-9]/")
+list(FILTER quilModuleBuilds INCLUDE REGEX "^([0-9][0-9][0-9][0-9][0-9][0-9]|[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9])/")
 list(SORT quilModuleBuilds)
 set(quilModuleText "")
 foreach(build ${quilModuleBuilds})
-  string(SUBSTRING "${build}" 0 6 level)
+  string(REGEX REPLACE "/.*" "" level "${build}")
   # The host matches MAYAVERSION against its release year, the first four digits of its level.
   string(SUBSTRING "${level}" 0 4 year)
   string(APPEND quilModuleText "+ MAYAVERSION:${year} PLATFORM:linux quilMorph 1.0 ${CMAKE_INSTALL_PREFIX}/quilMorph\n"

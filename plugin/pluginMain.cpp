@@ -7,10 +7,14 @@
 
 #include "quilMorphDeformer.h"
 
+// The 2015 and 2016 hosts find the entry points by their plain names. From 2024 on MFnPlugin.h declares
+// them itself, exported and with C++ linkage, and a redeclaration with C linkage would not compile.
+#if MAYA_API_VERSION < 20240000
 extern "C" {
 MStatus initializePlugin(MObject obj);
 MStatus uninitializePlugin(MObject obj);
 }
+#endif
 
 MStatus initializePlugin(MObject obj) {
   MFnPlugin plugin(obj, "Velunder", "1.0", "Any");

@@ -17,6 +17,7 @@
 #include "hostModel.h"
 #include "hostState.h"
 #include "meshConvert.h"
+#include "moduleEntries.h"
 #include "moduleVersion.h"
 #include "streamTee.h"
 
@@ -132,14 +133,17 @@ bool Session::loadModule(const std::string& path, std::string& error) {
   }
   auto* version = static_cast<const char*>(dlsym(handle, "MApiVersion"));
   using Entry = MStatus (*)(MObject);
-  auto init = reinterpret_cast<Entry>(dlsym(handle, "initializePlugin"));
-  auto uninit = reinterpret_cast<Entry>(dlsym(handle, "uninitializePlugin"));
-  if (!version || !init || !uninit) {
+  auto init = reinterpret_cast<Entry>(dlsym(handle, quilhost_detail::kInitializeEntry));
+  auto uninit = reinterpret_cast<Entry>(dlsym(handle, quilhost_detail::kUninitializeEntry));
+  const bool hasSignature = *quilhost_detail::kSignatureItem == '\0' || dlsym(handle, quilhost_detail::kSignatureItem);
+  if (!version || !init || !uninit || !hasSignature) {
     dlclose(handle);
-    error = "not a plug-in module (missing MApiVersion, initializePlugin or uninitializePlugin): " + path;
+    error = std::string("not a plug-in module (missing MApiVersion, initializePlugin or uninitializePlugin") +
+            (*quilhost_detail::kSignatureItem != '\0' ? std::string(" or ") + quilhost_detail::kSignatureItem : "") +
+            "): " + path;
     return false;
   }
-  if (std::strncmp(version, apiLevel(), 7) != 0) {
+  if (std::strcmp(version, apiLevel()) != 0) {
     dlclose(handle);
     error = "module " + path + " changed its API level while loading";
     return false;
@@ -167,7 +171,7 @@ bool Session::unloadModule(const std::string& path, std::string& error) {
     return false;
   }
   using Entry = MStatus (*)(MObject);
-  auto uninit = reinterpret_cast<Entry>(dlsym(it->handle, "uninitializePlugin"));
+  auto uninit = reinterpret_cast<Entry>(dlsym(it->handle, quilhost_detail::kUninitializeEntry));
   lastEntryStatus_ = uninit(it->plugin);
   if (!lastEntryStatus_) {
     error = "uninitializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().str();

@@ -1,4 +1,4 @@
-# The modules built against the devkits: the same three exports as the stand-in's, the three
+# The modules built against the devkits: the exports of the stand-in's, the three
 # host libraries needed by name and nothing of the stand-in host, and a run through the
 # stand-in host that gives what the stand-in's own module gives.
 include(${CMAKE_CURRENT_LIST_DIR}/devkitCommon.cmake)
@@ -13,7 +13,16 @@ foreach(level ${LEVELS})
   string(REGEX REPLACE "\n$" "" symbols "${symbols}")
   string(REPLACE "\n" ";" symbols "${symbols}")
   list(SORT symbols)
-  if(NOT symbols STREQUAL "MApiVersion;initializePlugin;uninitializePlugin")
+  # From 2024 on the host looks the entry points up by their C++ names, and wants the signature item.
+  if(level LESS 20240000)
+    set(expected "MApiVersion;initializePlugin;uninitializePlugin")
+  else()
+    set(expected "ADSK_PLUGIN_SIGNATURE;MApiVersion;_Z16initializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE;"
+                 "_Z18uninitializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE")
+    string(REPLACE ";;" ";" expected "${expected}")
+    list(JOIN expected "" expected)
+  endif()
+  if(NOT symbols STREQUAL expected)
     message(FATAL_ERROR "${module} exports ${symbols}")
   endif()
 

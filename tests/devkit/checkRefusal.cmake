@@ -13,8 +13,14 @@ make_devkit("${root}/noLevel" 201600)
 file(WRITE "${root}/noLevel/include/maya/MTypes.h" "#pragma once\n// no level here\n")
 make_devkit("${root}/twoLevels" 201600)
 file(WRITE "${root}/twoLevels/include/maya/MTypes.h" "#define MAYA_API_VERSION 201502\n#define MAYA_API_VERSION 201600\n")
-make_devkit("${root}/otherLevel" 201600)
-file(WRITE "${root}/otherLevel/include/maya/MTypes.h" "#pragma once\n#define MAYA_API_VERSION 201800\n")
+# A devkit of each level found, its MTypes.h saying only that level.
+function(devkit_of_version name version)
+  make_devkit("${root}/${name}" 201600)
+  file(WRITE "${root}/${name}/include/maya/MTypes.h" "#pragma once\n#define MAYA_API_VERSION ${version}\n")
+endfunction()
+foreach(version 201499 201700 201800 20230000 20250000 2024)
+  devkit_of_version(level${version} ${version})
+endforeach()
 make_devkit("${root}/level201600" 201600)
 make_devkit("${root}/alsoLevel201600" 201600)
 
@@ -26,7 +32,12 @@ set(cases
   "HeadersOnly|${root}/headersOnly||MAYA_LOCATION: ${root}/headersOnly is not a host devkit: it lacks lib/libOpenMaya.so, lib/libOpenMayaAnim.so, lib/libFoundation.so."
   "NoLevel|${root}/noLevel||MAYA_LOCATION: ${root}/noLevel/include/maya/MTypes.h does not define MAYA_API_VERSION once (0 definitions found)"
   "TwoLevels|${root}/twoLevels||MAYA_LOCATION: ${root}/twoLevels/include/maya/MTypes.h does not define MAYA_API_VERSION once (2 definitions found)"
-  "OtherLevel|${root}/otherLevel||MAYA_LOCATION: ${root}/otherLevel is a devkit of API level 201800, and this plug-in is written for the levels 201502 and 201600 only."
+  "Before2015|${root}/level201499||MAYA_LOCATION: ${root}/level201499 is a devkit of API level 201499, and this plug-in is written for the host generations 2015 (201500 to 201599), 2016 (201600 to 201699) and 2024 (20240000 to 20249999) only."
+  "Level2017|${root}/level201700||MAYA_LOCATION: ${root}/level201700 is a devkit of API level 201700, and this plug-in is written for the host generations"
+  "Level2018|${root}/level201800||is a devkit of API level 201800"
+  "Level2023|${root}/level20230000||is a devkit of API level 20230000"
+  "Level2025|${root}/level20250000||is a devkit of API level 20250000"
+  "YearOnly|${root}/level2024||is a devkit of API level 2024,"
   "SameLevelTwice|${root}/level201600%%${root}/alsoLevel201600||MAYA_LOCATION names two devkits of API level 201600: name one devkit per level."
   "FromEnvironment||${root}/empty|MAYA_LOCATION: ${root}/empty is not a host devkit"
 )

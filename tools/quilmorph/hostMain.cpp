@@ -10,6 +10,7 @@
 #include <quilhost/session.h>
 
 #include "common/stagedRegistry.h"
+#include "apiLevels.h"
 #include "deformOptions.h"
 #include "io/byteSize.h"
 #include "io/frameRange.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     app.footer(
         std::string("Usage:\n  quilmorph deform --base BASE.obj --pre PRE.obj --target TARGET.obj "
                     "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] [--members FILE] "
-                    "[--binding FILE]\n      [--api 201502|201600] [--search fast|reference] [--plugin PATH] "
+                    "[--binding FILE]\n      [--api LEVEL] [--search fast|reference] [--plugin PATH] "
                     "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
                     "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
                     "[--report-image FILE.png]\n      [--max-input-size SIZE] [--normals recompute|keep]\n"
@@ -118,9 +119,9 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     deform->add_option("--binding", o.binding, "binding file to reuse, or to create when it does not exist")
         ->type_name("FILE");
-    deform->add_option("--api", o.api, "host API level of the module: 201502 or 201600 (default)")
+    deform->add_option("--api", o.api, "host API level of the module: " + apiLevelsText("or") + " (default 201600)")
         ->type_name("LEVEL")
-        ->check(CLI::IsMember({"201502", "201600"}));
+        ->check(CLI::IsMember(apiLevels()));
     deform->add_option("--search", o.search, "correspondence search of the module: fast (default) or reference")
         ->type_name("KIND")
         ->check(CLI::IsMember({"fast", "reference"}));
@@ -154,9 +155,9 @@ int main(int argc, char** argv) {
         ->type_name("PRE.obj")
         ->required();
     bind->add_option("--binding", o.binding, "where to write the binding file")->type_name("OUT")->required();
-    bind->add_option("--api", o.api, "host API level of the module: 201502 or 201600 (default)")
+    bind->add_option("--api", o.api, "host API level of the module: " + apiLevelsText("or") + " (default 201600)")
         ->type_name("LEVEL")
-        ->check(CLI::IsMember({"201502", "201600"}));
+        ->check(CLI::IsMember(apiLevels()));
     bind->add_option("--search", o.search, "correspondence search of the module: fast (default) or reference")
         ->type_name("KIND")
         ->check(CLI::IsMember({"fast", "reference"}));

@@ -3,12 +3,14 @@
 // the chosen level (build/libexec/<level>/quilmorph).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "apiLevels.h"
 #include "selfPath.h"
 
 int main(int argc, char** argv) {
@@ -22,8 +24,9 @@ int main(int argc, char** argv) {
       level = arg.substr(6);
     }
   }
-  if (level != "201502" && level != "201600") {
-    std::fprintf(stderr, "quilmorph: error: --api must be 201502 or 201600, not '%s'\n", level.c_str());
+  const std::vector<std::string> levels = apiLevels();
+  if (std::find(levels.begin(), levels.end(), level) == levels.end()) {
+    std::fprintf(stderr, "quilmorph: error: --api must be %s, not '%s'\n", apiLevelsText("or").c_str(), level.c_str());
     return 2;
   }
   const std::string dir = executableDir();
