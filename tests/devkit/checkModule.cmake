@@ -17,10 +17,8 @@ foreach(level ${LEVELS})
   if(level LESS 20240000)
     set(expected "MApiVersion;initializePlugin;uninitializePlugin")
   else()
-    set(expected "ADSK_PLUGIN_SIGNATURE;MApiVersion;_Z16initializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE;"
-                 "_Z18uninitializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE")
-    string(REPLACE ";;" ";" expected "${expected}")
-    list(JOIN expected "" expected)
+    set(expected ADSK_PLUGIN_SIGNATURE MApiVersion _Z16initializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE
+                 _Z18uninitializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE)
   endif()
   if(NOT symbols STREQUAL expected)
     message(FATAL_ERROR "${module} exports ${symbols}")
