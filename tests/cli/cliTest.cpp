@@ -107,6 +107,35 @@ TEST_F(CliTest, BothApiLevelsGiveTheSameResult) {
   EXPECT_NE(std::string::npos, readText(path("a.log")).find("command:  progressWindow -title"));
 }
 
+// Every level from 201600 on shares its evaluation path (progress through the computation, the same
+// messages and trace): OUT, the binding file and the host log are those of 201600, byte for byte.
+TEST_F(CliTest, LaterLevelsWriteWhat201600Writes) {
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
+      {"relative", {}},
+      {"absolute", {"--absolute"}},
+      {"faces", {"--method", "faces"}},
+      {"weighted", {"--envelope", "0.5"}},
+  };
+  const auto outputs = [&](const std::string& level, const std::string& name, const std::vector<std::string>& extra) {
+    std::vector<std::string> more = {
+        "--api", level, "--binding", path(name + ".qmb"), "--host-log", path(name + ".log")};
+    more.insert(more.end(), extra.begin(), extra.end());
+    const auto r = run(deformArgs(name + ".obj"), more);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    return std::vector<std::string>{readText(path(name + ".obj")), readText(path(name + ".qmb")),
+                                    readText(path(name + ".log")), r.out};
+  };
+  std::istringstream levels(QUIL_API_LEVEL_LIST);
+  for (std::string level; levels >> level;) {
+    if (std::stoll(level) <= 201600) continue;
+    for (const auto& [name, extra] : cases) {
+      SCOPED_TRACE(level + " " + name);
+      EXPECT_EQ(outputs("201600", std::string(name) + "-201600", extra),
+                outputs(level, std::string(name) + "-" + level, extra));
+    }
+  }
+}
+
 TEST_F(CliTest, ReferenceAndFastSearchAgree) {
   auto fast = run(deformArgs("fast.obj"), {"--dump-correspondence", path("fast.csv")});
   auto reference =
