@@ -4,6 +4,30 @@
 
 namespace quilhost_detail {
 
+namespace {
+// Checks one UV set against the mesh's face-vertices and appends it; a mesh names each set once.
+bool addUvSet(MeshTopology& topo, quilhost::UvSetDesc set, size_t faceVertexCount, std::string& error) {
+  if (set.faceVertexUvs.size() != faceVertexCount || set.u.size() != set.v.size()) {
+    error = "UV lists do not match the faces";
+    return false;
+  }
+  for (int32_t uv : set.faceVertexUvs) {
+    if (uv < -1 || (uv >= 0 && static_cast<size_t>(uv) >= set.u.size())) {
+      error = "face-vertex UV index out of range";
+      return false;
+    }
+  }
+  for (const MeshTopology::UvSet& other : topo.uvSets) {
+    if (other.name == set.name) {
+      error = "UV set " + set.name + " given twice";
+      return false;
+    }
+  }
+  topo.uvSets.push_back({std::move(set.name), std::move(set.u), std::move(set.v), std::move(set.faceVertexUvs)});
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<MeshData> makeMeshData(quilhost::MeshDesc mesh, std::string& error) {
   if (mesh.points.size() % 3 != 0) {
     error = "mesh points are not triples";
@@ -37,23 +61,17 @@ std::shared_ptr<MeshData> makeMeshData(quilhost::MeshDesc mesh, std::string& err
       return nullptr;
     }
   }
+  if (mesh.faceVertexUvs.empty() && !mesh.moreUvSets.empty()) {
+    error = "further UV sets without a first";
+    return nullptr;
+  }
   if (!mesh.faceVertexUvs.empty()) {
-    if (mesh.faceVertexUvs.size() != total || mesh.u.size() != mesh.v.size()) {
-      error = "UV lists do not match the faces";
-      return nullptr;
-    }
-    for (int32_t uv : mesh.faceVertexUvs) {
-      if (uv < -1 || (uv >= 0 && static_cast<size_t>(uv) >= mesh.u.size())) {
-        error = "face-vertex UV index out of range";
-        return nullptr;
-      }
-    }
-    MeshTopology::UvSet set;
-    set.name = mesh.uvSetName;
-    set.u = std::move(mesh.u);
-    set.v = std::move(mesh.v);
-    set.faceVertexUv = std::move(mesh.faceVertexUvs);
-    topo->uvSets.push_back(std::move(set));
+    quilhost::UvSetDesc first{std::move(mesh.uvSetName), std::move(mesh.u), std::move(mesh.v),
+                              std::move(mesh.faceVertexUvs)};
+    if (!addUvSet(*topo, std::move(first), total, error)) return nullptr;
+  }
+  for (quilhost::UvSetDesc& set : mesh.moreUvSets) {
+    if (!addUvSet(*topo, std::move(set), total, error)) return nullptr;
   }
   topo->faceCounts = std::move(mesh.faceCounts);
   topo->faceVertices = std::move(mesh.faceVertices);

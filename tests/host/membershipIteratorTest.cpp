@@ -97,6 +97,17 @@ TEST_F(MembershipIteratorTest, RefusedSetChangesNothing) {
   EXPECT_EQ(6, visitOnce(session, node).count);
 }
 
+TEST_F(MembershipIteratorTest, MembersPastAShrunkGeometryAreNotVisited) {
+  ASSERT_TRUE(session.setMembership(node, 0, {1, 3, 4, 5}, error)) << error;
+  // 2 x 2 vertices: the members 4 and 5 are gone.
+  ASSERT_TRUE(session.setInputGeometry(node, 0, testmesh::grid(1, 1, 0.0f, 0.0f, 2.0f, 1.0f), error)) << error;
+  const Visit visit = visitOnce(session, node);
+  EXPECT_EQ((std::vector<int>{1, 3}), visit.indices);
+  EXPECT_EQ((std::vector<double>{2.0, 2.0}), visit.x);
+  EXPECT_EQ(2, visit.count);
+  EXPECT_EQ((std::vector<double>{0, 0, 0, 2, 0, 1, 0, 1, 0, 2, 1, 1}), session.outputPoints(node, 0));
+}
+
 TEST_F(MembershipIteratorTest, SetChangeDirtiesTheOutput) {
   session.evaluate(node, 0);
   ASSERT_FALSE(session.isDirty(node, "outputGeometry"));

@@ -25,6 +25,13 @@ quilhost::MeshDesc threeFaces() {
   return m;
 }
 
+// threeFaces with a second set: other UVs, other indices, vertex 1 unmapped in it.
+quilhost::MeshDesc twoSets() {
+  quilhost::MeshDesc m = threeFaces();
+  m.moreUvSets.push_back({"secondSet", {0.9f, 0.8f, 0.7f}, {0.3f, 0.2f, 0.1f}, {-1, 0, 1, 2, -1, 0, 2, -1, 0}});
+  return m;
+}
+
 class MeshVertexTest : public ProbeTest {
  protected:
   MObject connect(const quilhost::MeshDesc& mesh) {
@@ -99,6 +106,35 @@ TEST_F(MeshVertexTest, MeshGivesItsSetNamesAndUvs) {
   EXPECT_EQ(9, fn.numFaceVertices());
 }
 
+TEST_F(MeshVertexTest, EverySetIsServedByItsName) {
+  const quilhost::MeshDesc desc = twoSets();
+  MObject mesh = connect(desc);
+  MFnMesh fn(mesh);
+  MStringArray names;
+  ASSERT_TRUE(fn.getUVSetNames(names));
+  ASSERT_EQ(2u, names.length());
+  EXPECT_EQ(MString("firstSet"), names[0]);
+  EXPECT_EQ(MString("secondSet"), names[1]);
+  EXPECT_EQ(2, fn.numUVSets());
+  EXPECT_EQ(7, fn.numUVs());  // the first set is the default
+  MFloatArray u, v;
+  ASSERT_TRUE(fn.getUVs(u, v, &names[1]));
+  EXPECT_EQ(desc.moreUvSets[0].u, u.storage());
+  EXPECT_EQ(desc.moreUvSets[0].v, v.storage());
+  ASSERT_TRUE(fn.getUVs(u, v));
+  EXPECT_EQ(desc.u, u.storage());
+  const std::vector<std::vector<int>> first = {{0}, {5, 1, 3}, {}, {6, 2}, {4}, {}};
+  const std::vector<std::vector<int>> second = {{2}, {}, {0}, {1, 0, 2}, {0}, {}};
+  MItMeshVertex vertex(mesh);
+  MIntArray uvIndices;
+  for (size_t k = 0; !vertex.isDone(); vertex.next(), ++k) {
+    ASSERT_TRUE(vertex.getUVIndices(uvIndices, &names[1]));
+    EXPECT_EQ(second[k], std::vector<int>(uvIndices.storage())) << "vertex " << k;
+    ASSERT_TRUE(vertex.getUVIndices(uvIndices));
+    EXPECT_EQ(first[k], std::vector<int>(uvIndices.storage())) << "vertex " << k;
+  }
+}
+
 TEST_F(MeshVertexTest, MalformedMeshIsRefusedOnConnect) {
   quilhost::MeshDesc bad = threeFaces();
   bad.faceVertices[0] = 6;
@@ -109,5 +145,37 @@ TEST_F(MeshVertexTest, MalformedMeshIsRefusedOnConnect) {
   EXPECT_FALSE(session.connectMesh(node, "probeMesh", bad, error));
   EXPECT_FALSE(session.isConnected(node, "probeMesh"));
 }
+
+struct BadSetCase {
+  const char* name;
+  void (*damage)(quilhost::MeshDesc&);
+  const char* error;
+};
+
+class BadUvSetTest : public ProbeCaseTest<BadSetCase> {};
+
+TEST_P(BadUvSetTest, MeshIsRefusedOnConnect) {
+  quilhost::MeshDesc bad = twoSets();
+  GetParam().damage(bad);
+  EXPECT_FALSE(session.connectMesh(node, "probeMesh", bad, error));
+  EXPECT_EQ(GetParam().error, error);
+  EXPECT_FALSE(session.isConnected(node, "probeMesh"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MeshVertexTest, BadUvSetTest,
+    testing::Values(BadSetCase{"SecondSetShort",
+                               [](quilhost::MeshDesc& m) { m.moreUvSets[0].faceVertexUvs.pop_back(); },
+                               "UV lists do not match the faces"},
+                    BadSetCase{"SecondSetUvPastItsList",
+                               [](quilhost::MeshDesc& m) { m.moreUvSets[0].faceVertexUvs[1] = 3; },
+                               "face-vertex UV index out of range"},
+                    BadSetCase{"SecondSetWithoutV", [](quilhost::MeshDesc& m) { m.moreUvSets[0].v.clear(); },
+                               "UV lists do not match the faces"},
+                    BadSetCase{"NameTaken", [](quilhost::MeshDesc& m) { m.moreUvSets[0].name = "firstSet"; },
+                               "UV set firstSet given twice"},
+                    BadSetCase{"NoFirstSet", [](quilhost::MeshDesc& m) { m.faceVertexUvs.clear(); },
+                               "further UV sets without a first"}),
+    CaseName());
 
 }  // namespace
