@@ -5,6 +5,7 @@
 #include <maya/MFnMesh.h>
 #include <maya/MItMeshVertex.h>
 #include <maya/MStringArray.h>
+#include <quilhost/hostAccess.h>
 
 #include <vector>
 
@@ -44,7 +45,8 @@ TEST_F(MeshVertexTest, UvIndicesFollowFaceOrderWithoutUnmappedCorners) {
   for (; !vertex.isDone(); vertex.next()) {
     ASSERT_EQ(visited, vertex.index());
     ASSERT_TRUE(vertex.getUVIndices(uvIndices, &set));
-    EXPECT_EQ(expected[static_cast<size_t>(visited)], std::vector<int>(uvIndices.storage())) << "vertex " << visited;
+    EXPECT_EQ(expected[static_cast<size_t>(visited)], std::vector<int>(quilhost::HostAccess::storage(uvIndices)))
+        << "vertex " << visited;
     ++visited;
   }
   EXPECT_EQ(6, visited);
@@ -56,7 +58,7 @@ TEST_F(MeshVertexTest, WithoutASetNameTheFirstSetServes) {
   vertex.next();
   MIntArray uvIndices;
   ASSERT_TRUE(vertex.getUVIndices(uvIndices));
-  EXPECT_EQ((std::vector<int>{5, 1, 3}), std::vector<int>(uvIndices.storage()));
+  EXPECT_EQ((std::vector<int>{5, 1, 3}), std::vector<int>(quilhost::HostAccess::storage(uvIndices)));
 }
 
 TEST_F(MeshVertexTest, UnknownSetIsRefused) {
@@ -93,8 +95,8 @@ TEST_F(MeshVertexTest, MeshGivesItsSetNamesAndUvs) {
   EXPECT_EQ(MString("firstSet"), names[0]);
   MFloatArray u, v;
   ASSERT_TRUE(fn.getUVs(u, v, &names[0]));
-  EXPECT_EQ(desc.u, u.storage());
-  EXPECT_EQ(desc.v, v.storage());
+  EXPECT_EQ(desc.u, quilhost::HostAccess::storage(u));
+  EXPECT_EQ(desc.v, quilhost::HostAccess::storage(v));
   EXPECT_EQ(7, fn.numUVs());
   EXPECT_EQ(9, fn.numFaceVertices());
 }
