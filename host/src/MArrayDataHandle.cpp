@@ -1,8 +1,11 @@
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MArrayDataHandle.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
 #include "hostState.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::ArrayValue;
 using quilhost_detail::BuilderEntry;
@@ -11,9 +14,9 @@ using quilhost_detail::Value;
 namespace {
 MDataHandle elementHandle(ArrayValue* array, uint32_t logical) {
   if (array->attribute->numericElements()) {
-    return MDataHandle(nullptr, &array->numbers[logical], array->attribute);
+    return HostAccess::dataHandle(nullptr, &array->numbers[logical], array->attribute);
   }
-  return MDataHandle(&array->values[logical], nullptr, array->attribute);
+  return HostAccess::dataHandle(&array->values[logical], nullptr, array->attribute);
 }
 
 void report(MStatus* out, MStatus s) {
@@ -21,7 +24,15 @@ void report(MStatus* out, MStatus s) {
 }
 }  // namespace
 
-unsigned int MArrayDataHandle::elementCount(MStatus* ReturnStatus) const {
+MArrayDataHandle::MArrayDataHandle(const MDataHandle& in) {
+  Value* v = HostAccess::value(in);
+  if (v && v->array) {
+    array_ = v->array.get();
+    attribute_ = HostAccess::attribute(in);
+  }
+}
+
+unsigned int MArrayDataHandle::elementCount(MStatus* ReturnStatus) {
   report(ReturnStatus, array_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
   return array_ ? array_->count : 0u;
 }
@@ -58,7 +69,7 @@ MStatus MArrayDataHandle::next() {
   return MStatus::kFailure;
 }
 
-unsigned int MArrayDataHandle::elementIndex(MStatus* ReturnStatus) const {
+unsigned int MArrayDataHandle::elementIndex(MStatus* ReturnStatus) {
   report(ReturnStatus, positioned_ ? MStatus::kSuccess : MStatus::kFailure);
   return logical_;
 }
@@ -89,7 +100,13 @@ MDataHandle MArrayDataHandle::outputValue(MStatus* ReturnStatus) {
 }
 
 MArrayDataBuilder MArrayDataHandle::builder(MStatus* ReturnStatus) {
-  report(ReturnStatus, array_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  // As in the host, only an attribute made with setUsesArrayDataBuilder(true) gives a builder;
+  // any other gives one that builds nothing.
+  if (!array_ || !attribute_ || !attribute_->usesArrayDataBuilder) {
+    report(ReturnStatus, array_ ? MStatus::kFailure : MStatus::kInvalidParameter);
+    return MArrayDataBuilder(nullptr, attribute_);
+  }
+  report(ReturnStatus, MStatus::kSuccess);
   return MArrayDataBuilder(array_, attribute_);
 }
 
@@ -178,8 +195,8 @@ BuilderEntry& MArrayDataBuilder::push(uint32_t logical) {
 }
 
 MDataHandle MArrayDataBuilder::handleOf(BuilderEntry& e) const {
-  if (e.value) return MDataHandle(e.value.get(), nullptr, array_->attribute);
-  return MDataHandle(nullptr, &e.number, array_->attribute);
+  if (e.value) return HostAccess::dataHandle(e.value.get(), nullptr, array_->attribute);
+  return HostAccess::dataHandle(nullptr, &e.number, array_->attribute);
 }
 
 void MArrayDataBuilder::commitTo(ArrayValue& array) const {

@@ -20,6 +20,8 @@ void MComputation::endComputation() {
 }
 
 MStatus MComputation::setProgressRange(const int minValue, const int maxValue) {
+  min_ = minValue;
+  max_ = maxValue;
   quilhost_detail::emit({HostEvent::Kind::ProgressRange, {}, minValue, maxValue});
   return MStatus::kSuccess;
 }
@@ -29,3 +31,14 @@ MStatus MComputation::setProgress(const int value) {
   quilhost_detail::emit({HostEvent::Kind::ProgressSet, {}, value});
   return MStatus::kSuccess;
 }
+
+namespace {
+int reported(int value, MStatus* ReturnStatus) {
+  if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
+  return value;
+}
+}  // namespace
+
+int MComputation::progress(MStatus* ReturnStatus) const { return reported(progress_, ReturnStatus); }
+int MComputation::progressMin(MStatus* ReturnStatus) const { return reported(min_, ReturnStatus); }
+int MComputation::progressMax(MStatus* ReturnStatus) const { return reported(max_, ReturnStatus); }

@@ -1,7 +1,10 @@
 #include <maya/MDataBlock.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
 #include "hostState.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::Attribute;
 using quilhost_detail::Value;
@@ -9,7 +12,7 @@ using quilhost_detail::Value;
 namespace {
 const Attribute* attributeOf(const MObject& object) {
   if (!object.hasFn(MFn::kAttribute)) return nullptr;
-  return static_cast<const Attribute*>(object.impl().get());
+  return static_cast<const Attribute*>(HostAccess::impl(object).get());
 }
 
 void report(MStatus* out, MStatus s) {
@@ -25,7 +28,7 @@ MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStat
     return MDataHandle();
   }
   report(ReturnStatus, MStatus::kSuccess);
-  return MDataHandle(v, nullptr, a);
+  return HostAccess::dataHandle(v, nullptr, a);
 }
 
 MDataHandle MDataBlock::outputValue(const MObject& attribute, MStatus* ReturnStatus) {
@@ -39,14 +42,14 @@ MArrayDataHandle arrayValue(quilhost_detail::NodeRecord* node, const MObject& at
   Value* v = (node && a) ? node->valueOf(a) : nullptr;
   if (!v || !v->array) {
     report(ReturnStatus, MStatus::kInvalidParameter);
-    return MArrayDataHandle();
+    return HostAccess::noArrayHandle();
   }
   if (quilhost_detail::shouldFail(call, a->longName)) {
     report(ReturnStatus, MStatus::kFailure);
-    return MArrayDataHandle();
+    return HostAccess::noArrayHandle();
   }
   report(ReturnStatus, MStatus::kSuccess);
-  return MArrayDataHandle(v->array.get(), a);
+  return HostAccess::arrayHandle(v->array.get(), a);
 }
 }  // namespace
 

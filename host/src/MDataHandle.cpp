@@ -1,6 +1,11 @@
 #include <maya/MDataHandle.h>
 
+#include <maya/MPlug.h>
+#include <quilhost/hostAccess.h>
+
 #include "hostModel.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::Attribute;
 using quilhost_detail::coerceNumber;
@@ -20,17 +25,19 @@ short MDataHandle::asShort() const { return quilhost_detail::toShort(read(value_
 
 MObject MDataHandle::asMesh() const {
   if (!value_ || !value_->mesh) return MObject();
-  return MObject(value_->mesh);
+  return HostAccess::object(value_->mesh);
 }
 
-MObject MDataHandle::data() const { return asMesh(); }
+MObject MDataHandle::data() { return asMesh(); }
+
+MDataHandle MDataHandle::child(const MPlug& plug) { return child(plug.attribute()); }
 
 MDataHandle MDataHandle::child(const MObject& attribute) {
   if (!value_ || !attribute_) return MDataHandle();
-  auto* child = static_cast<const Attribute*>(attribute.impl().get());
+  auto* child = static_cast<const Attribute*>(HostAccess::impl(attribute).get());
   int i = attribute_->childIndex(child);
   if (i < 0 || static_cast<size_t>(i) >= value_->children.size()) return MDataHandle();
-  return MDataHandle(&value_->children[static_cast<size_t>(i)], nullptr, child);
+  return HostAccess::dataHandle(&value_->children[static_cast<size_t>(i)], nullptr, child);
 }
 
 namespace {
@@ -56,7 +63,7 @@ MStatus MDataHandle::set(const MObject& data) {
     value_->mesh.reset();
     return MStatus::kSuccess;
   }
-  auto mesh = std::dynamic_pointer_cast<quilhost_detail::MeshData>(data.impl());
+  auto mesh = std::dynamic_pointer_cast<quilhost_detail::MeshData>(HostAccess::impl(data));
   if (!mesh) return MStatus::kInvalidParameter;
   value_->mesh = mesh;
   return MStatus::kSuccess;

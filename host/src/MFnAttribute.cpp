@@ -2,8 +2,11 @@
 #include <maya/MFnAttribute.h>
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnTypedAttribute.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::Attribute;
 
@@ -25,7 +28,7 @@ MStatus MFnAttribute::setObject(const MObject& attribute) {
   return MStatus::kSuccess;
 }
 
-Attribute* MFnAttribute::attribute() const { return static_cast<Attribute*>(object_.impl().get()); }
+Attribute* MFnAttribute::attribute() const { return static_cast<Attribute*>(HostAccess::impl(object_).get()); }
 
 #define QUIL_FLAG(setter, getter, field)       \
   MStatus MFnAttribute::setter(bool state) {   \
@@ -77,12 +80,12 @@ namespace {
 MObject makeAttribute(const MString& fullName, const MString& briefName, Attribute::Kind kind, MStatus* ReturnStatus,
                       std::shared_ptr<Attribute>& out) {
   out = std::make_shared<Attribute>();
-  out->longName = fullName.str();
-  out->shortName = briefName.str();
+  out->longName = fullName.asChar();
+  out->shortName = briefName.asChar();
   out->kind = kind;
   MStatus s = (fullName.length() == 0 || briefName.length() == 0) ? MStatus::kInvalidParameter : MStatus::kSuccess;
   if (ReturnStatus) *ReturnStatus = s;
-  return MObject(out);
+  return HostAccess::object(out);
 }
 }  // namespace
 
@@ -91,18 +94,18 @@ MFnTypedAttribute::MFnTypedAttribute(const MObject& attribute, MStatus* ReturnSt
 MFnTypedAttribute::~MFnTypedAttribute() = default;
 
 MObject MFnTypedAttribute::create(const MString& fullName, const MString& briefName, MFnData::Type type,
-                                  const MObject& defaultData, MStatus* ReturnStatus) {
+                                  MObject defaultData, MStatus* ReturnStatus) {
   std::shared_ptr<Attribute> a;
   object_ = makeAttribute(fullName, briefName, Attribute::Kind::Typed, ReturnStatus, a);
   a->dataType = static_cast<int>(type);
-  a->defaultData = defaultData.impl();
+  a->defaultData = HostAccess::impl(defaultData);
   return object_;
 }
 
 MStatus MFnTypedAttribute::getDefault(MObject& defaultValue) {
   Attribute* a = attribute();
   if (!a) return MStatus::kInvalidParameter;
-  defaultValue = a->defaultData ? MObject(a->defaultData) : MObject();
+  defaultValue = a->defaultData ? HostAccess::object(a->defaultData) : MObject();
   return MStatus::kSuccess;
 }
 

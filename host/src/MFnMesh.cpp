@@ -1,12 +1,18 @@
 #include <maya/MFnMesh.h>
+#include <maya/MFloatArray.h>
+#include <maya/MIntArray.h>
+#include <maya/MPointArray.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::MeshData;
 using quilhost_detail::MeshTopology;
 
 namespace {
-MeshData* meshOf(const MObject& object) { return dynamic_cast<MeshData*>(object.impl().get()); }
+MeshData* meshOf(const MObject& object) { return dynamic_cast<MeshData*>(HostAccess::impl(object).get()); }
 
 void report(MStatus* out, MStatus s) {
   if (out) *out = s;
@@ -16,7 +22,7 @@ const MeshTopology::UvSet* findSet(const MeshData* mesh, const MString* name) {
   if (!mesh || !mesh->topology || mesh->topology->uvSets.empty()) return nullptr;
   if (!name) return &mesh->topology->uvSets.front();
   for (const auto& set : mesh->topology->uvSets) {
-    if (set.name == name->str()) return &set;
+    if (set.name == name->asChar()) return &set;
   }
   return nullptr;
 }
@@ -68,16 +74,16 @@ int MFnMesh::numUVSets(MStatus* ReturnStatus) const {
 MStatus MFnMesh::getPoints(MPointArray& vertexArray, MSpace::Space) const {
   MeshData* m = meshOf(object_);
   if (!m) return MStatus::kInvalidParameter;
-  auto& out = vertexArray.storage();
+  auto& out = HostAccess::storage(vertexArray);
   out.resize(m->pointCount());
   for (size_t i = 0; i < out.size(); ++i) out[i] = m->point(i);
   return MStatus::kSuccess;
 }
 
-MStatus MFnMesh::setPoints(const MPointArray& vertexArray, MSpace::Space) {
+MStatus MFnMesh::setPoints(MPointArray& vertexArray, MSpace::Space) {
   MeshData* m = meshOf(object_);
   if (!m || vertexArray.length() != m->pointCount()) return MStatus::kInvalidParameter;
-  const auto& in = vertexArray.storage();
+  const auto& in = HostAccess::storage(vertexArray);
   for (size_t i = 0; i < in.size(); ++i) {
     m->xyz[3 * i] = in[i].x;
     m->xyz[3 * i + 1] = in[i].y;
@@ -101,7 +107,7 @@ MStatus MFnMesh::getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString*
   vArray.clear();
   const MeshTopology::UvSet* set = findSet(meshOf(object_), uvSet);
   if (!set) return MStatus::kInvalidParameter;
-  uArray.storage() = set->u;
-  vArray.storage() = set->v;
+  HostAccess::storage(uArray) = set->u;
+  HostAccess::storage(vArray) = set->v;
   return MStatus::kSuccess;
 }

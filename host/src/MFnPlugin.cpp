@@ -1,16 +1,19 @@
 #include <maya/MFnPlugin.h>
+#include <quilhost/hostAccess.h>
 
 #include <algorithm>
 
 #include "hostModel.h"
 #include "hostState.h"
 
+using quilhost::HostAccess;
+
 using quilhost_detail::hostState;
 using quilhost_detail::NodeType;
 using quilhost_detail::PluginObject;
 
 namespace {
-PluginObject* pluginOf(const MObject& object) { return dynamic_cast<PluginObject*>(object.impl().get()); }
+PluginObject* pluginOf(const MObject& object) { return dynamic_cast<PluginObject*>(HostAccess::impl(object).get()); }
 
 void report(MStatus* out, MStatus s) {
   if (out) *out = s;
@@ -59,17 +62,17 @@ MStatus MFnPlugin::registerNode(const MString& typeName, const MTypeId& typeId, 
   auto& host = hostState();
   if (quilhost_detail::shouldFail(quilhost::HostCall::RegisterNode)) return MStatus::kFailure;
   if (!creatorFunction || !initFunction || typeName.length() == 0) return MStatus::kInvalidParameter;
-  if (host.typeById(typeId.id()) || host.typeByName(typeName.str())) return MStatus::kFailure;
+  if (host.typeById(typeId.id()) || host.typeByName(typeName.asChar())) return MStatus::kFailure;
   if (host.initializing) return MStatus::kFailure;
 
   auto nodeType = std::make_unique<NodeType>();
-  nodeType->name = typeName.str();
+  nodeType->name = typeName.asChar();
   nodeType->id = typeId.id();
   nodeType->creator = creatorFunction;
   nodeType->initialize = initFunction;
   nodeType->kind = type;
   nodeType->classified = classification != nullptr;
-  if (classification) nodeType->classification = classification->str();
+  if (classification) nodeType->classification = classification->asChar();
   nodeType->module = pluginOf(object_);
   if (type == MPxNode::kDeformerNode) {
     if (!host.addDeformerAttributes) return MStatus::kFailure;

@@ -1,6 +1,9 @@
 #include <maya/MItGeometry.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::MeshData;
 
@@ -11,7 +14,7 @@ void report(MStatus* out, MStatus s) {
 }  // namespace
 
 MItGeometry::MItGeometry(MObject& geometry) : geometry_(geometry) {
-  auto* mesh = dynamic_cast<MeshData*>(geometry.impl().get());
+  auto* mesh = dynamic_cast<MeshData*>(HostAccess::impl(geometry).get());
   if (!mesh) return;
   xyz_ = mesh->xyz.data();
   count_ = static_cast<int>(mesh->pointCount());
@@ -56,6 +59,8 @@ int MItGeometry::count(MStatus* ReturnStatus) const {
   report(ReturnStatus, MStatus::kSuccess);
   return count_;
 }
+
+int MItGeometry::exactCount(MStatus* ReturnStatus) { return count(ReturnStatus); }
 
 MPoint MItGeometry::position(MSpace::Space, MStatus* ReturnStatus) const {
   if (position_ >= count_) {

@@ -1,6 +1,9 @@
 #include <maya/MItMeshVertex.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::MeshData;
 
@@ -11,7 +14,7 @@ void report(MStatus* out, MStatus s) {
 }  // namespace
 
 MItMeshVertex::MItMeshVertex(MObject& polyObject, MStatus* ReturnStatus) {
-  auto* mesh = dynamic_cast<MeshData*>(polyObject.impl().get());
+  auto* mesh = dynamic_cast<MeshData*>(HostAccess::impl(polyObject).get());
   if (!mesh) {
     report(ReturnStatus, MStatus::kInvalidParameter);
     return;
@@ -23,7 +26,7 @@ MItMeshVertex::MItMeshVertex(MObject& polyObject, MStatus* ReturnStatus) {
 
 MItMeshVertex::~MItMeshVertex() = default;
 
-bool MItMeshVertex::isDone(MStatus* ReturnStatus) const {
+bool MItMeshVertex::isDone(MStatus* ReturnStatus) {
   report(ReturnStatus, MStatus::kSuccess);
   return index_ >= count_;
 }
@@ -39,24 +42,24 @@ MStatus MItMeshVertex::reset() {
   return MStatus::kSuccess;
 }
 
-int MItMeshVertex::index(MStatus* ReturnStatus) const {
+int MItMeshVertex::index(MStatus* ReturnStatus) {
   report(ReturnStatus, index_ < count_ ? MStatus::kSuccess : MStatus::kFailure);
   return index_;
 }
 
-int MItMeshVertex::count(MStatus* ReturnStatus) const {
+int MItMeshVertex::count(MStatus* ReturnStatus) {
   report(ReturnStatus, MStatus::kSuccess);
   return count_;
 }
 
-MStatus MItMeshVertex::getUVIndices(MIntArray& uvIndices, const MString* uvSet) {
+MStatus MItMeshVertex::getUVIndices(MIntArray& uvIndices, const MString* uvSet) const {
   uvIndices.clear();
-  auto* mesh = dynamic_cast<MeshData*>(mesh_.impl().get());
+  auto* mesh = dynamic_cast<MeshData*>(HostAccess::impl(mesh_).get());
   if (!mesh || index_ >= count_ || !mesh->topology) return MStatus::kFailure;
   const auto& topo = *mesh->topology;
   const quilhost_detail::MeshTopology::UvSet* set = nullptr;
   for (const auto& s : topo.uvSets) {
-    if (!uvSet || s.name == uvSet->str()) {
+    if (!uvSet || s.name == uvSet->asChar()) {
       set = &s;
       break;
     }

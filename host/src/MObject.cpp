@@ -2,7 +2,7 @@
 
 #include "hostModel.h"
 
-const MObject MObject::kNullObj;
+MObject MObject::kNullObj;
 
 MFn::Type MObject::apiType() const { return impl_ ? impl_->apiType() : MFn::kInvalid; }
 

@@ -1,7 +1,10 @@
 #include <maya/MPlug.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
 #include "hostState.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::ArrayValue;
 using quilhost_detail::Attribute;
@@ -15,9 +18,9 @@ void report(MStatus* out, MStatus s) {
 }  // namespace
 
 MPlug::MPlug(const MObject& node, const MObject& attribute) {
-  auto record = std::dynamic_pointer_cast<NodeRecord>(node.impl());
+  auto record = std::dynamic_pointer_cast<NodeRecord>(HostAccess::impl(node));
   if (!record || !attribute.hasFn(MFn::kAttribute)) return;
-  auto* a = static_cast<const Attribute*>(attribute.impl().get());
+  auto* a = static_cast<const Attribute*>(HostAccess::impl(attribute).get());
   if (record->type->indexOf(a) < 0) return;
   node_ = record.get();
   attribute_ = a;
@@ -25,12 +28,12 @@ MPlug::MPlug(const MObject& node, const MObject& attribute) {
 
 MObject MPlug::node(MStatus* ReturnStatus) const {
   report(ReturnStatus, node_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
-  return node_ ? MObject(node_->shared_from_this()) : MObject();
+  return node_ ? HostAccess::object(node_->shared_from_this()) : MObject();
 }
 
 MObject MPlug::attribute(MStatus* ReturnStatus) const {
   report(ReturnStatus, attribute_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
-  return attribute_ ? MObject(const_cast<Attribute*>(attribute_)->shared_from_this()) : MObject();
+  return attribute_ ? HostAccess::object(const_cast<Attribute*>(attribute_)->shared_from_this()) : MObject();
 }
 
 MString MPlug::partialName() const {
@@ -48,7 +51,7 @@ MString MPlug::partialName() const {
 MString MPlug::name(MStatus* ReturnStatus) const {
   report(ReturnStatus, node_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
   if (!node_) return MString();
-  return MString((node_->name + "." + partialName().str()).c_str());
+  return MString((node_->name + "." + partialName().asChar()).c_str());
 }
 
 bool MPlug::isArray(MStatus* ReturnStatus) const {
@@ -76,7 +79,7 @@ bool MPlug::isConnected(MStatus* ReturnStatus) const {
     return false;
   }
   report(ReturnStatus, MStatus::kSuccess);
-  return node_->connections.count(partialName().str()) > 0;
+  return node_->connections.count(partialName().asChar()) > 0;
 }
 
 unsigned int MPlug::numElements(MStatus* ReturnStatus) const {

@@ -1,7 +1,11 @@
 #include <maya/MPxNode.h>
+#include <maya/MStringArray.h>
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
 #include "hostState.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::Attribute;
 using quilhost_detail::hostState;
@@ -10,8 +14,10 @@ MObject MPxNode::message;
 MObject MPxNode::isHistoricallyInteresting;
 MObject MPxNode::caching;
 MObject MPxNode::state;
+MObject MPxNode::frozen;
 
-MPxNode::MPxNode() : record_(hostState().constructing) {}
+// The host attaches the node to its record once the creator has made it.
+MPxNode::MPxNode() = default;
 MPxNode::~MPxNode() = default;
 
 void MPxNode::postConstructor() {}
@@ -50,7 +56,7 @@ MString MPxNode::typeName() const {
   return record_ && record_->type ? MString(record_->type->name.c_str()) : MString();
 }
 MString MPxNode::name() const { return record_ ? MString(record_->name.c_str()) : MString(); }
-MObject MPxNode::thisMObject() const { return record_ ? MObject(record_->shared_from_this()) : MObject(); }
+MObject MPxNode::thisMObject() const { return record_ ? HostAccess::object(record_->shared_from_this()) : MObject(); }
 MStatus MPxNode::setExistWithoutInConnections(bool) { return MStatus::kSuccess; }
 bool MPxNode::existWithoutInConnections(MStatus* ReturnStatus) const {
   if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
@@ -61,7 +67,7 @@ bool MPxNode::existWithoutOutConnections(MStatus* ReturnStatus) const {
   if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
   return true;
 }
-MDataBlock MPxNode::forceCache(MDGContext&) { return MDataBlock(record_); }
+MDataBlock MPxNode::forceCache(MDGContext&) { return HostAccess::dataBlock(record_); }
 void MPxNode::setMPSafe(bool) {}
 MStatus MPxNode::setDoNotWrite(bool flag) {
   doNotWrite_ = flag;
@@ -75,7 +81,7 @@ bool MPxNode::doNotWrite(MStatus* ReturnStatus) const {
 namespace {
 const Attribute* attributeOf(const MObject& object) {
   if (!object.hasFn(MFn::kAttribute)) return nullptr;
-  return static_cast<const Attribute*>(object.impl().get());
+  return static_cast<const Attribute*>(HostAccess::impl(object).get());
 }
 
 bool belongsTo(const quilhost_detail::NodeType& type, const Attribute* a) {
@@ -89,7 +95,7 @@ MStatus MPxNode::addAttribute(const MObject& attr) {
   const Attribute* a = attributeOf(attr);
   if (!type || !a) return MStatus::kInvalidParameter;
   if (type->find(a->longName) || type->find(a->shortName)) return MStatus::kInvalidParameter;
-  type->attributes.push_back(std::static_pointer_cast<Attribute>(attr.impl()));
+  type->attributes.push_back(std::static_pointer_cast<Attribute>(HostAccess::impl(attr)));
   return MStatus::kSuccess;
 }
 

@@ -20,4 +20,6 @@ MString& MString::operator+=(double value) {
   return *this;
 }
 
-std::ostream& operator<<(std::ostream& os, const MString& s) { return os << s.str(); }
+MString operator+(const char* text, const MString& other) { return MString(text) + other; }
+
+std::ostream& operator<<(std::ostream& os, const MString& s) { return os << s.asChar(); }

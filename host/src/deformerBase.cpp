@@ -6,9 +6,12 @@
 #if MAYA_API_VERSION >= 201600
 #include <maya/MPxGeometryFilter.h>
 #endif
+#include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
 #include "hostState.h"
+
+using quilhost::HostAccess;
 
 using quilhost_detail::Attribute;
 
@@ -86,13 +89,13 @@ struct BaseAttributes {
 
 void addDeformerAttributes(quilhost_detail::NodeType& type) {
   static BaseAttributes base;
-  QUIL_GEOMETRY_BASE::input = MObject(base.input);
-  QUIL_GEOMETRY_BASE::inputGeom = MObject(base.inputGeom);
-  QUIL_GEOMETRY_BASE::groupId = MObject(base.groupId);
-  QUIL_GEOMETRY_BASE::outputGeom = MObject(base.outputGeom);
-  QUIL_GEOMETRY_BASE::envelope = MObject(base.envelope);
-  MPxDeformerNode::weightList = MObject(base.weightList);
-  MPxDeformerNode::weights = MObject(base.weights);
+  QUIL_GEOMETRY_BASE::input = HostAccess::object(base.input);
+  QUIL_GEOMETRY_BASE::inputGeom = HostAccess::object(base.inputGeom);
+  QUIL_GEOMETRY_BASE::groupId = HostAccess::object(base.groupId);
+  QUIL_GEOMETRY_BASE::outputGeom = HostAccess::object(base.outputGeom);
+  QUIL_GEOMETRY_BASE::envelope = HostAccess::object(base.envelope);
+  MPxDeformerNode::weightList = HostAccess::object(base.weightList);
+  MPxDeformerNode::weights = HostAccess::object(base.weights);
   type.attributes.push_back(base.input);
   type.attributes.push_back(base.outputGeom);
   type.attributes.push_back(base.envelope);
@@ -141,19 +144,19 @@ MPxNode::Type MPxDeformerNode::type() const { return kDeformerNode; }
 
 float MPxDeformerNode::weightValue(MDataBlock& mblock, unsigned int multiIndex, unsigned int wtIndex) {
   // Nothing changes the painted weights during an evaluation: find this input's list once per data block.
-  auto* w = static_cast<const quilhost_detail::ArrayValue*>(mblock.paintedWeights(multiIndex));
+  auto* w = static_cast<const quilhost_detail::ArrayValue*>(HostAccess::paintedWeights(mblock, multiIndex));
   if (!w) {
     // An input never painted is remembered as an empty list, in which every point weighs 1.
     static const quilhost_detail::ArrayValue unpainted;
     w = &unpainted;
-    quilhost_detail::NodeRecord* node = mblock.record();
-    auto* list = static_cast<const Attribute*>(weightList.impl().get());
+    quilhost_detail::NodeRecord* node = HostAccess::record(mblock);
+    auto* list = static_cast<const Attribute*>(HostAccess::impl(weightList).get());
     quilhost_detail::Value* v = node ? node->valueOf(list) : nullptr;
     if (v && v->array && v->array->has(multiIndex)) {
       const quilhost_detail::Value& element = v->array->values[multiIndex];
       if (!element.children.empty() && element.children[0].array) w = element.children[0].array.get();
     }
-    mblock.rememberPaintedWeights(multiIndex, w);
+    HostAccess::rememberPaintedWeights(mblock, multiIndex, w);
   }
   // A point never painted weighs 1.
   return w->has(wtIndex) ? static_cast<float>(w->numbers[wtIndex]) : 1.0f;

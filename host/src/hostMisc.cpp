@@ -3,6 +3,7 @@
 #include <maya/MDagModifier.h>
 #include <maya/MEvaluationNode.h>
 #include <maya/MExternalContentInfoTable.h>
+#include <maya/MExternalContentLocationTable.h>
 
 MDagModifier::~MDagModifier() = default;
 MEvaluationNode::~MEvaluationNode() = default;

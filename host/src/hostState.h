@@ -15,8 +15,7 @@ namespace quilhost_detail {
 
 struct HostState {
   std::vector<std::unique_ptr<NodeType>> types;
-  NodeType* initializing = nullptr;    // the type whose initialize is running
-  NodeRecord* constructing = nullptr;  // the node whose creator is running
+  NodeType* initializing = nullptr;  // the type whose initialize is running
   std::vector<std::shared_ptr<NodeRecord>> nodes;
   std::vector<std::pair<int, quilhost::HostListener>> listeners;
   int nextListener = 1;

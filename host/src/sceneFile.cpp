@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include <quilhost/session.h>
+#include <quilhost/hostAccess.h>
 
 #include "common/checksum.h"
 #include "common/quoteToken.h"
@@ -16,6 +17,8 @@
 
 #include "hostModel.h"
 #include "hostState.h"
+
+using quilhost::HostAccess;
 
 using quil::common::quoteToken;
 using quilhost_detail::Attribute;
@@ -245,11 +248,11 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
   for (const SavedNode& s : saved) {
     MObject node = createNode(s.type, error);
     if (node.isNull()) return false;
-    static_cast<quilhost_detail::NodeRecord*>(node.impl().get())->name = s.name;
+    static_cast<quilhost_detail::NodeRecord*>(HostAccess::impl(node).get())->name = s.name;
     for (const auto& [name, v] : s.values) setNumber(node, name, v);
     for (const SavedArray& arr : s.arrays) setArray(node, arr.attribute, arr.logical, arr.values);
     // A loaded set is the state the scene was saved in, not an edit: no callback.
-    static_cast<quilhost_detail::NodeRecord*>(node.impl().get())->membership = s.membership;
+    static_cast<quilhost_detail::NodeRecord*>(HostAccess::impl(node).get())->membership = s.membership;
     nodes.push_back(node);
   }
   return true;

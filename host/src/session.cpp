@@ -1,4 +1,5 @@
 #include <quilhost/session.h>
+#include <quilhost/hostAccess.h>
 
 #include <dlfcn.h>
 
@@ -7,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include <maya/MMatrix.h>
 #include <maya/MPlug.h>
 #include <maya/MPxDeformerNode.h>
 #include <maya/MSelectionList.h>
@@ -21,6 +23,8 @@
 #include "moduleVersion.h"
 #include "streamTee.h"
 
+using quilhost::HostAccess;
+
 using quilhost_detail::ArrayValue;
 using quilhost_detail::Attribute;
 using quilhost_detail::hostState;
@@ -34,7 +38,7 @@ bool sessionLive = false;
 
 // The record of a live node: a deleted node's object still names its record, which no longer has a node.
 NodeRecord* recordOf(const MObject& node) {
-  auto* rec = dynamic_cast<NodeRecord*>(node.impl().get());
+  auto* rec = dynamic_cast<NodeRecord*>(HostAccess::impl(node).get());
   return rec && rec->user ? rec : nullptr;
 }
 
@@ -52,14 +56,14 @@ ArrayValue* numericArray(NodeRecord* rec, const std::string& name) {
 }
 
 Value* inputElement(NodeRecord* rec, unsigned int multiIndex) {
-  auto* input = static_cast<const Attribute*>(MPxDeformerNode::input.impl().get());
+  auto* input = static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::input).get());
   Value* v = input ? rec->valueOf(input) : nullptr;
   if (!v || !v->array || !v->array->has(multiIndex)) return nullptr;
   return &v->array->values[multiIndex];
 }
 
 ArrayValue* outputArray(NodeRecord* rec) {
-  auto* output = static_cast<const Attribute*>(MPxDeformerNode::outputGeom.impl().get());
+  auto* output = static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::outputGeom).get());
   Value* v = output ? rec->valueOf(output) : nullptr;
   return v ? v->array.get() : nullptr;
 }
@@ -88,7 +92,7 @@ void Session::forwardStandardOutput(bool forward) { impl_->teeOut->setForwarding
 
 Session::~Session() {
   auto& host = hostState();
-  while (!host.nodes.empty()) deleteNode(MObject(host.nodes.back()));
+  while (!host.nodes.empty()) deleteNode(HostAccess::object(host.nodes.back()));
   host.failures.clear();
   std::string ignored;
   while (!impl_->modules.empty()) {
@@ -151,12 +155,12 @@ bool Session::loadModule(const std::string& path, std::string& error) {
   auto plugin = std::make_shared<quilhost_detail::PluginObject>();
   plugin->path = path;
   impl_->pluginObjects[path] = plugin;
-  MObject object(plugin);
+  MObject object = HostAccess::object(plugin);
   lastEntryStatus_ = init(object);
   if (!lastEntryStatus_) {
     // The host unloads a module whose initialization failed.
     dlclose(handle);
-    error = "initializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().str();
+    error = "initializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().asChar();
     return false;
   }
   impl_->modules.push_back({path, handle, object});
@@ -174,7 +178,7 @@ bool Session::unloadModule(const std::string& path, std::string& error) {
   auto uninit = reinterpret_cast<Entry>(dlsym(it->handle, quilhost_detail::kUninitializeEntry));
   lastEntryStatus_ = uninit(it->plugin);
   if (!lastEntryStatus_) {
-    error = "uninitializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().str();
+    error = "uninitializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().asChar();
     return false;
   }
   dlclose(it->handle);
@@ -185,7 +189,7 @@ bool Session::unloadModule(const std::string& path, std::string& error) {
 MObject Session::pluginObject(const std::string& name) {
   auto plugin = std::make_shared<quilhost_detail::PluginObject>();
   plugin->path = name;
-  return MObject(plugin);
+  return HostAccess::object(plugin);
 }
 
 std::vector<std::vector<std::string>> Session::pluginIdentities(const std::string& path) const {
@@ -213,9 +217,7 @@ MObject Session::createNode(const std::string& typeName, std::string& error) {
   rec->type = type;
   rec->name = typeName + std::to_string(++impl_->nameCounters[typeName]);
   for (const auto& a : type->attributes) rec->values.push_back(quilhost_detail::makeValue(*a));
-  host.constructing = rec.get();
   void* made = type->creator();
-  host.constructing = nullptr;
   if (!made) {
     error = "the creator of " + typeName + " made no node";
     return MObject();
@@ -224,7 +226,7 @@ MObject Session::createNode(const std::string& typeName, std::string& error) {
   ++type->liveNodes;
   host.nodes.push_back(rec);
   rec->user->postConstructor();
-  return MObject(rec);
+  return HostAccess::object(rec);
 }
 
 void Session::deleteNode(const MObject& node) {
@@ -345,7 +347,7 @@ bool Session::connectMesh(const MObject& node, const std::string& attribute, Mes
   if (!data) return false;
   rec->valueOf(a)->mesh = data;
   rec->connections.insert(a->longName);
-  MPlug plug(node, MObject(const_cast<Attribute*>(a)->shared_from_this()));
+  MPlug plug(node, HostAccess::object(const_cast<Attribute*>(a)->shared_from_this()));
   // Code 5 from the node asks for the host's own handling, which is what the stand-in does anyway.
   rec->user->connectionMade(plug, MPlug(), false);
   rec->markDirty(a);
@@ -356,7 +358,7 @@ bool Session::disconnect(const MObject& node, const std::string& attribute) {
   NodeRecord* rec = recordOf(node);
   const Attribute* a = topAttribute(rec, attribute);
   if (!a || rec->connections.erase(a->longName) == 0) return false;
-  MPlug plug(node, MObject(const_cast<Attribute*>(a)->shared_from_this()));
+  MPlug plug(node, HostAccess::object(const_cast<Attribute*>(a)->shared_from_this()));
   rec->user->connectionBroken(plug, MPlug(), false);
   rec->markDirty(a);
   return true;
@@ -370,7 +372,7 @@ bool Session::isConnected(const MObject& node, const std::string& attribute) con
 
 bool Session::setInputGeometry(const MObject& node, unsigned int multiIndex, MeshDesc mesh, std::string& error) {
   NodeRecord* rec = recordOf(node);
-  auto* input = static_cast<const Attribute*>(MPxDeformerNode::input.impl().get());
+  auto* input = static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::input).get());
   Value* v = (rec && input) ? rec->valueOf(input) : nullptr;
   if (!v || !v->array) {
     error = rec ? "the node is not a deformer" : "no such node (deleted?)";
@@ -383,7 +385,7 @@ bool Session::setInputGeometry(const MObject& node, unsigned int multiIndex, Mes
     return false;
   }
   v->array->values[multiIndex].children[0].mesh = data;
-  rec->markDirty(static_cast<const Attribute*>(MPxDeformerNode::inputGeom.impl().get()));
+  rec->markDirty(static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::inputGeom).get()));
   return true;
 }
 
@@ -413,15 +415,15 @@ void changeMembership(NodeRecord* rec, unsigned int multiIndex, const std::vecto
   } else {
     rec->membership.erase(multiIndex);
   }
-  rec->markDirty(static_cast<const Attribute*>(MPxDeformerNode::inputGeom.impl().get()));
+  rec->markDirty(static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::inputGeom).get()));
   auto* deformer = dynamic_cast<MPxDeformerNode*>(rec->user);
   if (!deformer) return;
   if (!added.empty()) {
-    MSelectionList list(std::move(added));
+    MSelectionList list = HostAccess::vertexList(std::move(added));
     deformer->setModifiedCallback(list, true);
   }
   if (!removed.empty()) {
-    MSelectionList list(std::move(removed));
+    MSelectionList list = HostAccess::vertexList(std::move(removed));
     deformer->setModifiedCallback(list, false);
   }
 }
@@ -471,7 +473,7 @@ bool Session::membership(const MObject& node, unsigned int multiIndex, std::vect
 
 bool Session::paintWeights(const MObject& node, unsigned int multiIndex, const std::vector<float>& weights) {
   NodeRecord* rec = recordOf(node);
-  auto* list = static_cast<const Attribute*>(MPxDeformerNode::weightList.impl().get());
+  auto* list = static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::weightList).get());
   Value* v = (rec && list) ? rec->valueOf(list) : nullptr;
   if (!v || !v->array || !v->array->ensure(multiIndex)) return false;
   ArrayValue& w = *v->array->values[multiIndex].children[0].array;
@@ -500,16 +502,16 @@ MStatus Session::runDeform(const MObject& node, unsigned int multiIndex) {
   ArrayValue* out = rec ? outputArray(rec) : nullptr;
   auto* deformer = rec ? dynamic_cast<MPxDeformerNode*>(rec->user) : nullptr;
   if (!out || !out->has(multiIndex) || !out->values[multiIndex].mesh || !deformer) return MStatus::kInvalidParameter;
-  MObject geometry(out->values[multiIndex].mesh);
+  MObject geometry = HostAccess::object(out->values[multiIndex].mesh);
   // The host's iterator visits the members of the deformer's set only.
   auto members = rec->membership.find(multiIndex);
   const bool partial = members != rec->membership.end();
-  MItGeometry iter(geometry, partial ? members->second.data() : nullptr,
-                   partial ? static_cast<int>(members->second.size()) : -1);
-  MDataBlock block(rec);
+  MItGeometry iter = HostAccess::geometryIterator(geometry, partial ? members->second.data() : nullptr,
+                                                  partial ? static_cast<int>(members->second.size()) : -1);
+  MDataBlock block = HostAccess::dataBlock(rec);
   MMatrix identity;
   MStatus s = deformer->deform(block, iter, identity, multiIndex);
-  rec->dirty.erase(static_cast<const Attribute*>(MPxDeformerNode::outputGeom.impl().get()));
+  rec->dirty.erase(static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::outputGeom).get()));
   return s;
 }
 
@@ -561,7 +563,7 @@ void Session::clearFailures() { hostState().failures.clear(); }
 
 std::vector<MObject> Session::nodes() const {
   std::vector<MObject> out;
-  for (const auto& n : hostState().nodes) out.emplace_back(n);
+  for (const auto& n : hostState().nodes) out.push_back(HostAccess::object(n));
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <maya/MArrayDataHandle.h>
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
+#include <quilhost/hostAccess.h>
 
 #include <type_traits>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace {
 
-std::vector<int> asVector(const MIntArray& list) { return std::vector<int>(list.storage()); }
+std::vector<int> asVector(const MIntArray& list) { return std::vector<int>(quilhost::HostAccess::storage(list)); }
 
 class ArrayWithGapsTest : public ProbeTest {
  protected:
@@ -134,6 +135,19 @@ TEST_F(ArrayWithGapsTest, BuilderRemovalTakesEffectWhenSetBack) {
   builder.addLast().set(88);
   ASSERT_TRUE(handle.set(builder));
   EXPECT_EQ((std::vector<uint32_t>{0, 7, 8}), session.elementIndices(node, "list"));
+}
+
+// As in the host, an array attribute made without setUsesArrayDataBuilder(true) gives no working builder.
+TEST_F(ProbeTest, BuilderOfAnAttributeWithoutTheBuilderFlagFails) {
+  MDataBlock data = block();
+  MArrayDataHandle handle = data.outputArrayValue(ProbeDeformer::plain);
+  MStatus status;
+  MArrayDataBuilder builder = handle.builder(&status);
+  EXPECT_EQ(MStatus::kFailure, status.statusCode());
+  builder.addElement(2, &status);
+  EXPECT_FALSE(status);
+  handle.set(builder);
+  EXPECT_TRUE(session.elementIndices(node, "plain").empty());
 }
 
 // As in the host: a builder comes only from a handle, and setting it back takes it non-const.

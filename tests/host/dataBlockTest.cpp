@@ -4,6 +4,7 @@
 #include <maya/MFnMesh.h>
 #include <maya/MPointArray.h>
 #include <maya/MPxDeformerNode.h>
+#include <quilhost/hostAccess.h>
 
 #include "meshes.h"
 #include "probeFixture.h"
@@ -108,7 +109,7 @@ TEST_F(ProbeTest, ArrayAttributeHasNoPlainValue) {
   MStatus status;
   MDataHandle handle = data.inputValue(ProbeDeformer::list, &status);
   EXPECT_EQ(MStatus::kInvalidParameter, status.statusCode());
-  EXPECT_TRUE(handle.isNull());
+  EXPECT_TRUE(quilhost::HostAccess::holdsNothing(handle));
   MArrayDataHandle array = data.inputArrayValue(ProbeDeformer::ratio, &status);
   EXPECT_EQ(MStatus::kInvalidParameter, status.statusCode());
   EXPECT_EQ(0u, array.elementCount());

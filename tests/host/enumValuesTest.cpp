@@ -1,10 +1,12 @@
 // Enumerator values differ between the host's API levels; a module passes
 // them as numbers, so each level's headers must give its own.
 #include <gtest/gtest.h>
+#include <maya/MFn.h>
 #include <maya/MFnData.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
+#include <maya/MTypes.h>
 
 namespace {
 
@@ -19,6 +21,13 @@ void PrintTo(const EnumCase& c, std::ostream* os) { *os << c.name; }
 
 const EnumCase kEnumCases[] = {
     {"DataMesh", MFnData::kMesh, 13, 14},
+    {"DataMatrixArray", MFnData::kMatrixArray, 11, 12},
+    {"FnDependencyNode", MFn::kDependencyNode, 4, 4},
+    {"FnMesh", MFn::kMesh, 296, 296},
+    {"FnTypedAttribute", MFn::kTypedAttribute, 567, 567},
+    {"FnMeshData", MFn::kMeshData, 581, 581},
+    {"FnPluginDeformerNode", MFn::kPluginDeformerNode, 607, 607},
+    {"SpaceObject", MSpace::kObject, 2, 2},
     {"NumericFloat", MFnNumericData::kFloat, 10, 11},
     {"NumericDouble", MFnNumericData::kDouble, 13, 14},
     {"NumericShort", MFnNumericData::kShort, 4, 4},

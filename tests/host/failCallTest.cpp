@@ -4,6 +4,7 @@
 #include <maya/MGlobal.h>
 #include <maya/MPlug.h>
 #include <maya/MPxDeformerNode.h>
+#include <quilhost/hostAccess.h>
 
 #include <functional>
 #include <vector>
@@ -26,16 +27,16 @@ const Attempt kIsConnected = [](quilhost::Session&, const MObject& node) {
 };
 const Attempt kInputArray = [](quilhost::Session& session, const MObject& node) {
   MStatus status;
-  session.userNode(node)->forceCache().inputArrayValue(ProbeDeformer::list, &status);
+  quilhost::HostAccess::dataBlock(*session.userNode(node)).inputArrayValue(ProbeDeformer::list, &status);
   return status;
 };
 const Attempt kOutputArray = [](quilhost::Session& session, const MObject& node) {
   MStatus status;
-  session.userNode(node)->forceCache().outputArrayValue(MPxDeformerNode::input, &status);
+  quilhost::HostAccess::dataBlock(*session.userNode(node)).outputArrayValue(MPxDeformerNode::input, &status);
   return status;
 };
 const Attempt kJump = [](quilhost::Session& session, const MObject& node) {
-  return session.userNode(node)->forceCache().inputArrayValue(ProbeDeformer::list).jumpToElement(0);
+  return quilhost::HostAccess::dataBlock(*session.userNode(node)).inputArrayValue(ProbeDeformer::list).jumpToElement(0);
 };
 const Attempt kCommand = [](quilhost::Session&, const MObject&) { return MGlobal::executeCommand("sphere;"); };
 

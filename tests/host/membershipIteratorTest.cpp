@@ -3,6 +3,7 @@
 // the set reach the node's setModifiedCallback.
 #include <gtest/gtest.h>
 #include <maya/MItGeometry.h>
+#include <maya/MPoint.h>
 
 #include <vector>
 

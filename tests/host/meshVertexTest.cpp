@@ -5,6 +5,7 @@
 #include <maya/MFnMesh.h>
 #include <maya/MItMeshVertex.h>
 #include <maya/MStringArray.h>
+#include <quilhost/hostAccess.h>
 
 #include <vector>
 
@@ -51,7 +52,8 @@ TEST_F(MeshVertexTest, UvIndicesFollowFaceOrderWithoutUnmappedCorners) {
   for (; !vertex.isDone(); vertex.next()) {
     ASSERT_EQ(visited, vertex.index());
     ASSERT_TRUE(vertex.getUVIndices(uvIndices, &set));
-    EXPECT_EQ(expected[static_cast<size_t>(visited)], std::vector<int>(uvIndices.storage())) << "vertex " << visited;
+    EXPECT_EQ(expected[static_cast<size_t>(visited)], std::vector<int>(quilhost::HostAccess::storage(uvIndices)))
+        << "vertex " << visited;
     ++visited;
   }
   EXPECT_EQ(6, visited);
@@ -63,7 +65,7 @@ TEST_F(MeshVertexTest, WithoutASetNameTheFirstSetServes) {
   vertex.next();
   MIntArray uvIndices;
   ASSERT_TRUE(vertex.getUVIndices(uvIndices));
-  EXPECT_EQ((std::vector<int>{5, 1, 3}), std::vector<int>(uvIndices.storage()));
+  EXPECT_EQ((std::vector<int>{5, 1, 3}), std::vector<int>(quilhost::HostAccess::storage(uvIndices)));
 }
 
 TEST_F(MeshVertexTest, UnknownSetIsRefused) {
@@ -100,8 +102,8 @@ TEST_F(MeshVertexTest, MeshGivesItsSetNamesAndUvs) {
   EXPECT_EQ(MString("firstSet"), names[0]);
   MFloatArray u, v;
   ASSERT_TRUE(fn.getUVs(u, v, &names[0]));
-  EXPECT_EQ(desc.u, u.storage());
-  EXPECT_EQ(desc.v, v.storage());
+  EXPECT_EQ(desc.u, quilhost::HostAccess::storage(u));
+  EXPECT_EQ(desc.v, quilhost::HostAccess::storage(v));
   EXPECT_EQ(7, fn.numUVs());
   EXPECT_EQ(9, fn.numFaceVertices());
 }
@@ -119,19 +121,19 @@ TEST_F(MeshVertexTest, EverySetIsServedByItsName) {
   EXPECT_EQ(7, fn.numUVs());  // the first set is the default
   MFloatArray u, v;
   ASSERT_TRUE(fn.getUVs(u, v, &names[1]));
-  EXPECT_EQ(desc.moreUvSets[0].u, u.storage());
-  EXPECT_EQ(desc.moreUvSets[0].v, v.storage());
+  EXPECT_EQ(desc.moreUvSets[0].u, quilhost::HostAccess::storage(u));
+  EXPECT_EQ(desc.moreUvSets[0].v, quilhost::HostAccess::storage(v));
   ASSERT_TRUE(fn.getUVs(u, v));
-  EXPECT_EQ(desc.u, u.storage());
+  EXPECT_EQ(desc.u, quilhost::HostAccess::storage(u));
   const std::vector<std::vector<int>> first = {{0}, {5, 1, 3}, {}, {6, 2}, {4}, {}};
   const std::vector<std::vector<int>> second = {{2}, {}, {0}, {1, 0, 2}, {0}, {}};
   MItMeshVertex vertex(mesh);
   MIntArray uvIndices;
   for (size_t k = 0; !vertex.isDone(); vertex.next(), ++k) {
     ASSERT_TRUE(vertex.getUVIndices(uvIndices, &names[1]));
-    EXPECT_EQ(second[k], std::vector<int>(uvIndices.storage())) << "vertex " << k;
+    EXPECT_EQ(second[k], std::vector<int>(quilhost::HostAccess::storage(uvIndices))) << "vertex " << k;
     ASSERT_TRUE(vertex.getUVIndices(uvIndices));
-    EXPECT_EQ(first[k], std::vector<int>(uvIndices.storage())) << "vertex " << k;
+    EXPECT_EQ(first[k], std::vector<int>(quilhost::HostAccess::storage(uvIndices))) << "vertex " << k;
   }
 }
 

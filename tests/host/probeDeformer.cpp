@@ -6,6 +6,7 @@
 #define MNoVersionString  // not a module: it exports no API level
 #include <maya/MFnPlugin.h>
 #include <maya/MFnTypedAttribute.h>
+#include <quilhost/hostAccess.h>
 
 const char* const ProbeDeformer::kTypeName = "probeDeformer";
 MObject ProbeDeformer::probeMesh;
@@ -15,20 +16,27 @@ MObject ProbeDeformer::whole;
 MObject ProbeDeformer::ratio;
 MObject ProbeDeformer::derived;
 MObject ProbeDeformer::list;
+MObject ProbeDeformer::plain;
 MStatus ProbeDeformer::duplicateAddStatus;
 MStatus ProbeDeformer::foreignAffectsStatus;
 ProbeDeformer::DeformHook ProbeDeformer::onDeform;
 std::vector<std::string> ProbeDeformer::made;
 std::vector<std::string> ProbeDeformer::broken;
 std::vector<std::pair<std::vector<int>, bool>> ProbeDeformer::setChanges;
+ProbeDeformer::SelfView ProbeDeformer::inConstructor;
+ProbeDeformer::SelfView ProbeDeformer::inPostConstructor;
+
+ProbeDeformer::ProbeDeformer() { inConstructor = {thisMObject().isNull(), name().asChar()}; }
+
+void ProbeDeformer::postConstructor() { inPostConstructor = {thisMObject().isNull(), name().asChar()}; }
 
 MStatus ProbeDeformer::connectionMade(const MPlug& plug, const MPlug&, bool) {
-  made.push_back(plug.partialName().str());
+  made.push_back(plug.partialName().asChar());
   return MStatus::kUnknownParameter;
 }
 
 MStatus ProbeDeformer::connectionBroken(const MPlug& plug, const MPlug&, bool) {
-  broken.push_back(plug.partialName().str());
+  broken.push_back(plug.partialName().asChar());
   return MStatus::kUnknownParameter;
 }
 
@@ -37,7 +45,7 @@ MStatus ProbeDeformer::deform(MDataBlock& block, MItGeometry& iter, const MMatri
 }
 
 void ProbeDeformer::setModifiedCallback(MSelectionList& changed, bool listAdded) {
-  setChanges.emplace_back(changed.vertices(), listAdded);
+  setChanges.emplace_back(quilhost::HostAccess::vertices(changed), listAdded);
 }
 
 void* ProbeDeformer::creator() { return new ProbeDeformer(); }
@@ -61,6 +69,9 @@ MStatus ProbeDeformer::initialize() {
   numeric.setArray(true);
   numeric.setUsesArrayDataBuilder(true);
   addAttribute(list);
+  plain = numeric.create("plain", "pl", MFnNumericData::kInt, 0);
+  numeric.setArray(true);
+  addAttribute(plain);
 
   MObject again = numeric.create("ratio", "r2", MFnNumericData::kFloat, 0);
   duplicateAddStatus = addAttribute(again);
@@ -83,6 +94,6 @@ bool registerProbe(quilhost::Session& session, std::string& error) {
   MFnPlugin fn(plugin, "Velunder", "1.0", "Any");
   MStatus status = fn.registerNode(ProbeDeformer::kTypeName, ProbeDeformer::kTypeId, ProbeDeformer::creator,
                                    ProbeDeformer::initialize, MPxNode::kDeformerNode);
-  if (!status) error = status.errorString().str();
+  if (!status) error = status.errorString().asChar();
   return static_cast<bool>(status);
 }

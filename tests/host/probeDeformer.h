@@ -19,6 +19,10 @@ class ProbeDeformer : public MPxDeformerNode {
  public:
   using DeformHook = std::function<MStatus(ProbeDeformer&, MDataBlock&, MItGeometry&, unsigned int)>;
 
+  /// Records what the node saw of itself while it was being made.
+  ProbeDeformer();
+  void postConstructor() override;
+
   MStatus connectionMade(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
   MStatus connectionBroken(const MPlug& plug, const MPlug& otherPlug, bool asSrc) override;
   MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex) override;
@@ -37,6 +41,7 @@ class ProbeDeformer : public MPxDeformerNode {
   static MObject ratio;      ///< float "ratio" / "ra", default 0.25
   static MObject derived;    ///< float "derived" / "de": ratio affects it, it affects outputGeom
   static MObject list;       ///< int array "list" / "li", uses the array data builder
+  static MObject plain;      ///< int array "plain" / "pl", without the array data builder
 
   /// What initialize saw: adding a second attribute named "ratio", and a dependency on an unregistered attribute.
   static MStatus duplicateAddStatus;
@@ -49,6 +54,13 @@ class ProbeDeformer : public MPxDeformerNode {
   static std::vector<std::string> broken;
   /// The vertices and listAdded of each setModifiedCallback, in order.
   static std::vector<std::pair<std::vector<int>, bool>> setChanges;
+  /// thisMObject() and name() of the last node made, in its constructor and in postConstructor.
+  struct SelfView {
+    bool objectIsNull = true;
+    std::string name;
+  };
+  static SelfView inConstructor;
+  static SelfView inPostConstructor;
 };
 
 /// Registers the probe type in the session; false with the status's description otherwise.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <maya/MDataBlock.h>
 #include <maya/MObject.h>
+#include <quilhost/hostAccess.h>
 #include <quilhost/session.h>
 
 #include <string>
@@ -20,7 +21,7 @@ class ProbeTest : public testing::Test {
   void TearDown() override { ProbeDeformer::onDeform = nullptr; }
 
   /// The node's data block, as the host hands it to the node.
-  MDataBlock block() { return session.userNode(node)->forceCache(); }
+  MDataBlock block() { return quilhost::HostAccess::dataBlock(*session.userNode(node)); }
 
   quilhost::Session session;
   quilhost::Transcript transcript{session};

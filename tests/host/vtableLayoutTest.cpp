@@ -24,6 +24,14 @@ long slotOf(Member member) {
   return static_cast<long>((words[0] - 1) / sizeof(void*));
 }
 
+// The host keeps these operations protected; a derived class may name them.
+struct ProtectedSlots : MPxNode {
+  using MPxNode::doNotWrite;
+  using MPxNode::forceCache;
+  using MPxNode::setDoNotWrite;
+  using MPxNode::setMPSafe;
+};
+
 struct Slot {
   const char* name;
   long slot;
@@ -66,10 +74,10 @@ TEST(VtableLayoutTest, OperationsFollowTheDestructorInTheHostsOrder) {
     {"existWithoutInConnections", slotOf(&MPxNode::existWithoutInConnections)},
     {"setExistWithoutOutConnections", slotOf(&MPxNode::setExistWithoutOutConnections)},
     {"existWithoutOutConnections", slotOf(&MPxNode::existWithoutOutConnections)},
-    {"forceCache", slotOf(&MPxNode::forceCache)},
-    {"setMPSafe", slotOf(&MPxNode::setMPSafe)},
-    {"setDoNotWrite", slotOf(&MPxNode::setDoNotWrite)},
-    {"doNotWrite", slotOf(&MPxNode::doNotWrite)},
+    {"forceCache", slotOf(&ProtectedSlots::forceCache)},
+    {"setMPSafe", slotOf(&ProtectedSlots::setMPSafe)},
+    {"setDoNotWrite", slotOf(&ProtectedSlots::setDoNotWrite)},
+    {"doNotWrite", slotOf(&ProtectedSlots::doNotWrite)},
     {"deform", slotOf(&MPxDeformerNode::deform)},
     {"accessoryAttribute", slotOf(&MPxDeformerNode::accessoryAttribute)},
     {"accessoryNodeSetup", slotOf(&MPxDeformerNode::accessoryNodeSetup)},
@@ -84,7 +92,7 @@ TEST(VtableLayoutTest, ConnectionMadeOverrideSitsDirectlyBeforeConnectionBroken)
 }
 
 TEST(VtableLayoutTest, DeformSitsDirectlyAfterDoNotWrite) {
-  EXPECT_EQ(slotOf(&MPxNode::doNotWrite) + 1, slotOf(&quilMorphDeformer::deform));
+  EXPECT_EQ(slotOf(&ProtectedSlots::doNotWrite) + 1, slotOf(&quilMorphDeformer::deform));
 }
 
 TEST(VtableLayoutTest, SetModifiedCallbackIsTheBaseClassesLastSlotAndTheNodeAddsNone) {

@@ -4,6 +4,7 @@
 #include <maya/MArrayDataHandle.h>
 #include <maya/MDataBlock.h>
 #include <maya/MPxDeformerNode.h>
+#include <quilhost/hostAccess.h>
 
 #include <functional>
 
@@ -39,12 +40,12 @@ quilhost::MeshDesc deformedPointInNoFace() {
 }
 
 void dropMesh(Rig& rig, const MObject& attribute) {
-  MDataBlock block = rig.session.userNode(rig.node)->forceCache();
+  MDataBlock block = quilhost::HostAccess::dataBlock(*rig.session.userNode(rig.node));
   block.inputValue(attribute).set(MObject::kNullObj);
 }
 
 void dropInputGeometry(Rig& rig) {
-  MDataBlock block = rig.session.userNode(rig.node)->forceCache();
+  MDataBlock block = quilhost::HostAccess::dataBlock(*rig.session.userNode(rig.node));
   MArrayDataHandle inputs = block.outputArrayValue(MPxDeformerNode::input);
   inputs.jumpToElement(0);
   inputs.outputValue().child(MPxDeformerNode::inputGeom).set(MObject::kNullObj);

@@ -45,7 +45,7 @@ Rig::Rig(Registration registration) {
       MStatus status = fn.registerNode(quilMorphDeformer::typeName, quilMorphDeformer::id, quilMorphDeformer::creator,
                                        quilMorphDeformer::initialize, MPxNode::kDeformerNode);
       if (!status) {
-        error = "registerNode: " + status.errorString().str();
+        error = "registerNode: " + std::string(status.errorString().asChar());
         return;
       }
       break;

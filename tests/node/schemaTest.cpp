@@ -7,6 +7,7 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MFnNumericData.h>
 #include <maya/MFnTypedAttribute.h>
+#include <quilhost/hostAccess.h>
 
 #include <functional>
 
@@ -107,7 +108,7 @@ TEST_P(AttributeSchemaTest, NewNodeHoldsNothing) {
   const AttributeCase& c = GetParam();
   Rig rig(Registration::StaticClass);
   ASSERT_TRUE(rig.ready()) << rig.error;
-  MDataBlock block = rig.session.userNode(rig.node)->forceCache();
+  MDataBlock block = quilhost::HostAccess::dataBlock(*rig.session.userNode(rig.node));
   double value = -1.0;
   switch (c.kind) {
     case AttributeCase::Kind::Mesh:

@@ -53,7 +53,7 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
   if (!session.connectMesh(node, "inMesh", std::move(inDesc), error)) return fail(2, o.pre + ": " + error);
   const MStatus status = session.evaluate(node, 0);
   if (!status) {
-    return failWithLog(1, "deform failed (" + status.errorString().str() + ")" +
+    return failWithLog(1, "deform failed (" + std::string(status.errorString().asChar()) + ")" +
                               (lines.lastInfo().empty() ? std::string() : ": " + lines.lastInfo()));
   }
   binding = readStoredBinding(session, node, baseCount, preCount);

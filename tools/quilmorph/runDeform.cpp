@@ -212,7 +212,7 @@ int runDeform(const DeformOptions& o) {
     MStatus status = session.evaluate(node, 0);
     if (!status) {
       writeLog();
-      return fail(1, "deform failed (" + status.errorString().str() + ")" +
+      return fail(1, "deform failed (" + std::string(status.errorString().asChar()) + ")" +
                          (lines.lastInfo().empty() ? std::string() : ": " + lines.lastInfo()));
     }
     if (frame == firstFrame) {

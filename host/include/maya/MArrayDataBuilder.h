@@ -7,6 +7,10 @@
 #include "MDataHandle.h"
 #include "MStatus.h"
 
+namespace quilhost {
+class HostAccess;
+}
+
 namespace quilhost_detail {
 struct Attribute;
 struct ArrayValue;
@@ -39,6 +43,7 @@ class MArrayDataBuilder {
 
  private:
   friend class MArrayDataHandle;
+  friend class quilhost::HostAccess;
   // Only a handle makes builders, on its own array.
   MArrayDataBuilder(quilhost_detail::ArrayValue* array, const quilhost_detail::Attribute* attribute);
   quilhost_detail::BuilderEntry& entry(uint32_t k) const;

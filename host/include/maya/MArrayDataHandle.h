@@ -1,19 +1,29 @@
 #pragma once
-#include "MArrayDataBuilder.h"
-#include "MDataHandle.h"
 #include "MStatus.h"
+
+class MArrayDataBuilder;
+class MDataHandle;
+
+namespace quilhost_detail {
+struct ArrayValue;
+struct Attribute;
+}  // namespace quilhost_detail
+namespace quilhost {
+class HostAccess;
+}
 
 /// A handle on the elements of an array attribute in a node's data block.
 class MArrayDataHandle {
  public:
-  MArrayDataHandle() = default;
-  unsigned int elementCount(MStatus* ReturnStatus = nullptr) const;
+  /// A handle on the array a data handle holds.
+  MArrayDataHandle(const MDataHandle& in);
+  unsigned int elementCount(MStatus* ReturnStatus = nullptr);
   /// Moves to the element with this logical index; fails when there is none.
   MStatus jumpToElement(unsigned int index);
   /// Moves to the element at this position among the existing elements.
   MStatus jumpToArrayElement(unsigned int position);
   MStatus next();
-  unsigned int elementIndex(MStatus* ReturnStatus = nullptr) const;
+  unsigned int elementIndex(MStatus* ReturnStatus = nullptr);
   MDataHandle inputValue(MStatus* ReturnStatus = nullptr);
   MDataHandle outputValue(MStatus* ReturnStatus = nullptr);
   MArrayDataBuilder builder(MStatus* ReturnStatus = nullptr);
@@ -21,11 +31,11 @@ class MArrayDataHandle {
   MStatus set(MArrayDataBuilder& builder);
   MStatus setAllClean() { return MStatus::kSuccess; }
 
-  /// The stand-in's own constructor, for host code.
+ private:
+  friend class quilhost::HostAccess;
+  MArrayDataHandle() = default;
   MArrayDataHandle(quilhost_detail::ArrayValue* array, const quilhost_detail::Attribute* attribute)
       : array_(array), attribute_(attribute) {}
-
- private:
   quilhost_detail::ArrayValue* array_ = nullptr;
   const quilhost_detail::Attribute* attribute_ = nullptr;
   unsigned int logical_ = 0;

@@ -11,9 +11,13 @@ class MComputation {
   void endComputation();
   MStatus setProgressRange(const int minValue, const int maxValue);
   MStatus setProgress(const int value);
-  int progress() const { return progress_; }
+  int progress(MStatus* ReturnStatus = nullptr) const;
+  int progressMin(MStatus* ReturnStatus = nullptr) const;
+  int progressMax(MStatus* ReturnStatus = nullptr) const;
 
  private:
   int progress_ = 0;
+  int min_ = 0;
+  int max_ = 100;
   bool running_ = false;
 };

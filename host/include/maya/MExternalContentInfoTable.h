@@ -5,9 +5,3 @@ class MExternalContentInfoTable {
  public:
   virtual ~MExternalContentInfoTable();
 };
-
-/// New locations of a node's external files.
-class MExternalContentLocationTable {
- public:
-  virtual ~MExternalContentLocationTable();
-};

@@ -1,19 +1,21 @@
 #pragma once
 
-/// Kinds of host objects.
-namespace MFn {
-enum Type {
-  kInvalid = 0,
-  kBase = 1,
-  kNamedObject = 2,
-  kDependencyNode = 3,
-  kPluginDeformerNode = 4,
-  kAttribute = 5,
-  kNumericAttribute = 6,
-  kTypedAttribute = 7,
-  kCompoundAttribute = 8,
-  kMesh = 9,
-  kMeshData = 10,
-  kPlugin = 11
+/// Kinds of host objects, under the host's numbers (only those the stand-in makes or asks about).
+class MFn {
+ public:
+  enum Type {
+    kInvalid = 0,
+    kBase = 1,
+    kNamedObject = 2,
+    kDependencyNode = 4,
+    kMesh = 296,
+    kGeometryFilt = 334,
+    kAttribute = 558,
+    kNumericAttribute = 559,
+    kTypedAttribute = 567,
+    kCompoundAttribute = 568,
+    kPlugin = 574,
+    kMeshData = 581,
+    kPluginDeformerNode = 607
+  };
 };
-}

@@ -3,7 +3,8 @@
 
 #include "MObject.h"
 #include "MStatus.h"
-#include "MString.h"
+
+class MString;
 
 namespace quilhost_detail {
 struct Attribute;
@@ -43,5 +44,13 @@ class MFnAttribute {
 
  protected:
   quilhost_detail::Attribute* attribute() const;
+
+ private:
+  // Function sets are neither copied nor addressed, as in the host.
+  MFnAttribute(const MFnAttribute&) = delete;
+  MFnAttribute& operator=(const MFnAttribute&) = delete;
+  MFnAttribute* operator&() const = delete;
+
+ protected:
   MObject object_;
 };

@@ -20,7 +20,7 @@ class MFnData {
     kIntArray,
     kPointArray,
     kVectorArray,
-    kUInt64Array,
+    kMatrixArray,
     kComponentList,
     kMesh,
     kLattice,

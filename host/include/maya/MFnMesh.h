@@ -1,11 +1,12 @@
 #pragma once
-#include "MFloatArray.h"
-#include "MIntArray.h"
 #include "MObject.h"
-#include "MPointArray.h"
 #include "MStatus.h"
 #include "MStringArray.h"
 #include <maya/MTypes.h>
+
+class MFloatArray;
+class MIntArray;
+class MPointArray;
 
 /// Function set on a mesh data object: points, faces and UV sets.
 class MFnMesh {
@@ -21,10 +22,14 @@ class MFnMesh {
   int numUVs(MStatus* ReturnStatus = nullptr) const;
   int numUVSets(MStatus* ReturnStatus = nullptr) const;
   MStatus getPoints(MPointArray& vertexArray, MSpace::Space space = MSpace::kObject) const;
-  MStatus setPoints(const MPointArray& vertexArray, MSpace::Space space = MSpace::kObject);
+  MStatus setPoints(MPointArray& vertexArray, MSpace::Space space = MSpace::kObject);
   MStatus getUVSetNames(MStringArray& setNames) const;
   MStatus getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString* uvSet = nullptr) const;
 
  private:
+  // Function sets are neither copied nor addressed, as in the host.
+  MFnMesh(const MFnMesh&) = delete;
+  MFnMesh& operator=(const MFnMesh&) = delete;
+  MFnMesh* operator&() const = delete;
   MObject object_;
 };

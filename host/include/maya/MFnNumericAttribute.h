@@ -12,4 +12,10 @@ class MFnNumericAttribute : public MFnAttribute {
                  double defaultValue = 0, MStatus* ReturnStatus = nullptr);
   MFnNumericData::Type unitType(MStatus* ReturnStatus = nullptr) const;
   MStatus getDefault(double& value) const;
+
+ private:
+  // Function sets are neither copied nor addressed, as in the host.
+  MFnNumericAttribute(const MFnNumericAttribute&) = delete;
+  MFnNumericAttribute& operator=(const MFnNumericAttribute&) = delete;
+  MFnNumericAttribute* operator&() const = delete;
 };

@@ -9,8 +9,14 @@ class MFnTypedAttribute : public MFnAttribute {
   explicit MFnTypedAttribute(const MObject& attribute, MStatus* ReturnStatus = nullptr);
   ~MFnTypedAttribute() override;
   MObject create(const MString& fullName, const MString& briefName, MFnData::Type type,
-                 const MObject& defaultData = MObject::kNullObj, MStatus* ReturnStatus = nullptr);
+                 MObject defaultData = MObject::kNullObj, MStatus* ReturnStatus = nullptr);
   MFnData::Type attrType(MStatus* ReturnStatus = nullptr) const;
   /// The default data given at creation; a null object when there is none.
   MStatus getDefault(MObject& defaultValue);
+
+ private:
+  // Function sets are neither copied nor addressed, as in the host.
+  MFnTypedAttribute(const MFnTypedAttribute&) = delete;
+  MFnTypedAttribute& operator=(const MFnTypedAttribute&) = delete;
+  MFnTypedAttribute* operator&() const = delete;
 };

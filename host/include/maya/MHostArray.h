@@ -3,11 +3,17 @@
 
 #include "MStatus.h"
 
+namespace quilhost {
+class HostAccess;
+}
+
 namespace quilhost_detail {
 
 /// Shared body of the host's list types: append, clear, length, indexing,
 /// removal and overwrite at an index. Indexing is unchecked, as in the host.
-template <class T>
+/// A const list gives its elements as the host's does: by value, or by
+/// reference where ConstElement says so.
+template <class T, class ConstElement = T>
 class HostArray {
  public:
   HostArray() = default;
@@ -41,14 +47,11 @@ class HostArray {
     return MStatus::kSuccess;
   }
   MStatus setSizeIncrement(unsigned int) { return MStatus::kSuccess; }
-  const T& operator[](unsigned int index) const { return v_[index]; }
+  ConstElement operator[](unsigned int index) const { return v_[index]; }
   T& operator[](unsigned int index) { return v_[index]; }
 
-  /// The stand-in's own access to the storage, for host-side code.
-  std::vector<T>& storage() { return v_; }
-  const std::vector<T>& storage() const { return v_; }
-
  private:
+  friend class quilhost::HostAccess;
   std::vector<T> v_;
 };
 

@@ -1,8 +1,13 @@
 #pragma once
 #include "MObject.h"
-#include "MPoint.h"
 #include "MStatus.h"
 #include <maya/MTypes.h>
+
+class MPoint;
+
+namespace quilhost {
+class HostAccess;
+}
 
 /// Visits the points of the geometry being deformed.
 class MItGeometry {
@@ -14,15 +19,15 @@ class MItGeometry {
   MStatus reset();
   int index(MStatus* ReturnStatus = nullptr) const;
   int count(MStatus* ReturnStatus = nullptr) const;
+  int exactCount(MStatus* ReturnStatus = nullptr);
   MPoint position(MSpace::Space space = MSpace::kObject, MStatus* ReturnStatus = nullptr) const;
   MStatus setPosition(const MPoint& point, MSpace::Space space = MSpace::kObject);
 
-  /// The stand-in's own constructor, for host code: visits only the members, given
-  /// in ascending order (those past the geometry's points are not visited); every
-  /// point when memberCount is negative.
-  MItGeometry(MObject& geometry, const int* members, int memberCount);
-
  private:
+  friend class quilhost::HostAccess;
+  // Visits only the members, given in ascending order (those past the geometry's
+  // points are not visited); every point when memberCount is negative.
+  MItGeometry(MObject& geometry, const int* members, int memberCount);
   int pointAt(int position) const { return members_ ? members_[position] : position; }
   MObject geometry_;
   double* xyz_ = nullptr;         // x y z of each point

@@ -12,18 +12,18 @@ class MItMeshVertex {
  public:
   explicit MItMeshVertex(MObject& polyObject, MStatus* ReturnStatus = nullptr);
   virtual ~MItMeshVertex();
-  bool isDone(MStatus* ReturnStatus = nullptr) const;
+  bool isDone(MStatus* ReturnStatus = nullptr);
   MStatus next();
   MStatus reset();
-  int index(MStatus* ReturnStatus = nullptr) const;
-  int count(MStatus* ReturnStatus = nullptr) const;
+  int index(MStatus* ReturnStatus = nullptr);
+  int count(MStatus* ReturnStatus = nullptr);
   /// The UV indices of the vertex's face-vertices in the set, in ascending
   /// face order; element 0 belongs to the lowest-numbered face.
-  MStatus getUVIndices(MIntArray& uvIndices, const MString* uvSet = nullptr);
+  MStatus getUVIndices(MIntArray& uvIndices, const MString* uvSet = nullptr) const;
 
  private:
   MObject mesh_;
   int index_ = 0;
   int count_ = 0;
-  std::shared_ptr<const void> adjacency_;  // the mesh's vertex adjacency, held while the iterator lives
+  mutable std::shared_ptr<const void> adjacency_;  // the mesh's vertex adjacency, held while the iterator lives
 };

@@ -6,6 +6,9 @@
 namespace quilhost_detail {
 class HostObject;
 }
+namespace quilhost {
+class HostAccess;
+}
 
 /// A handle to a host object: a node, an attribute, a mesh's data or a module.
 class MObject {
@@ -16,12 +19,10 @@ class MObject {
   bool hasFn(MFn::Type type) const;
   bool operator==(const MObject& other) const { return impl_ == other.impl_; }
   bool operator!=(const MObject& other) const { return impl_ != other.impl_; }
-  static const MObject kNullObj;
-
-  /// The stand-in's own access to the object behind the handle.
-  explicit MObject(std::shared_ptr<quilhost_detail::HostObject> impl) : impl_(std::move(impl)) {}
-  const std::shared_ptr<quilhost_detail::HostObject>& impl() const { return impl_; }
+  static MObject kNullObj;
 
  private:
+  friend class quilhost::HostAccess;
+  explicit MObject(std::shared_ptr<quilhost_detail::HostObject> impl) : impl_(std::move(impl)) {}
   std::shared_ptr<quilhost_detail::HostObject> impl_;
 };

@@ -5,7 +5,8 @@
 #include "MIntArray.h"
 #include "MObject.h"
 #include "MStatus.h"
-#include "MString.h"
+
+class MString;
 
 namespace quilhost_detail {
 class NodeRecord;
@@ -47,10 +48,4 @@ class MPlug {
   quilhost_detail::NodeRecord* node_ = nullptr;
   const quilhost_detail::Attribute* attribute_ = nullptr;
   int64_t logical_ = -1;
-};
-
-/// List of plugs.
-class MPlugArray : public quilhost_detail::HostArray<MPlug> {
- public:
-  using HostArray::HostArray;
 };

@@ -3,7 +3,7 @@
 #include "MPoint.h"
 
 /// List of positions.
-class MPointArray : public quilhost_detail::HostArray<MPoint> {
+class MPointArray : public quilhost_detail::HostArray<MPoint, const MPoint&> {
  public:
   using HostArray::HostArray;
 };

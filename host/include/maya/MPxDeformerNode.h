@@ -1,11 +1,13 @@
 #pragma once
-#include "MDagModifier.h"
 #include "MDataBlock.h"
-#include "MItGeometry.h"
-#include "MMatrix.h"
 #include "MPxNode.h"
 #include "MSelectionList.h"
 #include <maya/MTypes.h>
+
+class MDagModifier;
+class MItGeometry;
+class MMatrix;
+class MPoint;
 #if MAYA_API_VERSION >= 201600
 #include "MPxGeometryFilter.h"
 #endif

@@ -2,11 +2,13 @@
 #include <maya/MTypes.h>
 
 #if MAYA_API_VERSION >= 201600
-#include "MDagModifier.h"
-#include "MItGeometry.h"
-#include "MMatrix.h"
 #include "MPxNode.h"
 #include "MSelectionList.h"
+
+class MDagModifier;
+class MItGeometry;
+class MMatrix;
+class MPoint;
 
 /// Base of deformers from level 201600 on: owns the deformer's common
 /// attributes and the deform operation.

@@ -1,20 +1,25 @@
 #pragma once
 #include "MDGContext.h"
 #include "MDataBlock.h"
-#include "MEvaluationNode.h"
-#include "MExternalContentInfoTable.h"
 #include "MObject.h"
 #include "MPlug.h"
 #include "MStatus.h"
 #include "MString.h"
-#include "MStringArray.h"
 #include "MTypeId.h"
 #include <maya/MTypes.h>
 
 class MDataHandle;
+class MEvaluationNode;
+class MExternalContentInfoTable;
+class MExternalContentLocationTable;
+class MPlugArray;
+class MStringArray;
 
 namespace quilhost_detail {
 class NodeRecord;
+}
+namespace quilhost {
+class HostAccess;
 }
 
 /// Base class of plug-in nodes. The virtual operations are declared in the
@@ -52,7 +57,8 @@ class MPxNode {
   };
 #if MAYA_API_VERSION >= 201600
   enum SchedulingType { kParallel, kSerialize, kGloballySerialize, kUntrusted, kDefaultScheduling };
-  enum PostEvaluationType { kEvaluatedIndirectly, kEvaluatedDirectly, kLeaveDirty };
+  enum PostEvaluationEnum { kEvaluatedIndirectly, kEvaluatedDirectly, kLeaveDirty, kPostEvaluationTypeLast };
+  typedef unsigned int PostEvaluationType;
 #endif
 
   MPxNode();
@@ -96,10 +102,6 @@ class MPxNode {
   virtual bool existWithoutInConnections(MStatus* ReturnStatus = nullptr) const;
   virtual MStatus setExistWithoutOutConnections(bool flag);
   virtual bool existWithoutOutConnections(MStatus* ReturnStatus = nullptr) const;
-  virtual MDataBlock forceCache(MDGContext& ctx = MDGContext::fsNormal);
-  virtual void setMPSafe(bool flag);
-  virtual MStatus setDoNotWrite(bool flag);
-  virtual bool doNotWrite(MStatus* ReturnStatus = nullptr) const;
 
   /// Adds an attribute to the node type being registered.
   static MStatus addAttribute(const MObject& attr);
@@ -110,9 +112,17 @@ class MPxNode {
   static MObject isHistoricallyInteresting;
   static MObject caching;
   static MObject state;
+  static MObject frozen;
+
+ protected:
+  virtual MDataBlock forceCache(MDGContext& ctx = MDGContext::fsNormal);
+  virtual void setMPSafe(bool flag);
+  virtual MStatus setDoNotWrite(bool flag);
+  virtual bool doNotWrite(MStatus* ReturnStatus = nullptr) const;
 
  private:
   friend class quilhost_detail::NodeRecord;
+  friend class quilhost::HostAccess;
   quilhost_detail::NodeRecord* record_ = nullptr;
   bool doNotWrite_ = false;
 };

@@ -3,6 +3,10 @@
 
 #include "MStatus.h"
 
+namespace quilhost {
+class HostAccess;
+}
+
 /// A list of selected items. The stand-in holds at most one item: the vertices
 /// of one geometry that joined or left a deformer's set.
 class MSelectionList {
@@ -15,11 +19,9 @@ class MSelectionList {
   bool isEmpty(MStatus* ReturnStatus = nullptr) const;
   unsigned int length(MStatus* ReturnStatus = nullptr) const;
 
-  /// The stand-in's own constructor and accessor, for host code: one item made
-  /// of these vertex indices, or no item when there are none.
-  explicit MSelectionList(std::vector<int> vertices);
-  const std::vector<int>& vertices() const { return vertices_; }
-
  private:
+  friend class quilhost::HostAccess;
+  // One item made of these vertex indices, or no item when there are none.
+  explicit MSelectionList(std::vector<int> vertices);
   std::vector<int> vertices_;
 };

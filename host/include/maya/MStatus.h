@@ -1,4 +1,6 @@
 #pragma once
+#include <iostream>
+
 #include <maya/MTypes.h>
 
 class MString;
@@ -19,8 +21,7 @@ class MStatus {
   };
   MStatus() = default;
   MStatus(MStatusCode code) : code_(code) {}
-  bool operator!() const { return code_ != kSuccess; }
-  explicit operator bool() const { return code_ == kSuccess; }
+  operator bool() const { return code_ == kSuccess; }
   bool operator==(const MStatus& other) const { return code_ == other.code_; }
   bool operator==(MStatusCode code) const { return code_ == code; }
   bool operator!=(const MStatus& other) const { return code_ != other.code_; }
@@ -36,3 +37,33 @@ class MStatus {
  private:
   MStatusCode code_ = kSuccess;
 };
+
+#ifndef MNoMSTypedef
+typedef MStatus MS;
+#endif
+
+// Checks of a call's status for plug-in code: on failure each names the source
+// line on standard error, then the status as perror("") words it.
+#define QUIL_MSTATUS_REPORT(status) \
+  (std::cerr << "\nAPI error detected in " << __FILE__ << " at line " << __LINE__ << std::endl, (status).perror(""))
+
+#define CHECK_MSTATUS_AND_RETURN(_status, _retVal) \
+  {                                                \
+    MStatus _quil_status = (_status);              \
+    if (_quil_status != MStatus::kSuccess) {       \
+      QUIL_MSTATUS_REPORT(_quil_status);           \
+      return (_retVal);                            \
+    }                                              \
+  }
+
+#define CHECK_MSTATUS_AND_RETURN_IT(_status) CHECK_MSTATUS_AND_RETURN((_status), (_status))
+
+#define CHECK_MSTATUS(_status)               \
+  {                                          \
+    MStatus _quil_status = (_status);        \
+    if (_quil_status != MStatus::kSuccess) { \
+      QUIL_MSTATUS_REPORT(_quil_status);     \
+    }                                        \
+  }
+
+#define MFAIL(_status) ((_status) != MStatus::kSuccess)

@@ -8,6 +8,9 @@ class MString {
  public:
   MString() = default;
   MString(const char* text) : s_(text ? text : "") {}
+  /// The first length bytes of the text.
+  MString(const char* text, int length)
+      : s_(text && length > 0 ? std::string(text, static_cast<size_t>(length)) : "") {}
   MString& operator=(const char* text) {
     s_ = text ? text : "";
     return *this;
@@ -40,11 +43,10 @@ class MString {
   const char* asChar() const { return s_.c_str(); }
   unsigned int length() const { return static_cast<unsigned int>(s_.size()); }
   unsigned int numChars() const { return length(); }
-  /// The stand-in's own accessor, for host-side code.
-  const std::string& str() const { return s_; }
 
  private:
   std::string s_;
 };
 
+MString operator+(const char* text, const MString& other);
 std::ostream& operator<<(std::ostream& os, const MString& s);

@@ -1,0 +1,16 @@
+#pragma once
+#include <maya/MTypes.h>
+
+// The one source of a module that includes MFnPlugin.h without defining
+// MNoVersionString first defines the exported API level that the host reads
+// before it loads the module: the level's digits and a NUL, writable data
+// with C linkage, as the host's own header makes it.
+#ifndef MNoVersionString
+#define QUIL_API_VERSION_TEXT2(level) #level
+#define QUIL_API_VERSION_TEXT(level) QUIL_API_VERSION_TEXT2(level)
+extern "C" {
+PLUGIN_EXPORT char MApiVersion[] = QUIL_API_VERSION_TEXT(MAYA_API_VERSION);
+}
+#undef QUIL_API_VERSION_TEXT
+#undef QUIL_API_VERSION_TEXT2
+#endif
