@@ -27,6 +27,11 @@ constexpr std::size_t kEdgeSamples = 1 << 16;
 // A flood that visits more triangles than this gives up and keeps the UV place: a sane offset
 // reaches a few hundred, but coordinates far out of scale would reach all of PRE for every vertex.
 constexpr std::size_t kFloodLimit = 1 << 14;
+// All the floods of one bind together reach at most this many triangles per BASE vertex (and a
+// fixed allowance): a sane BASE needs a few dozen, while a BASE half of whose vertices lie far
+// off PRE would otherwise take kFloodLimit for each of them. Past it, the UV places stand.
+constexpr std::size_t kFloodBudgetPerVertex = 256;
+constexpr std::size_t kFloodBudgetBase = std::size_t{1} << 22;
 // The reach beyond twice the vertex's distance from its UV place, in the place's triangle's
 // longest edges: the nearest point lies within twice that distance of the place, and the surface
 // between them within it too where PRE bends by less than a right angle between faces; the margin
@@ -56,7 +61,8 @@ class SurfaceBinder {
         cut_(finder_.triangles()),
         stamps_(cut_.triangles.size(), 0),
         vertexStamps_(pre.vertexCount(), 0),
-        surfaceUsable_(cut_.triangles.size(), 0) {
+        surfaceUsable_(cut_.triangles.size(), 0),
+        budget_(kFloodBudgetBase + kFloodBudgetPerVertex * base.vertexCount()) {
     for (const std::uint32_t t : cut_.surfaceUsable) {
       surfaceUsable_[t] = 1;
     }
@@ -286,6 +292,12 @@ class SurfaceBinder {
     queue_.clear();
     stamps_[place.triangle] = stamp_;
     queue_.push_back(place.triangle);
+    // Charged when it ends, whether it gave up or not.
+    struct Charge {
+      std::size_t& budget;
+      const std::vector<std::uint32_t>& queue;
+      ~Charge() { budget -= std::min(budget, queue.size()); }
+    } charge{budget_, queue_};
     for (std::size_t next = 0; next < queue_.size(); ++next) {
       const PreTriangle& tri = cut_.triangles[queue_[next]];
       consider(queue_[next], at, nearest);
@@ -327,7 +339,7 @@ class SurfaceBinder {
       }
       stamps_[t] = stamp_;
       queue_.push_back(t);
-      if (queue_.size() > kFloodLimit) {
+      if (queue_.size() > kFloodLimit || queue_.size() > budget_) {
         return false;
       }
     }
@@ -374,6 +386,7 @@ class SurfaceBinder {
   std::vector<std::uint8_t> surfaceUsable_;     // per triangle: it has some area in 3D
   std::uint32_t stamp_ = 0;
   std::vector<std::uint32_t> queue_;
+  std::size_t budget_ = 0;  // triangles the floods may still reach
 };
 
 }  // namespace

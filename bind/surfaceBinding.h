@@ -43,7 +43,9 @@ inline constexpr double kSurfaceCopyOffset = 0.25;
 ///   joins P's only beyond r (the other lip, the other side of a fold), is not reached.
 /// - The point bound is the nearest to the vertex over the triangles reached; the UV place is kept
 ///   unless that point is nearer and apart from it. A search that would reach more than 16384
-///   triangles (far more than a sane offset reaches), or whose r is not finite, keeps the UV place.
+///   triangles (far more than a sane offset reaches), or whose r is not finite, keeps the UV place;
+///   so do all once the searches of one bind have reached 256 triangles per BASE vertex (and some
+///   four million more), which bounds the time a BASE largely far off PRE can take.
 /// - When BASE's sampled median offset exceeds kSurfaceCopyOffset of PRE's median edge, nothing
 ///   moves: the result equals bindToFaces (check.onSurface false).
 /// - Vertices without UVs are bound as bindToFaces binds them (the nearest point in 3D).

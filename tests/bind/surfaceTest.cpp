@@ -340,6 +340,29 @@ TEST(SurfaceBadInputTest, HugeAndNonFiniteCoordinates) {
   }
 }
 
+// Points far off a PRE larger than one search may reach keep their UV places; the others, the
+// majority, still bind where they are.
+TEST(SurfaceBadInputTest, PointsFarOffALargePreKeepTheirUvPlaces) {
+  BindMesh pre;
+  addSheet(pre, 100, wavy, plainUv);  // 20000 triangles
+  BindMesh base;
+  std::mt19937 rng(9);
+  for (int k = 0; k < 60; ++k) {
+    const SurfacePoint s = randomPointOn(pre, rng);
+    addPoint(base, k % 3 == 0 ? Vec3{s.p[0], s.p[1], s.p[2] + 1000.0} : s.p, s.u + 0.003f, s.v);
+  }
+  const std::vector<PointBinding> bindings = bindToSurface(base, pre, {});
+  const std::vector<PointBinding> places = bindToFaces(base, pre, {});
+  for (std::size_t k = 0; k < bindings.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "BASE vertex " << k);
+    if (k % 3 == 0) {
+      expectSame({places[k]}, {bindings[k]});
+    } else {
+      EXPECT_NEAR(0.0, bindings[k].distance, 1e-6);
+    }
+  }
+}
+
 TEST(SurfaceBadInputTest, PreWithAVertexOutOfScale) {
   for (const double bad : {1e300, kInf, kNaN}) {
     SCOPED_TRACE(testing::Message() << "coordinate " << bad);
