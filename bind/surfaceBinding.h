@@ -20,9 +20,9 @@ struct SurfaceCheck {
 };
 
 /// BASE counts as lying on PRE's surface while its median offset is at most this many of PRE's
-/// median edges: well above what another tessellation of the same surface is off it (the chord
-/// of an edge turning 30 degrees is off its arc by 0.13 of its length), well below how far a
-/// reshaped mesh lies.
+/// median edges: well above what another tessellation of the same surface lies off it (even an
+/// edge that spans 60 degrees of arc lies 0.13 of its length off the arc at most), well below how
+/// far a reshaped mesh lies.
 inline constexpr double kSurfaceCopyOffset = 0.25;
 
 /// Binds every BASE vertex to the point of PRE's surface nearest to it in 3D, looked for only near
