@@ -39,7 +39,7 @@ inline constexpr double kSurfaceCopyOffset = 0.25;
 ///   within r = 2d + 0.25 x (P's triangle's longest edge) of P, through vertices that lie within r
 ///   and edges that pass within r, whichever triangles share them (so across UV seams). The
 ///   nearest point of the surface lies within 2d of P, and the surface between them within that
-///   where PRE bends by less than a right angle; another part of PRE, or a sheet near in 3D that
+///   where PRE bends by less than a right angle; another piece of PRE, or a sheet near in 3D that
 ///   joins P's only beyond r (the other lip, the other side of a fold), is not reached.
 /// - The point bound is the nearest to the vertex over the triangles reached; the UV place is kept
 ///   unless that point is nearer and apart from it. A search that would reach more than 16384

@@ -44,6 +44,6 @@ uint64_t positions(uint64_t h, const quil::io::ObjMesh& mesh);
 uint64_t meshKeyFrom(uint64_t baseLayout, const quil::io::ObjMesh& searchTarget);
 /// faceBindingKey from its three parts, each hashed from kSeed.
 uint64_t faceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t prePositions);
-/// surfaceBindingKey from its four parts, each hashed from kSeed.
+/// surfaceBindingKey from its four hashes, each from kSeed.
 uint64_t surfaceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t prePositions, uint64_t basePositions);
 }  // namespace keyParts

@@ -154,7 +154,7 @@ BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const st
 namespace {
 
 // How far the bound points lie from their BASE vertices: the largest and the 99th percentile (nearest rank).
-std::string distancePart(const BindingReport& report) {
+std::string distanceClause(const BindingReport& report) {
   std::vector<double> distances;
   for (const PointReport& p : report.points) {
     if (p.status != BindStatus::Unbound && !std::isnan(p.distance)) distances.push_back(p.distance);
@@ -164,22 +164,22 @@ std::string distancePart(const BindingReport& report) {
   std::nth_element(distances.begin(), distances.begin() + static_cast<std::ptrdiff_t>(rank), distances.end());
   const double percentile = distances[rank];
   const double largest = *std::max_element(distances.begin() + static_cast<std::ptrdiff_t>(rank), distances.end());
-  std::string part = "; 3D distance to the bound point: largest ";
-  appendNumber(part, largest);
-  part += ", 99th percentile ";
-  appendNumber(part, percentile);
-  return part;
+  std::string clause = "; 3D distance to the bound point: largest ";
+  appendNumber(clause, largest);
+  clause += ", 99th percentile ";
+  appendNumber(clause, percentile);
+  return clause;
 }
 
 // How many points the surface binder moved from their UV places, or why it moved none.
-std::string surfacePart(const BindingReport& report) {
+std::string surfaceClause(const BindingReport& report) {
   const quil::bind::SurfaceCheck& check = report.surfaceCheck;
   if (!check.onSurface) {
-    std::string part = "; BASE does not lie on PRE's surface (median distance ";
-    appendNumber(part, check.medianOffset);
-    part += " over PRE's median edge ";
-    appendNumber(part, check.medianEdge);
-    return part + "): every point keeps its UV place, as --method faces binds it";
+    std::string clause = "; BASE does not lie on PRE's surface (median distance ";
+    appendNumber(clause, check.medianOffset);
+    clause += " over PRE's median edge ";
+    appendNumber(clause, check.medianEdge);
+    return clause + "): every point keeps its UV place, as --method faces binds it";
   }
   size_t moved = 0;
   double largest = 0.0;
@@ -188,9 +188,9 @@ std::string surfacePart(const BindingReport& report) {
     ++moved;
     largest = std::max(largest, p.surfaceShift);
   }
-  std::string part = "; " + std::to_string(moved) + " moved from their UV place to the nearest point (largest shift ";
-  appendNumber(part, largest);
-  return part + ")";
+  std::string clause = "; " + std::to_string(moved) + " moved from their UV place to the nearest point (largest shift ";
+  appendNumber(clause, largest);
+  return clause + ")";
 }
 
 }  // namespace
@@ -214,8 +214,8 @@ std::string reportSummary(const BindingReport& report) {
     line += "), " + count(BindStatus::NearestSurface) + " without UV bound by position, " +
             count(BindStatus::FellBack) + " fallen back on one vertex, " + count(BindStatus::Unbound) +
             " left in place";
-    if (surface) line += surfacePart(report);
-    return line + distancePart(report);
+    if (surface) line += surfaceClause(report);
+    return line + distanceClause(report);
   }
   line += " by the node's search, " + std::to_string(report.points.size()) +
           " points: " + count(BindStatus::InsideFace) + " inside a triangle, " + count(BindStatus::FellBack) +
