@@ -40,9 +40,9 @@ std::vector<std::string> lines(const std::string& text) {
 class BindCommandTest : public quil::test::CliFixture {};
 
 TEST_F(BindCommandTest, NodeBindingOfBindIsTheOneDeformMakes) {
-  auto bound = run(bindArgs("bind.qmb"));
+  auto bound = run(bindArgs("bind.qmb"), {"--method", "node"});
   ASSERT_EQ(0, bound.exitCode) << bound.err;
-  auto made = run(deformArgs("made.obj"), {"--binding", path("made.qmb")});
+  auto made = run(deformArgs("made.obj"), {"--method", "node", "--binding", path("made.qmb")});
   ASSERT_EQ(0, made.exitCode) << made.err;
   // TARGET has PRE's faces and UVs, so binding on PRE is binding on TARGET.
   EXPECT_EQ(decoded(path("made.qmb")), decoded(path("bind.qmb")));
@@ -85,7 +85,7 @@ TEST_F(BindCommandTest, FaceBindingGoesThroughTheNodesStoredAttributes) {
 
 TEST_F(BindCommandTest, AFaceBindingIsRefusedForAPreOfOtherPositions) {
   ASSERT_EQ(0, run(bindArgs("faces.qmb"), {"--method", "faces"}).exitCode);
-  ASSERT_EQ(0, run(bindArgs("node.qmb")).exitCode);
+  ASSERT_EQ(0, run(bindArgs("node.qmb"), {"--method", "node"}).exitCode);
   // Same faces and UVs, other positions: the face binding chose among triangles by position.
   writeText(path("pre.obj"), uvGridObj(6, 0.1, true));
   auto faces = run(deformArgs(), {"--binding", path("faces.qmb")});
@@ -127,7 +127,7 @@ TEST_F(BindCommandTest, PointsBeyondTheMaximumDistanceKeepTheirPositions) {
 
 TEST_F(BindCommandTest, NodeReportCountsTheSearchsFailuresAndSpikes) {
   // BASE's border UVs lie just outside PRE's UV square: the node's search reports those vertices.
-  auto r = run(bindArgs(), {"--report", path("r.csv"), "--host-log", path("b.log")});
+  auto r = run(bindArgs(), {"--method", "node", "--report", path("r.csv"), "--host-log", path("b.log")});
   ASSERT_EQ(0, r.exitCode) << r.err;
   const std::string log = readText(path("b.log"));
   std::set<std::string> reported;
@@ -139,7 +139,7 @@ TEST_F(BindCommandTest, NodeReportCountsTheSearchsFailuresAndSpikes) {
   ASSERT_FALSE(reported.empty());
   const std::vector<std::string> rows = lines(readText(path("r.csv")));
   ASSERT_EQ(101u, rows.size());
-  EXPECT_EQ("index,status,uv_gap,distance", rows[0]);
+  EXPECT_EQ("index,status,uv_gap,distance,surface_shift", rows[0]);
   std::set<std::string> fallback;
   for (size_t k = 1; k < rows.size(); ++k) {
     const std::string index = rows[k].substr(0, rows[k].find(','));
@@ -174,9 +174,10 @@ TEST_F(BindCommandTest, FaceReportHasARowPerVertexAndAPicture) {
 }
 
 TEST_F(BindCommandTest, TerminalShowsHostLinesOnlyWhenVerbose) {
-  auto plain = run(deformArgs("a.obj"), {"--host-log", path("a.log")});
-  auto verbose = run(deformArgs("b.obj"), {"--verbose"});
-  auto quiet = run(deformArgs("c.obj"), {"--quiet"});
+  // The node's search is what writes host lines.
+  auto plain = run(deformArgs("a.obj"), {"--method", "node", "--host-log", path("a.log")});
+  auto verbose = run(deformArgs("b.obj"), {"--method", "node", "--verbose"});
+  auto quiet = run(deformArgs("c.obj"), {"--method", "node", "--quiet"});
   ASSERT_EQ(0, plain.exitCode) << plain.err;
   ASSERT_EQ(0, verbose.exitCode) << verbose.err;
   ASSERT_EQ(0, quiet.exitCode) << quiet.err;
@@ -239,7 +240,7 @@ struct BadUsage {
 void PrintTo(const BadUsage& c, std::ostream* os) { *os << c.name; }
 
 const BadUsage kBadUsages[] = {
-    {"LimitWithoutFaces", {"--max-distance", "1"}, "--max-distance needs --method faces"},
+    {"LimitWithNode", {"--method", "node", "--max-distance", "1"}, "--max-distance needs --method faces or surface"},
     {"NegativeLimit", {"--method", "faces", "--max-distance", "-1"}, "--max-distance: '-1'"},
     {"LimitNotANumber", {"--method", "faces", "--max-distance", "far"}, "--max-distance: 'far'"},
     {"InfiniteLimit", {"--method", "faces", "--max-distance", "inf"}, "--max-distance: 'inf'"},
@@ -264,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BindUsageTest, ::testing::ValuesIn(kBadUsages),
                          [](const ::testing::TestParamInfo<BadUsage>& param) { return param.param.name; });
 
 TEST_F(BindCommandTest, BindRefusesBadInputAndWritesNothing) {
-  writeText(path("pre.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");  // no UVs
-  auto r = run(bindArgs());
+  writeText(path("pre.obj"), "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");  // no UVs, which the node's search needs
+  auto r = run(bindArgs(), {"--method", "node"});
   EXPECT_EQ(2, r.exitCode);
   EXPECT_NE(std::string::npos, r.err.find("pre.obj: no UVs")) << r.err;
   EXPECT_FALSE(exists(path("b.qmb")));

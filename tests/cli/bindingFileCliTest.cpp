@@ -26,7 +26,7 @@ class BindingFileCliTest : public quil::test::CliFixture {
  protected:
   // Makes a node binding for the test's meshes and returns it decoded, with the run's output.
   StoredBinding madeBinding() {
-    auto r = run(deformArgs("made.obj"), {"--binding", path("made.qmb")});
+    auto r = run(deformArgs("made.obj"), {"--method", "node", "--binding", path("made.qmb")});
     EXPECT_EQ(0, r.exitCode) << r.err;
     StoredBinding binding;
     std::string error;
@@ -94,7 +94,7 @@ std::string withFirstCornerUvsSwapped(const std::string& obj) {
 
 TEST_F(BindingFileCliTest, AFaceBindingIsRefusedForAPreOfOtherUvIndices) {
   ASSERT_EQ(0, run(bindArgs("faces.qmb"), {"--method", "faces"}).exitCode);
-  ASSERT_EQ(0, run(bindArgs("node.qmb")).exitCode);
+  ASSERT_EQ(0, run(bindArgs("node.qmb"), {"--method", "node"}).exitCode);
   const std::string pre = readText(path("pre.obj"));
   ASSERT_NE(pre, withFirstCornerUvsSwapped(pre));
   writeText(path("pre.obj"), withFirstCornerUvsSwapped(pre));

@@ -81,7 +81,8 @@ class CliTest : public ::testing::Test {
 };
 
 TEST_F(CliTest, BindingIsMadeOnceAndReusedBitForBit) {
-  auto first = run(deformArgs("first.obj"), {"--binding", path("bind.qmb"), "--host-log", path("first.log")});
+  auto first = run(deformArgs("first.obj"),
+                   {"--method", "node", "--binding", path("bind.qmb"), "--host-log", path("first.log")});
   ASSERT_EQ(0, first.exitCode) << first.err;
   ASSERT_TRUE(exists(path("bind.qmb")));
   EXPECT_NE(std::string::npos, readText(path("first.log")).find("progress: begin"));
@@ -99,8 +100,8 @@ TEST_F(CliTest, BindingIsMadeOnceAndReusedBitForBit) {
 }
 
 TEST_F(CliTest, BothApiLevelsGiveTheSameResult) {
-  auto a = run(deformArgs("a.obj"), {"--api", "201502", "--host-log", path("a.log")});
-  auto b = run(deformArgs("b.obj"), {"--api", "201600"});
+  auto a = run(deformArgs("a.obj"), {"--method", "node", "--api", "201502", "--host-log", path("a.log")});
+  auto b = run(deformArgs("b.obj"), {"--method", "node", "--api", "201600"});
   ASSERT_EQ(0, a.exitCode) << a.err;
   ASSERT_EQ(0, b.exitCode) << b.err;
   EXPECT_EQ(readText(path("a.obj")), readText(path("b.obj")));
@@ -111,10 +112,11 @@ TEST_F(CliTest, BothApiLevelsGiveTheSameResult) {
 // messages and trace): OUT, the binding file and the host log are those of 201600, byte for byte.
 TEST_F(CliTest, LaterLevelsWriteWhat201600Writes) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> cases = {
-      {"relative", {}},
-      {"absolute", {"--absolute"}},
+      {"relative", {"--method", "node"}},
+      {"absolute", {"--method", "node", "--absolute"}},
       {"faces", {"--method", "faces"}},
-      {"weighted", {"--envelope", "0.5"}},
+      {"surface", {"--method", "surface"}},
+      {"weighted", {"--method", "node", "--envelope", "0.5"}},
   };
   const auto outputs = [&](const std::string& level, const std::string& name, const std::vector<std::string>& extra) {
     std::vector<std::string> more = {
@@ -137,9 +139,9 @@ TEST_F(CliTest, LaterLevelsWriteWhat201600Writes) {
 }
 
 TEST_F(CliTest, ReferenceAndFastSearchAgree) {
-  auto fast = run(deformArgs("fast.obj"), {"--dump-correspondence", path("fast.csv")});
-  auto reference =
-      run(deformArgs("reference.obj"), {"--search", "reference", "--dump-correspondence", path("ref.csv")});
+  auto fast = run(deformArgs("fast.obj"), {"--method", "node", "--dump-correspondence", path("fast.csv")});
+  auto reference = run(deformArgs("reference.obj"),
+                       {"--method", "node", "--search", "reference", "--dump-correspondence", path("ref.csv")});
   ASSERT_EQ(0, fast.exitCode) << fast.err;
   ASSERT_EQ(0, reference.exitCode) << reference.err;
   EXPECT_EQ(readText(path("ref.csv")), readText(path("fast.csv")));
@@ -173,8 +175,9 @@ TEST_F(CliTest, OutputKeepsEveryLineButTheVertexPositions) {
 
 TEST_F(CliTest, FramesAreBoundOnceAndEvaluatedEach) {
   for (int f = 1; f <= 3; ++f) writeText(path("target." + std::to_string(f) + ".obj"), gridObj(6, 0.2 * f, true));
-  auto r = run({QUIL_TOOL, "deform", "--base", path("base.obj"), "--pre", path("pre.obj"), "--target",
-                path("target.%d.obj"), "--out", path("out.%03d.obj"), "--frames", "1:3", "--host-log", path("f.log")});
+  auto r =
+      run({QUIL_TOOL, "deform", "--base", path("base.obj"), "--pre", path("pre.obj"), "--target", path("target.%d.obj"),
+           "--out", path("out.%03d.obj"), "--frames", "1:3", "--host-log", path("f.log"), "--method", "node"});
   ASSERT_EQ(0, r.exitCode) << r.err;
   for (const char* name : {"out.001.obj", "out.002.obj", "out.003.obj"}) {
     EXPECT_TRUE(exists(path(name))) << name;
@@ -186,10 +189,11 @@ TEST_F(CliTest, FramesAreBoundOnceAndEvaluatedEach) {
 }
 
 TEST_F(CliTest, ProgressBarIsDrawnOnlyOnATerminal) {
-  auto terminal = run(deformArgs("t.obj"), {}, true);
+  // The bar shows the node's search.
+  auto terminal = run(deformArgs("t.obj"), {"--method", "node"}, true);
   if (terminal.noTerminal) GTEST_SKIP() << "no pseudo-terminal on this machine";
-  auto piped = run(deformArgs("p.obj"));
-  auto quiet = run(deformArgs("q.obj"), {"--quiet"}, true);
+  auto piped = run(deformArgs("p.obj"), {"--method", "node"});
+  auto quiet = run(deformArgs("q.obj"), {"--method", "node", "--quiet"}, true);
   ASSERT_EQ(0, terminal.exitCode) << terminal.err;
   ASSERT_EQ(0, piped.exitCode) << piped.err;
   ASSERT_EQ(0, quiet.exitCode) << quiet.err;
@@ -342,7 +346,7 @@ TEST_F(CliTest, BindingForReorderedMeshOfTheSameSizeIsRefused) {
 }
 
 TEST_F(CliTest, NoBindingIsSavedWhenNothingWasBound) {
-  auto r = run(deformArgs(), {"--envelope", "0", "--binding", path("b.qmb")});
+  auto r = run(deformArgs(), {"--method", "node", "--envelope", "0", "--binding", path("b.qmb")});
   ASSERT_EQ(0, r.exitCode) << r.err;
   EXPECT_FALSE(exists(path("b.qmb")));
   EXPECT_EQ(readText(path("base.obj")), readText(path("out.obj")));

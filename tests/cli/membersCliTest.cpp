@@ -149,7 +149,8 @@ TEST_F(MembersCliTest, MissingFileIsRefused) {
 
 TEST_F(MembersCliTest, BindingKeepsNonMembersUnboundAndReloads) {
   writeText(path("members.txt"), "88\n44\n11\n57\n");
-  const ProcessResult first = deform("first.obj", {"--members", path("members.txt"), "--binding", path("set.qmb")});
+  const ProcessResult first =
+      deform("first.obj", {"--method", "node", "--members", path("members.txt"), "--binding", path("set.qmb")});
   ASSERT_EQ(0, first.exitCode) << first.err;
   quil::io::StoredBinding binding;
   std::string error;

@@ -13,6 +13,7 @@ namespace {
 
 using quil::bind::BindStatus;
 using quil::bind::PointBinding;
+using quil::io::BindingMethod;
 using quil::io::PointCorrespondence;
 using quil::io::StoredBinding;
 
@@ -109,12 +110,45 @@ TEST(BindingReportTest, FaceSummaryTakesTheLargestGapOfPointsOutsideEveryFace) {
   EXPECT_EQ(
       "quilmorph: binding by faces, 6 points: 1 inside a face, 1 resolved by position among several, "
       "2 outside every face (largest UV gap 0.25), 1 without UV bound by position, 0 fallen back on one "
-      "vertex, 1 left in place",
+      "vertex, 1 left in place; 3D distance to the bound point: largest 4, 99th percentile 4",
       reportSummary(report));
   EXPECT_EQ(
-      "index,status,uv_gap,distance\n0,inside,0,0\n1,resolved,0,1\n2,outside,0.125,2\n3,outside,0.25,3\n"
-      "4,no_uv,7,4\n5,unbound,,\n",
+      "index,status,uv_gap,distance,surface_shift\n0,inside,0,0,0\n1,resolved,0,1,0\n2,outside,0.125,2,0\n"
+      "3,outside,0.25,3,0\n4,no_uv,7,4,0\n5,unbound,,,\n",
       reportCsv(report));
+}
+
+// 200 bound points 1 to 200 away: the 99th percentile is the 198th nearest (nearest rank).
+TEST(BindingReportTest, SurfaceSummaryGivesTheDistancesAndTheShifts) {
+  std::vector<quil::bind::PointBinding> bindings(201);
+  for (std::size_t k = 0; k < 200; ++k) {
+    bindings[k].status = BindStatus::InsideFace;
+    bindings[k].distance = static_cast<double>(200 - k);
+    bindings[k].surfaceShift = k < 3 ? 0.5 * static_cast<double>(k) : 0.0;
+  }
+  bindings[200].status = BindStatus::Unbound;
+  bindings[200].distance = 1000.0;  // refused for it: not a bound point's
+  const std::string line = reportSummary(faceBindingReport(bindings, BindingMethod::Surface, {}));
+  EXPECT_EQ(0u, line.find("quilmorph: binding by surface, 201 points: 200 inside a face")) << line;
+  EXPECT_NE(std::string::npos, line.find("; 2 moved from their UV place to the nearest point (largest shift 1)"))
+      << line;
+  EXPECT_NE(std::string::npos, line.find("; 3D distance to the bound point: largest 200, 99th percentile 198")) << line;
+  EXPECT_EQ(std::string::npos, line.find("does not lie")) << line;
+  EXPECT_NE(std::string::npos,
+            reportCsv(faceBindingReport(bindings, BindingMethod::Surface, {})).find("\n2,inside,0,198,1\n"));
+}
+
+TEST(BindingReportTest, SurfaceSummarySaysWhenTheUvPlacesStood) {
+  std::vector<quil::bind::PointBinding> bindings(2);
+  quil::bind::SurfaceCheck check;
+  check.onSurface = false;
+  check.medianOffset = 2.5;
+  check.medianEdge = 0.5;
+  const std::string line = reportSummary(faceBindingReport(bindings, BindingMethod::Surface, check));
+  EXPECT_NE(std::string::npos,
+            line.find("; BASE does not lie on PRE's surface (median distance 2.5 over PRE's median edge 0.5): every "
+                      "point keeps its UV place, as --method faces binds it"))
+      << line;
 }
 
 TEST(BindingReportTest, ImageIsAPngOfTheAskedSize) {
