@@ -1,0 +1,46 @@
+#pragma once
+// The binding a surface binder should find, by brute force: each BASE vertex goes to its closest point on the
+// part of PRE (UV island) whose UVs hold the vertex's UV.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "io/objMesh.h"
+
+namespace quil::goal {
+
+using Vec3 = std::array<double, 3>;
+
+/// PRE's faces cut into triangles (fans), each with its corner vertices, corner UVs and UV island.
+struct PreTriangles {
+  std::vector<std::array<std::int32_t, 3>> vertices;
+  std::vector<std::array<std::int32_t, 3>> uvs;
+  /// island of each triangle: the triangles joined through shared UV indices
+  std::vector<std::int32_t> island;
+  /// the median 3D length and the median UV length of PRE's triangle edges
+  double medianEdge = 0.0;
+  double medianUvEdge = 0.0;
+};
+
+PreTriangles preTriangles(const io::ObjMesh& pre);
+
+/// One BASE vertex's closest point on its part of PRE.
+struct TruthPoint {
+  std::int32_t triangle = -1;
+  std::array<double, 3> weights{};
+  /// 3D distance from the vertex to that point
+  double distance = 0.0;
+  /// UV distance from the vertex's nearest UV to the UV of that point
+  double uvOffset = 0.0;
+  /// the islands searched: those holding one of the vertex's UVs, else the one nearest in UV
+  std::vector<std::int32_t> islands;
+};
+
+/// The truth for every BASE vertex (a vertex without a UV gets triangle -1).
+std::vector<TruthPoint> truthBinding(const io::ObjMesh& base, const io::ObjMesh& pre, const PreTriangles& tris);
+
+/// The point of positions (#V by 3) at weights w of triangle t.
+Vec3 pointOn(const std::vector<double>& positions, const PreTriangles& tris, std::int32_t t,
+             const std::array<double, 3>& w);
+
+}  // namespace quil::goal
