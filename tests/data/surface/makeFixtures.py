@@ -72,7 +72,7 @@ def copy_object(name, ob):
 
 def triangulated(bm):
     bm = bm.copy()
-    bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="BEAUTY", ngon_method="BEAUTY")
+    bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="SHORT_EDGE", ngon_method="BEAUTY")
     return bm
 
 
@@ -118,6 +118,16 @@ def retopologised(name, bm, source, mapping, islands=0.0):
     s.target = source
     s.wrap_method = "NEAREST_SURFACEPOINT"
     return evaluated_mesh(ob)
+
+
+def subdivided(name, ob):
+    """Each quad cut into four, positions and UVs interpolated linearly: PRE's UVs on new vertices."""
+    cp = copy_object(name, ob)
+    m = cp.modifiers.new("subdivide", "SUBSURF")
+    m.subdivision_type = "SIMPLE"
+    m.levels = 1
+    m.uv_smooth = "NONE"
+    return evaluated_mesh(cp)
 
 
 def offset_along_normals(me, distance):
@@ -174,6 +184,32 @@ def head_sculpt(p):
     return d
 
 
+def uv_sphere(bm, uv, segments, rings):
+    """A unit sphere of quads and pole triangles, UV (longitude, latitude) with a seam at longitude 0;
+    built here rather than by bmesh.ops.create_uvsphere, whose face order changes from run to run."""
+    def point(i, j):
+        lon, lat = 2.0 * math.pi * i / segments, math.pi * j / rings
+        return (math.sin(lat) * math.cos(lon), math.sin(lat) * math.sin(lon), -math.cos(lat))
+
+    south, north = bm.verts.new((0.0, 0.0, -1.0)), bm.verts.new((0.0, 0.0, 1.0))
+    ring = [[bm.verts.new(point(i, j)) for i in range(segments)] for j in range(1, rings)]
+    made = [south, north] + [v for r in ring for v in r]
+
+    def face(corners):
+        f = bm.faces.new([c[0] for c in corners])
+        for loop, c in zip(f.loops, corners):
+            loop[uv].uv = (c[1] / segments, c[2] / rings)
+
+    for i in range(segments):
+        k = (i + 1) % segments
+        face(((south, i + 0.5, 0), (ring[0][k], i + 1, 1), (ring[0][i], i, 1)))
+        face(((north, i + 0.5, rings), (ring[-1][i], i, rings - 1), (ring[-1][k], i + 1, rings - 1)))
+        for j in range(rings - 2):
+            face(((ring[j][i], i, j + 1), (ring[j][k], i + 1, j + 1), (ring[j + 1][k], i + 1, j + 2),
+                  (ring[j + 1][i], i, j + 2)))
+    return made
+
+
 def quad_sphere(cuts):
     bm = bmesh.new()
     bmesh.ops.create_cube(bm, size=2.0)
@@ -185,8 +221,7 @@ def quad_sphere(cuts):
 
 def make_head():
     bm = bmesh.new()
-    bm.loops.layers.uv.new("UVMap")
-    bmesh.ops.create_uvsphere(bm, u_segments=36, v_segments=22, radius=1.0, calc_uvs=True)
+    uv_sphere(bm, bm.loops.layers.uv.new("UVMap"), 36, 22)
     for v in bm.verts:
         v.co = head_shape(v.co)
     quads = object_from_bm("head_quads", bm)
@@ -195,7 +230,7 @@ def make_head():
         retopo = quad_sphere(7)
         for v in retopo.verts:
             v.co = head_shape(v.co) * 1.02
-        inflated = offset_along_normals(decimated("head_dec2", quads, 0.5), 0.06)
+        inflated = offset_along_normals(subdivided("head_sub", quads), 0.05)
         return [("decimated", decimated("head_dec", quads, 0.35)),
                 ("remeshed", remeshed("head_remesh", quads, pre, 0.11, "NEAREST_POLYNOR")),
                 ("retopo", retopologised("head_retopo", retopo, pre, "POLYINTERP_LNORPROJ")),
@@ -276,7 +311,7 @@ def lips(segments, rings):
     bm = bmesh.new()
     uv = bm.loops.layers.uv.new("UVMap")
     for upper in (True, False):
-        verts = bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=1.0, calc_uvs=True)["verts"]
+        verts = uv_sphere(bm, uv, segments, rings)
         for f in {f for v in verts for f in v.link_faces}:
             for loop in f.loops:
                 u, v = loop[uv].uv
