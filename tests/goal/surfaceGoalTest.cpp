@@ -3,6 +3,7 @@
 // the face binder on the same meshes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -72,7 +73,7 @@ class SurfaceGoalTest : public quil::test::CliFixture,
     base_ = readMesh(basePath_);
     pre_ = readMesh(prePath_);
     target_ = readMesh(targetPath_);
-    tris_ = preTriangles(pre_);
+    tris_ = preTriangles(pre_, PartRule::SharedVertices);
     truth_ = truthBinding(base_, pre_, tris_);
     change_ = largestChange(pre_, target_);
   }
@@ -91,7 +92,7 @@ class SurfaceGoalTest : public quil::test::CliFixture,
     return readMesh(path(method + ".obj")).positions;
   }
 
-  /// The points whose binding reaches a PRE vertex (of some weight) outside every island the truth searched.
+  /// The points whose binding reaches a PRE vertex (of some weight) outside every part the truth searched.
   std::size_t boundAcross(const std::string& bindingPath) const;
 
   std::string basePath_, prePath_, targetPath_;
@@ -105,7 +106,7 @@ std::size_t SurfaceGoalTest::boundAcross(const std::string& bindingPath) const {
   quil::io::StoredBinding binding;
   std::string error;
   EXPECT_TRUE(quil::io::decodeBinding(quil::test::readText(bindingPath), binding, error)) << error;
-  const auto islands = vertexIslands(tris_, pre_.vertexCount());
+  const auto parts = vertexParts(tris_, pre_.vertexCount());
   std::size_t across = 0;
   for (std::size_t v = 0; v < binding.points.size() && v < truth_.size(); ++v) {
     const auto& p = binding.points[v];
@@ -115,8 +116,8 @@ std::size_t SurfaceGoalTest::boundAcross(const std::string& bindingPath) const {
     for (int k = 0; k < 3; ++k) {
       if (!p.bound() || weights[k] < 1e-3f) continue;
       bool shared = false;
-      for (std::int32_t island : islands[corners[k]]) {
-        for (std::int32_t searched : truth_[v].islands) shared = shared || island == searched;
+      for (std::int32_t part : parts[corners[k]]) {
+        for (std::int32_t searched : truth_[v].parts) shared = shared || part == searched;
       }
       inside = inside && shared;
     }
@@ -150,6 +151,12 @@ TEST_P(SurfaceGoalTest, MatchesTheClosestPointOnItsUvPart) {
       EXPECT_LE(mine.p99, 0.01);
       break;
     case Goal::CloseParts:
+      // The fixture must hold the trap: points whose closest point of all of PRE is on another part.
+      ASSERT_GT(std::count_if(truth_.begin(), truth_.end(),
+                              [](const TruthPoint& t) {
+                                return std::find(t.parts.begin(), t.parts.end(), t.nearestPart) == t.parts.end();
+                              }),
+                static_cast<std::ptrdiff_t>(truth_.size() / 10));
       EXPECT_EQ(0u, boundAcross(binding));
       EXPECT_LE(mine.max, 0.01);
       break;

@@ -72,20 +72,19 @@ void measureEdges(const io::ObjMesh& pre, PreTriangles& tris) {
   tris.medianUvEdge = median(uvEdges);
 }
 
-// The islands holding one of uvs, else the island of the triangle nearest in UV to any of them.
-std::vector<std::int32_t> islandsHolding(const io::ObjMesh& pre, const PreTriangles& tris,
-                                         const std::vector<Vec3>& uvs) {
+// The parts holding one of uvs, else the part of the triangle nearest in UV to any of them.
+std::vector<std::int32_t> partsHolding(const io::ObjMesh& pre, const PreTriangles& tris, const std::vector<Vec3>& uvs) {
   std::vector<std::int32_t> found;
   double nearest = std::numeric_limits<double>::infinity();
-  std::int32_t nearestIsland = -1;
+  std::int32_t nearestPart = -1;
   for (std::size_t t = 0; t < tris.vertices.size(); ++t) {
     for (const Vec3& uv : uvs) {
       const double d = uvDistance(pre, tris, t, uv);
-      if (d <= 1e-6) found.push_back(tris.island[t]);
-      if (d < nearest) nearest = d, nearestIsland = tris.island[t];
+      if (d <= 1e-6) found.push_back(tris.part[t]);
+      if (d < nearest) nearest = d, nearestPart = tris.part[t];
     }
   }
-  if (found.empty() && nearestIsland >= 0) found.push_back(nearestIsland);
+  if (found.empty() && nearestPart >= 0) found.push_back(nearestPart);
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
@@ -106,17 +105,19 @@ std::vector<std::vector<Vec3>> vertexUvs(const io::ObjMesh& base) {
   return uvs;
 }
 
-TruthPoint closestInIslands(const io::ObjMesh& pre, const PreTriangles& tris, const Vec3& p,
-                            const std::vector<Vec3>& uvs) {
+TruthPoint closestInParts(const io::ObjMesh& pre, const PreTriangles& tris, const Vec3& p,
+                          const std::vector<Vec3>& uvs) {
   TruthPoint best;
-  best.islands = islandsHolding(pre, tris, uvs);
+  best.parts = partsHolding(pre, tris, uvs);
   best.distance = std::numeric_limits<double>::infinity();
+  double nearest = best.distance;
   for (std::size_t t = 0; t < tris.vertices.size(); ++t) {
-    if (!std::binary_search(best.islands.begin(), best.islands.end(), tris.island[t])) continue;
     const auto& v = tris.vertices[t];
     const Vec3 a = at(pre.positions, v[0]), b = at(pre.positions, v[1]), c = at(pre.positions, v[2]);
     const Weights w = closestOnTriangle(p, a, b, c);
     const double d = length(sub(p, blend(a, b, c, w)));
+    if (d < nearest) nearest = d, best.nearestPart = tris.part[t];
+    if (!std::binary_search(best.parts.begin(), best.parts.end(), tris.part[t])) continue;
     if (d < best.distance) best.distance = d, best.triangle = static_cast<std::int32_t>(t), best.weights = w;
   }
   const auto& c = tris.uvs[best.triangle];
@@ -128,9 +129,10 @@ TruthPoint closestInIslands(const io::ObjMesh& pre, const PreTriangles& tris, co
 
 }  // namespace
 
-PreTriangles preTriangles(const io::ObjMesh& pre) {
+PreTriangles preTriangles(const io::ObjMesh& pre, PartRule rule) {
   PreTriangles tris;
-  std::vector<std::int32_t> parent(pre.uvs.size() / 2);
+  const bool byUv = rule == PartRule::UvIsland;
+  std::vector<std::int32_t> parent(byUv ? pre.uvs.size() / 2 : pre.vertexCount());
   std::iota(parent.begin(), parent.end(), 0);
   std::size_t first = 0;
   for (std::int32_t count : pre.faceCounts) {
@@ -138,11 +140,14 @@ PreTriangles preTriangles(const io::ObjMesh& pre) {
       const std::size_t c[3] = {first, first + k, first + k + 1};
       tris.vertices.push_back({pre.faceVertices[c[0]], pre.faceVertices[c[1]], pre.faceVertices[c[2]]});
       tris.uvs.push_back({pre.faceUvs[c[0]], pre.faceUvs[c[1]], pre.faceUvs[c[2]]});
-      for (int e = 1; e < 3; ++e) parent[findRoot(parent, tris.uvs.back()[e])] = findRoot(parent, tris.uvs.back()[0]);
+      const auto& joined = byUv ? tris.uvs.back() : tris.vertices.back();
+      for (int e = 1; e < 3; ++e) parent[findRoot(parent, joined[e])] = findRoot(parent, joined[0]);
     }
     first += static_cast<std::size_t>(count);
   }
-  for (const auto& c : tris.uvs) tris.island.push_back(findRoot(parent, c[0]));
+  for (std::size_t t = 0; t < tris.uvs.size(); ++t) {
+    tris.part.push_back(findRoot(parent, byUv ? tris.uvs[t][0] : tris.vertices[t][0]));
+  }
   measureEdges(pre, tris);
   return tris;
 }
@@ -151,8 +156,7 @@ std::vector<TruthPoint> truthBinding(const io::ObjMesh& base, const io::ObjMesh&
   const std::vector<std::vector<Vec3>> uvs = vertexUvs(base);
   std::vector<TruthPoint> truth(base.vertexCount());
   for (std::size_t v = 0; v < truth.size(); ++v) {
-    if (!uvs[v].empty())
-      truth[v] = closestInIslands(pre, tris, at(base.positions, static_cast<std::int32_t>(v)), uvs[v]);
+    if (!uvs[v].empty()) truth[v] = closestInParts(pre, tris, at(base.positions, static_cast<std::int32_t>(v)), uvs[v]);
   }
   return truth;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The binding a surface binder should find, by brute force: each BASE vertex goes to its closest point on the
-// part of PRE (UV island) whose UVs hold the vertex's UV.
+// part of PRE whose UVs hold the vertex's UV.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -11,18 +11,26 @@ namespace quil::goal {
 
 using Vec3 = std::array<double, 3>;
 
-/// PRE's faces cut into triangles (fans), each with its corner vertices, corner UVs and UV island.
+/// What joins PRE's triangles into parts.
+enum class PartRule {
+  /// shared UV indices: a part is a UV island
+  UvIsland,
+  /// shared vertices: a part is a connected piece of the mesh, its UV islands joined across their seams
+  SharedVertices,
+};
+
+/// PRE's faces cut into triangles (fans), each with its corner vertices, corner UVs and part.
 struct PreTriangles {
   std::vector<std::array<std::int32_t, 3>> vertices;
   std::vector<std::array<std::int32_t, 3>> uvs;
-  /// island of each triangle: the triangles joined through shared UV indices
-  std::vector<std::int32_t> island;
+  /// part of each triangle
+  std::vector<std::int32_t> part;
   /// the median 3D length and the median UV length of PRE's triangle edges
   double medianEdge = 0.0;
   double medianUvEdge = 0.0;
 };
 
-PreTriangles preTriangles(const io::ObjMesh& pre);
+PreTriangles preTriangles(const io::ObjMesh& pre, PartRule rule);
 
 /// One BASE vertex's closest point on its part of PRE.
 struct TruthPoint {
@@ -32,8 +40,10 @@ struct TruthPoint {
   double distance = 0.0;
   /// UV distance from the vertex's nearest UV to the UV of that point
   double uvOffset = 0.0;
-  /// the islands searched: those holding one of the vertex's UVs, else the one nearest in UV
-  std::vector<std::int32_t> islands;
+  /// the parts searched: those holding one of the vertex's UVs, else the one nearest in UV
+  std::vector<std::int32_t> parts;
+  /// the part of the closest point of all of PRE, whatever the UVs say
+  std::int32_t nearestPart = -1;
 };
 
 /// The truth for every BASE vertex (a vertex without a UV gets triangle -1).
