@@ -2,6 +2,7 @@
 
 #include "bind/baseCornerUvs.h"
 #include "bind/boxTree.h"
+#include "bind/facePlaces.h"
 #include "bind/preTriangles.h"
 #include "bind/triangleGeometry.h"
 #include "bind/uvTriangleGrid.h"
@@ -68,10 +69,20 @@ bool better(const Candidate& a, const Candidate& b) {
   return a.triangle < b.triangle;
 }
 
+}  // namespace
+
+namespace detail {
+
 class FaceBinder {
  public:
-  FaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
-      : base_(base), pre_(pre), options_(options), cut_(detail::cutPreFaces(pre)), uvGrid_(uvBoxes()) {
+  FaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options, bool keepPlaces)
+      : base_(base),
+        pre_(pre),
+        options_(options),
+        cut_(detail::cutPreFaces(pre)),
+        uvGrid_(uvBoxes()),
+        cornerUvs_(base),
+        keepPlaces_(keepPlaces) {
     double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
     for (const std::uint32_t t : cut_.uvUsable) {
       for (const std::int32_t uv : cut_.triangles[t].uv) {
@@ -93,7 +104,7 @@ class FaceBinder {
   }
 
   std::vector<PointBinding> bindAll() {
-    const detail::BaseCornerUvs cornerUvs(base_);
+    const detail::BaseCornerUvs& cornerUvs = cornerUvs_;
     if (!options_.members) {
       std::vector<PointBinding> result(base_.vertexCount());
       for (std::size_t k = 0; k < result.size(); ++k) {
@@ -111,6 +122,21 @@ class FaceBinder {
       }
     }
     return result;
+  }
+
+  PointBinding bindOne(std::size_t vertex) { return bindVertex(vertex, cornerUvs_.of(vertex)); }
+
+  const PreTriangles& triangles() const { return cut_; }
+
+  std::span<const UvPlace> places() const { return places_; }
+
+  // Nothing to bind to: no index, no weight, no distance.
+  static PointBinding unbound() {
+    PointBinding binding;
+    binding.wa = binding.wb = binding.wc = kNaN;
+    binding.uvGap = kNaN;
+    binding.distance = std::numeric_limits<double>::quiet_NaN();
+    return binding;
   }
 
  private:
@@ -417,15 +443,6 @@ class FaceBinder {
     return binding;
   }
 
-  // Nothing to bind to: no index, no weight, no distance.
-  static PointBinding unbound() {
-    PointBinding binding;
-    binding.wa = binding.wb = binding.wc = kNaN;
-    binding.uvGap = kNaN;
-    binding.distance = std::numeric_limits<double>::quiet_NaN();
-    return binding;
-  }
-
   PointBinding nearestSurface(const Vec3& at) {
     const PointBinding binding = unbound();
     if (!std::isfinite(at[0]) || !std::isfinite(at[1]) || !std::isfinite(at[2])) {
@@ -457,6 +474,7 @@ class FaceBinder {
 
   PointBinding bindVertex(std::size_t vertex, std::span<const std::int32_t> uvs) {
     const Vec3 at = basePosition(vertex);
+    places_.clear();
     PointBinding binding;
     if (uvs.empty() || cut_.uvUsable.empty()) {
       binding = nearestSurface(at);
@@ -482,8 +500,22 @@ class FaceBinder {
         }
       }
       binding = bound(chosen, status, at);
+      if (keepPlaces_ && binding.status != BindStatus::Unbound) {
+        keepPlaces(chosen, status);
+      }
     }
     return limited(binding);
+  }
+
+  // Inside: every triangle that holds one of the UVs; outside: the one bound to.
+  void keepPlaces(const Candidate& chosen, BindStatus status) {
+    if (status == BindStatus::OutsideFaces) {
+      places_.push_back({chosen.triangle, chosen.point});
+      return;
+    }
+    for (const Candidate& c : candidates_) {
+      places_.push_back({c.triangle, c.point});
+    }
   }
 
   PointBinding limited(PointBinding binding) const {
@@ -497,9 +529,12 @@ class FaceBinder {
 
   const BindMesh& base_;
   const BindMesh& pre_;
-  const FaceBindOptions& options_;
+  FaceBindOptions options_;
   detail::PreTriangles cut_;
   detail::UvTriangleGrid uvGrid_;
+  detail::BaseCornerUvs cornerUvs_;
+  bool keepPlaces_ = false;
+  std::vector<UvPlace> places_;
   std::vector<std::array<float, 6>> uvCorners_;  // U, V of the three corners of each usable UV triangle
   std::optional<BoxTree<2>> uvTree_;
   std::optional<BoxTree<3>> surfaceTree_;
@@ -510,10 +545,23 @@ class FaceBinder {
   std::vector<NearTriangle> near_;
 };
 
-}  // namespace
+FacePlaceFinder::FacePlaceFinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
+    : binder_(std::make_unique<FaceBinder>(base, pre, options, true)) {}
+
+FacePlaceFinder::~FacePlaceFinder() = default;
+
+const PreTriangles& FacePlaceFinder::triangles() const { return binder_->triangles(); }
+
+PointBinding FacePlaceFinder::bind(std::size_t vertex) { return binder_->bindOne(vertex); }
+
+std::span<const UvPlace> FacePlaceFinder::places() const { return binder_->places(); }
+
+PointBinding FacePlaceFinder::unbound() { return FaceBinder::unbound(); }
+
+}  // namespace detail
 
 std::vector<PointBinding> bindToFaces(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options) {
-  return FaceBinder(base, pre, options).bindAll();
+  return detail::FaceBinder(base, pre, options, false).bindAll();
 }
 
 }  // namespace quil::bind

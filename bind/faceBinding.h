@@ -50,6 +50,9 @@ struct PointBinding {
   /// UV distance from the vertex's UV to its bound UV point (0 inside a face); NaN when the vertex
   /// was bound without UVs (NearestSurface), had nothing to bind to or is not a member
   float uvGap = 0.0f;
+  /// 3D distance from the PRE point the vertex's UVs place it at to the point it is bound to: 0
+  /// where the UV place was kept (always so for the face binder)
+  double surfaceShift = 0.0;
   /// 3D distance from the vertex to its bound PRE point, as the stored weights place it; a vertex
   /// left Unbound by the maximum distance keeps the distance it was refused for; NaN when there
   /// was nothing to bind to or the vertex is not a member

@@ -1,7 +1,8 @@
 // An affine change of PRE is carried exactly onto any BASE whose vertices lie on PRE's surface:
 // the bound point of each vertex is the vertex itself, and blending is linear in PRE's points.
 // The surfaces: a folded sheet of planar quads, a cube of six UV islands (seams at every edge),
-// and a mirrored sheet whose halves share one UV layout (stacked shells).
+// and a mirrored sheet whose halves share one UV layout (stacked shells); by each binder.
+#include "bind/surfaceBinding.h"
 #include "bindMeshes.h"
 
 #include "node/blendPoint.h"
@@ -55,14 +56,27 @@ const Surface kSurfaces[] = {
     {"MirroredSheet", [] { return MirroredSheet().pre(); }, [] { return MirroredSheet().base(9); }},
 };
 
+// The binders that must reproduce affine changes.
+struct Binder {
+  const char* name;
+  std::vector<PointBinding> (*bind)(const BindMesh&, const BindMesh&, const FaceBindOptions&);
+};
+
+void PrintTo(const Binder& b, std::ostream* os) { *os << b.name; }
+
+const Binder kBinders[] = {{"Faces", bindToFaces},
+                           {"Surface", [](const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options) {
+                              return bindToSurface(base, pre, options);
+                            }}};
+
 BlendVector asBlend(const Vec3& p) { return {p[0], p[1], p[2]}; }
 
-using AffineCase = std::tuple<Surface, Affine, bool>;
+using AffineCase = std::tuple<Binder, Surface, Affine, bool>;
 
 class AffineReproductionTest : public testing::TestWithParam<AffineCase> {};
 
 TEST_P(AffineReproductionTest, IsReproduced) {
-  const auto& [surface, affine, absolute] = GetParam();
+  const auto& [binder, surface, affine, absolute] = GetParam();
   const BindMesh pre = surface.pre();
   const BindMesh base = surface.base();
   BindMesh target = pre;
@@ -71,7 +85,7 @@ TEST_P(AffineReproductionTest, IsReproduced) {
     std::copy(p.begin(), p.end(), target.positions.begin() + 3 * k);
   }
 
-  const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
+  const std::vector<PointBinding> bindings = binder.bind(base, pre, {});
   expectWellFormed(base, pre, bindings);
 
   double largestChange = 0.0;
@@ -101,10 +115,11 @@ TEST_P(AffineReproductionTest, IsReproduced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, AffineReproductionTest,
-                         testing::Combine(testing::ValuesIn(kSurfaces), testing::ValuesIn(kAffines), testing::Bool()),
+                         testing::Combine(testing::ValuesIn(kBinders), testing::ValuesIn(kSurfaces),
+                                          testing::ValuesIn(kAffines), testing::Bool()),
                          [](const testing::TestParamInfo<AffineCase>& p) {
                            return std::string(std::get<0>(p.param).name) + std::get<1>(p.param).name +
-                                  (std::get<2>(p.param) ? "Absolute" : "Relative");
+                                  std::get<2>(p.param).name + (std::get<3>(p.param) ? "Absolute" : "Relative");
                          });
 
 }  // namespace
