@@ -34,21 +34,22 @@ enum class Goal {
 struct GoalCase {
   const char* name;
   const char* family;  // <family>_pre.obj, <family>_target.obj
-  const char* base;    // <family>_base_<base>.obj
+  const char* base;    // <base>.obj
   Goal goal;
 };
 
 const GoalCase kCases[] = {
-    {"HeadDecimated", "head", "decimated", Goal::OnSurface},
-    {"HeadRemeshed", "head", "remeshed", Goal::OnSurface},
-    {"HeadRetopologised", "head", "retopo", Goal::OnSurface},
-    {"HeadInflated", "head", "inflated", Goal::OffSurface},
-    {"MirroredGrid", "mirror", "wrapped", Goal::OnSurface},
-    {"ClosedLips", "lips", "offset", Goal::CloseParts},
-    {"FoldedSleeveDecimated", "sleeve", "decimated", Goal::OnSurface},
-    {"FoldedSleeveRetopologised", "sleeve", "retopo", Goal::OnSurface},
-    {"SeamsDecimated", "seams", "decimated", Goal::OnSurface},
-    {"SeamsRemeshed", "seams", "remeshed", Goal::OnSurface},
+    {"HeadDecimated", "head", "head_base_decimated", Goal::OnSurface},
+    {"HeadRemeshed", "head", "head_base_remeshed", Goal::OnSurface},
+    {"HeadRetopologised", "head", "head_base_retopo", Goal::OnSurface},
+    {"HeadInflated", "head", "head_base_inflated", Goal::OffSurface},
+    {"MirroredGrid", "mirror", "mirror_base_wrapped", Goal::OnSurface},
+    {"ClosedLips", "lips", "lips_base_offset", Goal::CloseParts},
+    {"ClosedLipsJoinedAtTheCorners", "mouth", "lips_base_offset", Goal::CloseParts},
+    {"FoldedSleeveDecimated", "sleeve", "sleeve_base_decimated", Goal::OnSurface},
+    {"FoldedSleeveRetopologised", "sleeve", "sleeve_base_retopo", Goal::OnSurface},
+    {"SeamsDecimated", "seams", "seams_base_decimated", Goal::OnSurface},
+    {"SeamsRemeshed", "seams", "seams_base_remeshed", Goal::OnSurface},
 };
 
 quil::io::ObjMesh readMesh(const std::string& path) {
@@ -67,13 +68,13 @@ class SurfaceGoalTest : public quil::test::CliFixture,
     CliFixture::SetUp();
     const GoalCase& c = std::get<0>(GetParam());
     const std::string family = c.family;
-    basePath_ = dataPath(family + "_base_" + c.base);
+    basePath_ = dataPath(c.base);
     prePath_ = dataPath(family + "_pre");
     targetPath_ = dataPath(family + "_target");
     base_ = readMesh(basePath_);
     pre_ = readMesh(prePath_);
     target_ = readMesh(targetPath_);
-    tris_ = preTriangles(pre_, PartRule::SharedVertices);
+    tris_ = preTriangles(pre_, PartRule::UvIsland);
     truth_ = truthBinding(base_, pre_, tris_);
     change_ = largestChange(pre_, target_);
   }

@@ -306,18 +306,25 @@ def lip_shape(p, upper):
     return Vector((x, p.y * 0.28, z + 0.12 * x * x))
 
 
-def lips(segments, rings):
-    """Upper and lower lip, each a squashed sphere whose UVs fill its own half of the UV square."""
+def lips(segments, rings, joined=False):
+    """Upper and lower lip, each a squashed sphere whose UVs fill its own half of the UV square; joined: one
+    mesh, the lips sharing a vertex at each corner of the mouth (rings even, so that a ring runs round it)."""
     bm = bmesh.new()
     uv = bm.loops.layers.uv.new("UVMap")
+    corners = []
     for upper in (True, False):
         verts = uv_sphere(bm, uv, segments, rings)
+        middle = 2 + (rings // 2 - 1) * segments
+        corners.append((verts[middle], verts[middle + segments // 2]))
         for f in {f for v in verts for f in v.link_faces}:
             for loop in f.loops:
                 u, v = loop[uv].uv
                 loop[uv].uv = (0.02 + 0.46 * u + (0.0 if upper else 0.5), 0.02 + 0.96 * v)
         for v in verts:
             v.co = lip_shape(v.co, upper)
+    if joined:
+        for a, b in zip(*corners):
+            bmesh.ops.pointmerge(bm, verts=[a, b], merge_co=(a.co + b.co) / 2)
     return bm
 
 
@@ -341,6 +348,8 @@ def make_lips():
         return [("offset", offset_along_normals(me, 0.015))]
 
     write_family("lips", triangulated(lips(28, 14)), lips_pose, bases, "closed lips")
+    write_family("mouth", triangulated(lips(28, 14, joined=True)), lips_pose, lambda pre: [],
+                 "closed lips joined at the corners")
 
 
 # ---- folded sleeve: a tube bunched into overlapping folds ----------------------------------------------
