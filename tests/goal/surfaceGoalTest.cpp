@@ -93,6 +93,13 @@ class SurfaceGoalTest : public quil::test::CliFixture,
     return readMesh(path(method + ".obj")).positions;
   }
 
+  /// The points whose closest point of all of PRE lies outside the parts their UVs name.
+  std::size_t trapped() const {
+    return static_cast<std::size_t>(std::count_if(truth_.begin(), truth_.end(), [](const TruthPoint& t) {
+      return std::find(t.parts.begin(), t.parts.end(), t.nearestPart) == t.parts.end();
+    }));
+  }
+
   /// The points whose binding reaches a PRE vertex (of some weight) outside every part the truth searched.
   std::size_t boundAcross(const std::string& bindingPath) const;
 
@@ -153,12 +160,8 @@ TEST_P(SurfaceGoalTest, MatchesTheClosestPointOnItsUvPart) {
       break;
     case Goal::CloseParts:
       // The fixture must hold the trap: points whose closest point of all of PRE is on another part.
-      ASSERT_GT(std::count_if(truth_.begin(), truth_.end(),
-                              [](const TruthPoint& t) {
-                                return std::find(t.parts.begin(), t.parts.end(), t.nearestPart) == t.parts.end();
-                              }),
-                static_cast<std::ptrdiff_t>(truth_.size() / 10));
-      EXPECT_EQ(0u, boundAcross(binding));
+      ASSERT_GT(trapped(), truth_.size() / 10);
+      EXPECT_EQ(0u, boundAcross(binding)) << "points bound to another part, of " << truth_.size();
       EXPECT_LE(mine.max, 0.01);
       break;
     case Goal::OffSurface: EXPECT_LE(apart.max, 0.01); break;
