@@ -27,6 +27,11 @@ constexpr std::size_t kEdgeSamples = 1 << 16;
 // A flood that visits more triangles than this gives up and keeps the UV place: a sane offset
 // reaches a few hundred, but coordinates far out of scale would reach all of PRE for every vertex.
 constexpr std::size_t kFloodLimit = 1 << 14;
+// The reach beyond twice the vertex's distance from its UV place, in the place's triangle's
+// longest edges: the nearest point lies within twice that distance of the place, and the surface
+// between them within it too where PRE bends by less than a right angle between faces; the margin
+// takes up the rest of the bend and rounding.
+constexpr double kReachMargin = 0.25;
 // A point nearest to the vertex that lies within this share of the place's triangle of the UV
 // place is the place itself, as single-precision weights round it.
 constexpr double kSamePlace = 1e-6;
@@ -50,6 +55,7 @@ class SurfaceBinder {
         finder_(base, pre, FaceBindOptions{}),
         cut_(finder_.triangles()),
         stamps_(cut_.triangles.size(), 0),
+        vertexStamps_(pre.vertexCount(), 0),
         surfaceUsable_(cut_.triangles.size(), 0) {
     for (const std::uint32_t t : cut_.surfaceUsable) {
       surfaceUsable_[t] = 1;
@@ -241,27 +247,23 @@ class SurfaceBinder {
     return detail::distance2(q, p);
   }
 
-  // Whether triangle t comes within r of p, tried on its box first.
-  bool within(std::uint32_t t, const Vec3& p, double r2) const {
+  // Squared distance from p to the box of triangle t.
+  double boxDistance2(std::uint32_t t, const Vec3& p) const {
     const PreTriangle& tri = cut_.triangles[t];
+    const double* a = &pre_.positions[3 * static_cast<std::size_t>(tri.vertex[0])];
+    const double* b = &pre_.positions[3 * static_cast<std::size_t>(tri.vertex[1])];
+    const double* c = &pre_.positions[3 * static_cast<std::size_t>(tri.vertex[2])];
     double box2 = 0.0;
     for (int d = 0; d < 3; ++d) {
-      const double x0 = pre_.positions[3 * static_cast<std::size_t>(tri.vertex[0]) + d];
-      const double x1 = pre_.positions[3 * static_cast<std::size_t>(tri.vertex[1]) + d];
-      const double x2 = pre_.positions[3 * static_cast<std::size_t>(tri.vertex[2]) + d];
-      const double lo = std::min({x0, x1, x2}), hi = std::max({x0, x1, x2});
+      const double lo = std::min({a[d], b[d], c[d]}), hi = std::max({a[d], b[d], c[d]});
       const double out = p[d] < lo ? lo - p[d] : (p[d] > hi ? p[d] - hi : 0.0);
       box2 += out * out;
     }
-    if (!(box2 <= r2)) {
-      return false;
-    }
-    Barycentric w;
-    return distance2To(t, p, w) <= r2;
+    return box2;
   }
 
   void consider(std::uint32_t t, const Vec3& at, Nearest& nearest) const {
-    if (!surfaceUsable_[t]) {
+    if (!surfaceUsable_[t] || boxDistance2(t, at) > nearest.distance2) {
       return;
     }
     Barycentric w;
@@ -274,7 +276,8 @@ class SurfaceBinder {
   // Visits the triangles near one place (see bindToSurface) and keeps the nearest point to `at`;
   // false when it gave up.
   bool flood(const UvPlace& place, const Vec3& at, Nearest& nearest) {
-    const double r = 2.0 * std::sqrt(detail::distance2(at, place.point)) + longestEdge(cut_.triangles[place.triangle]);
+    const double r = 2.0 * std::sqrt(detail::distance2(at, place.point)) +
+                     kReachMargin * longestEdge(cut_.triangles[place.triangle]);
     const double r2 = r * r;
     if (!std::isfinite(r2)) {
       return false;
@@ -283,34 +286,69 @@ class SurfaceBinder {
     queue_.clear();
     stamps_[place.triangle] = stamp_;
     queue_.push_back(place.triangle);
-    consider(place.triangle, at, nearest);
-    std::size_t visited = 1;
     for (std::size_t next = 0; next < queue_.size(); ++next) {
-      for (const std::int32_t v : cut_.triangles[queue_[next]].vertex) {
-        const auto vertex = static_cast<std::size_t>(v);
-        for (std::size_t k = vertexStart_[vertex]; k < vertexStart_[vertex + 1]; ++k) {
-          const std::uint32_t t = vertexTriangles_[k];
-          if (stamps_[t] == stamp_) {
-            continue;
-          }
-          stamps_[t] = stamp_;
-          if (++visited > kFloodLimit) {
-            return false;
-          }
-          if (within(t, place.point, r2)) {
-            consider(t, at, nearest);
-            queue_.push_back(t);
-          }
+      const PreTriangle& tri = cut_.triangles[queue_[next]];
+      consider(queue_[next], at, nearest);
+      bool inside[3];
+      for (int c = 0; c < 3; ++c) {
+        inside[c] = detail::distance2(prePosition(tri.vertex[c]), place.point) <= r2;
+        if (inside[c] && !spread(tri.vertex[c], -1)) {
+          return false;
+        }
+      }
+      for (int e = 0; e < 3; ++e) {
+        const std::int32_t a = tri.vertex[e], b = tri.vertex[(e + 1) % 3];
+        if (!inside[e] && !inside[(e + 1) % 3] && segmentDistance2(place.point, a, b) <= r2 && !spread(a, b)) {
+          return false;
         }
       }
     }
     return true;
   }
 
+  // Queues the unvisited triangles around vertex a (that also use b, when b is a vertex): those
+  // joined to a reached one inside the reach. False past the flood's limit.
+  bool spread(std::int32_t a, std::int32_t b) {
+    const auto vertex = static_cast<std::size_t>(a);
+    if (b < 0) {
+      if (vertexStamps_[vertex] == stamp_) {
+        return true;
+      }
+      vertexStamps_[vertex] = stamp_;
+    }
+    for (std::size_t k = vertexStart_[vertex]; k < vertexStart_[vertex + 1]; ++k) {
+      const std::uint32_t t = vertexTriangles_[k];
+      if (stamps_[t] == stamp_) {
+        continue;
+      }
+      const auto& v = cut_.triangles[t].vertex;
+      if (b >= 0 && v[0] != b && v[1] != b && v[2] != b) {
+        continue;
+      }
+      stamps_[t] = stamp_;
+      queue_.push_back(t);
+      if (queue_.size() > kFloodLimit) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Squared distance from p to the segment between PRE vertices a and b.
+  double segmentDistance2(const Vec3& p, std::int32_t a, std::int32_t b) const {
+    const Vec3 pa = prePosition(a), ab = detail::sub(prePosition(b), pa), ap = detail::sub(p, pa);
+    const double length2 = detail::dot(ab, ab);
+    double t = length2 > 0.0 ? detail::dot(ap, ab) / length2 : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    const Vec3 q{pa[0] + t * ab[0], pa[1] + t * ab[1], pa[2] + t * ab[2]};
+    return detail::distance2(q, p);
+  }
+
   // A new mark for the triangles of one flood, so that none need clearing between floods.
   void nextStamp() {
     if (++stamp_ == 0) {
       std::fill(stamps_.begin(), stamps_.end(), 0u);
+      std::fill(vertexStamps_.begin(), vertexStamps_.end(), 0u);
       stamp_ = 1;
     }
   }
@@ -332,6 +370,7 @@ class SurfaceBinder {
   std::vector<std::size_t> vertexStart_;        // #PRE vertices + 1 offsets into vertexTriangles_
   std::vector<std::uint32_t> vertexTriangles_;  // triangles of some area around each PRE vertex
   std::vector<std::uint32_t> stamps_;           // per triangle: the flood that visited it last
+  std::vector<std::uint32_t> vertexStamps_;     // per PRE vertex: the flood that went around it last
   std::vector<std::uint8_t> surfaceUsable_;     // per triangle: it has some area in 3D
   std::uint32_t stamp_ = 0;
   std::vector<std::uint32_t> queue_;

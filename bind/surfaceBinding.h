@@ -35,14 +35,15 @@ inline constexpr double kSurfaceCopyOffset = 0.25;
 ///         was found (as bindToFaces gives them), surfaceShift how far the point moved from it
 /// - The UV places of a vertex: the PRE triangles that hold its UVs (a seam vertex's over all of
 ///   them), or the one bindToFaces binds it to when its UVs lie outside every face.
-/// - Near a place P at 3D distance d from the vertex: PRE's triangles reached from P's triangle
-///   through shared vertices (across UV seams), continuing only from triangles that come within
-///   r = 2d + (P's triangle's longest edge) of P. The nearest point of the surface lies within 2d
-///   of P; another part of PRE, or a sheet near in 3D that joins P's only beyond r (the other lip,
-///   the other side of a fold), is not reached.
+/// - Near a place P at 3D distance d from the vertex: the triangles reached from P's triangle
+///   within r = 2d + 0.25 x (P's triangle's longest edge) of P, through vertices that lie within r
+///   and edges that pass within r, whichever triangles share them (so across UV seams). The
+///   nearest point of the surface lies within 2d of P, and the surface between them within that
+///   where PRE bends by less than a right angle; another part of PRE, or a sheet near in 3D that
+///   joins P's only beyond r (the other lip, the other side of a fold), is not reached.
 /// - The point bound is the nearest to the vertex over the triangles reached; the UV place is kept
-///   unless that point is nearer than it. A flood that would visit more than a few thousand times
-///   the triangles a sane offset reaches, or whose r is not finite, keeps the UV place.
+///   unless that point is nearer and apart from it. A search that would reach more than 16384
+///   triangles (far more than a sane offset reaches), or whose r is not finite, keeps the UV place.
 /// - When BASE's sampled median offset exceeds kSurfaceCopyOffset of PRE's median edge, nothing
 ///   moves: the result equals bindToFaces (check.onSurface false).
 /// - Vertices without UVs are bound as bindToFaces binds them (the nearest point in 3D).

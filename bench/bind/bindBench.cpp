@@ -1,4 +1,5 @@
 #include "bind/faceBinding.h"
+#include "bind/surfaceBinding.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,20 @@ void BM_BindToFaces(benchmark::State& state) {
   state.counters["pre"] = static_cast<double>(pre.vertexCount());
 }
 BENCHMARK(BM_BindToFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The surface binder on the same meshes: the face binder's places, then the nearest point near each.
+void BM_BindBySurface(benchmark::State& state) {
+  const BindMesh pre = quadGrid(state.range(0));
+  const BindMesh base = jitteredTriangles(state.range(0), 3);
+  for (auto _ : state) {
+    const auto bindings = quil::bind::bindToSurface(base, pre, {});
+    benchmark::DoNotOptimize(bindings.data());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(base.vertexCount()));
+  state.counters["base"] = static_cast<double>(base.vertexCount());
+  state.counters["pre"] = static_cast<double>(pre.vertexCount());
+}
+BENCHMARK(BM_BindBySurface)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Every BASE vertex without a UV: the binder falls back on PRE's surface in 3D.
 void BM_BindToSurface(benchmark::State& state) {
