@@ -42,6 +42,7 @@ const GoalCase kCases[] = {
     {"HeadDecimated", "head", "head_base_decimated", Goal::OnSurface},
     {"HeadRemeshed", "head", "head_base_remeshed", Goal::OnSurface},
     {"HeadRetopologised", "head", "head_base_retopo", Goal::OnSurface},
+    {"HeadSmoothed", "head", "head_base_smoothed", Goal::OnSurface},
     {"HeadInflated", "head", "head_base_inflated", Goal::OffSurface},
     {"MirroredGrid", "mirror", "mirror_base_wrapped", Goal::OnSurface},
     {"ClosedLips", "lips", "lips_base_offset", Goal::CloseParts},

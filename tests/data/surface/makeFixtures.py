@@ -130,6 +130,17 @@ def subdivided(name, ob):
     return evaluated_mesh(cp)
 
 
+def smoothed(name, me):
+    """me subdivided once the Catmull-Clark way with smoothed UVs, as a sculpting base is made from a
+    decimated copy: positions rounded off PRE's, UVs moved by the smoothing."""
+    ob = bpy.data.objects.new(name, me)
+    bpy.context.scene.collection.objects.link(ob)
+    m = ob.modifiers.new("subdivide", "SUBSURF")
+    m.levels = 1
+    m.uv_smooth = "PRESERVE_BOUNDARIES"
+    return evaluated_mesh(ob)
+
+
 def offset_along_normals(me, distance):
     bm = bmesh.new()
     bm.from_mesh(me)
@@ -234,7 +245,8 @@ def make_head():
         return [("decimated", decimated("head_dec", quads, 0.35)),
                 ("remeshed", remeshed("head_remesh", quads, pre, 0.11, "NEAREST_POLYNOR")),
                 ("retopo", retopologised("head_retopo", retopo, pre, "POLYINTERP_LNORPROJ")),
-                ("inflated", inflated)]
+                ("inflated", inflated),
+                ("smoothed", smoothed("head_smooth", decimated("head_dec3", quads, 0.35)))]
 
     write_family("head", triangulated(bm), head_sculpt, bases, "a head")
 
