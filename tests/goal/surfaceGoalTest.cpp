@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,6 +38,8 @@ struct GoalCase {
   const char* base;    // <base>.obj
   Goal goal;
 };
+
+void PrintTo(const GoalCase& c, std::ostream* os) { *os << c.name; }
 
 const GoalCase kCases[] = {
     {"HeadDecimated", "head", "head_base_decimated", Goal::OnSurface},

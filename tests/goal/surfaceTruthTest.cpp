@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -25,6 +26,8 @@ struct TruthCase {
   int triangle;
   double distance;
 };
+
+void PrintTo(const TruthCase& c, std::ostream* os) { *os << c.name; }
 
 const TruthCase kTruthCases[] = {
     // the other part is nearer in 3D, the UV says this one
