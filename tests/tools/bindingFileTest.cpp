@@ -115,7 +115,10 @@ TEST(BindingFileTest, RoundTrips) {
   nodeBinding.method = BindingMethod::Node;
   StoredBinding zeroLimit = smallBinding();
   zeroLimit.maxDistance = 0.0;
-  for (const StoredBinding& binding : {StoredBinding{}, smallBinding(), largerBinding(), nodeBinding, zeroLimit}) {
+  StoredBinding surfaceBinding = smallBinding();
+  surfaceBinding.method = BindingMethod::Surface;
+  for (const StoredBinding& binding :
+       {StoredBinding{}, smallBinding(), largerBinding(), nodeBinding, zeroLimit, surfaceBinding}) {
     StoredBinding decoded;
     std::string error;
     ASSERT_TRUE(decodeBinding(encodeBinding(binding), decoded, error)) << error;
@@ -331,7 +334,9 @@ const ContentCase kContentCases[] = {
     {"UnboundWithOtherNan",
      [] { return resealed(setU32(encodeBinding(smallBinding()), kPointsAt + 24 + 12, 0x7fc00001u)); },
      "point 1: unbound point with data"},
-    {"UnknownMethod", [] { return resealed(setU32(encodeBinding(smallBinding()), kMethodAt, 2)); },
+    {"UnknownMethod", [] { return resealed(setU32(encodeBinding(smallBinding()), kMethodAt, 3)); },
+     "binding method 3 is unknown"},
+    {"SurfaceMethodInVersion3", [] { return asVersion3(setU32(encodeBinding(smallBinding()), kMethodAt, 2)); },
      "binding method 2 is unknown"},
     {"LimitFlagNeitherZeroNorOne", [] { return resealed(setU32(encodeBinding(smallBinding()), kLimitFlagAt, 2)); },
      "binding file's maximum distance is damaged"},

@@ -39,6 +39,8 @@ struct KeyCase {
   void (*change)(Meshes& m);
   bool nodeKeyChanges;  // meshKey(BASE, TARGET)
   bool faceKeyChanges;  // faceBindingKey(BASE, PRE)
+  // surfaceBindingKey(BASE, PRE): what the face key covers, and BASE's positions
+  bool surfaceKeyChanges() const { return faceKeyChanges || std::string(name) == "BasePositions"; }
 };
 
 // Names the case in test listings.
@@ -76,6 +78,13 @@ TEST_P(BindingKeyTest, CoversWhatTheMethodReads) {
   EXPECT_EQ(GetParam().nodeKeyChanges, meshKey(before.base, before.target) != meshKey(after.base, after.target));
   EXPECT_EQ(GetParam().faceKeyChanges,
             faceBindingKey(before.base, before.pre) != faceBindingKey(after.base, after.pre));
+  EXPECT_EQ(GetParam().surfaceKeyChanges(),
+            surfaceBindingKey(before.base, before.pre) != surfaceBindingKey(after.base, after.pre));
+}
+
+TEST(BindingKeyTest, SurfaceAndFaceKeysDiffer) {
+  const Meshes m;
+  EXPECT_NE(faceBindingKey(m.base, m.pre), surfaceBindingKey(m.base, m.pre));
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, BindingKeyTest, testing::ValuesIn(kKeyCases),
@@ -102,6 +111,13 @@ TEST_P(BackgroundKeyTest, GivesTheKeysWorkedOutDirectly) {
   BackgroundMeshKey keys(m.base, m.pre, m.target, GetParam().node, GetParam().faces);
   EXPECT_EQ(meshKey(m.base, m.target), keys.made(BindingMethod::Node));
   EXPECT_EQ(faceBindingKey(m.base, m.pre), keys.made(BindingMethod::Faces));
+  EXPECT_EQ(surfaceBindingKey(m.base, m.pre), keys.made(BindingMethod::Surface));
+}
+
+TEST(BackgroundKeyTest, GivesTheSurfaceKeyWorkedOutAhead) {
+  const Meshes m;
+  BackgroundMeshKey keys(m.base, m.pre, m.target, false, false, true);
+  EXPECT_EQ(surfaceBindingKey(m.base, m.pre), keys.made(BindingMethod::Surface));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ahead, BackgroundKeyTest,
@@ -129,6 +145,7 @@ const ExpectedCase kExpectedCases[] = {
      [](const Meshes& m) { return olderFaceBindingKey(meshKey(m.base, m.target), m.pre); }},
     {"Version4Node", 4, BindingMethod::Node, [](const Meshes& m) { return meshKey(m.base, m.target); }},
     {"Version4Faces", 4, BindingMethod::Faces, [](const Meshes& m) { return faceBindingKey(m.base, m.pre); }},
+    {"Version4Surface", 4, BindingMethod::Surface, [](const Meshes& m) { return surfaceBindingKey(m.base, m.pre); }},
 };
 
 class ExpectedKeyTest : public testing::TestWithParam<ExpectedCase> {};

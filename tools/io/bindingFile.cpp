@@ -134,7 +134,9 @@ bool decodeEntries(std::string_view bytes, std::uint32_t version, StoredBinding&
   binding.version = version;
   binding.targetCount = getU32(bytes, 16);
   const std::uint32_t method = getU32(bytes, 20);
-  if (method > static_cast<std::uint32_t>(BindingMethod::Faces)) {
+  // Files of version 3 knew two methods.
+  const auto lastMethod = version >= 4 ? BindingMethod::Surface : BindingMethod::Faces;
+  if (method > static_cast<std::uint32_t>(lastMethod)) {
     error = "binding method " + std::to_string(method) + " is unknown";
     return false;
   }

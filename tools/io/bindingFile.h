@@ -17,6 +17,9 @@ enum class BindingMethod : std::uint32_t {
   Node = 0,
   /// the face binder, outside the node
   Faces = 1,
+  /// the surface binder (the face binder's places, then the nearest point of PRE's surface near
+  /// them), outside the node; from format version 4 on
+  Surface = 2,
 };
 
 /// One point's correspondence as the node's six stored arrays hold it, or "unbound": 24 bytes, the

@@ -15,8 +15,10 @@ class BackgroundMeshKey {
  public:
   /// @param[in] node   whether a node binding's key (BASE and TARGET) is to be worked out ahead
   /// @param[in] faces  whether a face binding's key (BASE and PRE) is to be worked out ahead
+  /// @param[in] surface  whether a surface binding's key (a face binding's and BASE's positions) is to be worked
+  ///                     out ahead
   BackgroundMeshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre, const quil::io::ObjMesh& target,
-                    bool node, bool faces);
+                    bool node, bool faces, bool surface = false);
   BackgroundMeshKey(const BackgroundMeshKey&) = delete;
   BackgroundMeshKey& operator=(const BackgroundMeshKey&) = delete;
   ~BackgroundMeshKey() { wait(); }
@@ -36,10 +38,11 @@ class BackgroundMeshKey {
     std::optional<uint64_t> nodeKey;
   };
 
+  const quil::io::ObjMesh& baseMesh_;
   const quil::io::ObjMesh& pre_;
   const quil::io::ObjMesh& target_;
   std::future<BasePart> basePending_;
-  std::future<uint64_t> preLayoutPending_, prePositionsPending_;
+  std::future<uint64_t> preLayoutPending_, prePositionsPending_, basePositionsPending_;
   BasePart base_;
-  std::optional<uint64_t> preLayout_, prePositions_;
+  std::optional<uint64_t> preLayout_, prePositions_, basePositions_;
 };

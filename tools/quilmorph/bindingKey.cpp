@@ -60,6 +60,16 @@ uint64_t faceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t pr
   return keyOf(h);
 }
 
+uint64_t surfaceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t prePositions, uint64_t basePositions) {
+  uint64_t h = baseLayout;
+  hashWord(h, preLayout);
+  hashWord(h, prePositions);
+  hashWord(h, basePositions);
+  // The method too, so that no surface key can stand for a face binding's.
+  hashWord(h, static_cast<uint64_t>(quil::io::BindingMethod::Surface));
+  return keyOf(h);
+}
+
 }  // namespace keyParts
 
 uint64_t meshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& searchTarget) {
@@ -71,12 +81,20 @@ uint64_t faceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& 
                                       keyParts::positions(keyParts::kSeed, pre));
 }
 
+uint64_t surfaceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre) {
+  return keyParts::surfaceBindingKeyFrom(
+      keyParts::layout(keyParts::kSeed, base), keyParts::layout(keyParts::kSeed, pre),
+      keyParts::positions(keyParts::kSeed, pre), keyParts::positions(keyParts::kSeed, base));
+}
+
 uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::io::ObjMesh& pre) {
   return keyOf(keyParts::positions(meshKeyOfBaseAndTarget, pre));
 }
 
 std::string keyMismatchText(const quil::io::StoredBinding& binding, const std::string& base, const std::string& pre,
                             const std::string& target) {
+  if (binding.version >= 4 && binding.method == quil::io::BindingMethod::Surface)
+    return "their UV layout or faces differ from " + base + " and " + pre + ", or the positions of either do";
   if (binding.version >= 4 && binding.method == quil::io::BindingMethod::Faces)
     return "their UV layout or faces differ from " + base + " and " + pre + ", or " + pre + "'s positions do";
   return "their UV layout or faces differ from " + base + " and " + target;

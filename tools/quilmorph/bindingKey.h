@@ -17,6 +17,10 @@ uint64_t meshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& searchT
 /// PRE's positions, by which the face binder chose among faces. TARGET plays no part in it.
 uint64_t faceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre);
 
+/// The key of a surface binding (format version 4): what a face binding's key covers, and BASE's
+/// positions too, by which the surface binder chose the points.
+uint64_t surfaceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre);
+
 /// The key that files of versions 2 and 3 carry for a face binding: PRE's positions on top of
 /// meshKey(BASE, TARGET).
 /// @param[in] meshKeyOfBaseAndTarget  meshKey(base, target)
@@ -40,4 +44,6 @@ uint64_t positions(uint64_t h, const quil::io::ObjMesh& mesh);
 uint64_t meshKeyFrom(uint64_t baseLayout, const quil::io::ObjMesh& searchTarget);
 /// faceBindingKey from its three parts, each hashed from kSeed.
 uint64_t faceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t prePositions);
+/// surfaceBindingKey from its four parts, each hashed from kSeed.
+uint64_t surfaceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t prePositions, uint64_t basePositions);
 }  // namespace keyParts

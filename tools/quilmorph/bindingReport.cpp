@@ -101,11 +101,14 @@ std::optional<std::uint32_t> reportedFallback(const std::string& infoLine) {
   return index;
 }
 
-BindingReport faceBindingReport(const std::vector<quil::bind::PointBinding>& bindings) {
+BindingReport faceBindingReport(const std::vector<quil::bind::PointBinding>& bindings, quil::io::BindingMethod method,
+                                const quil::bind::SurfaceCheck& check) {
   BindingReport report;
-  report.method = quil::io::BindingMethod::Faces;
+  report.method = method;
+  report.surfaceCheck = check;
   report.points.reserve(bindings.size());
-  for (const quil::bind::PointBinding& b : bindings) report.points.push_back({b.status, b.uvGap, b.distance});
+  for (const quil::bind::PointBinding& b : bindings)
+    report.points.push_back({b.status, b.uvGap, b.distance, b.surfaceShift});
   return report;
 }
 
@@ -148,6 +151,50 @@ BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const st
   return report;
 }
 
+namespace {
+
+// How far the bound points lie from their BASE vertices: the largest and the 99th percentile (nearest rank).
+std::string distancePart(const BindingReport& report) {
+  std::vector<double> distances;
+  for (const PointReport& p : report.points) {
+    if (p.status != BindStatus::Unbound && !std::isnan(p.distance)) distances.push_back(p.distance);
+  }
+  if (distances.empty()) return "; no point bound";
+  const size_t rank = (99 * distances.size() + 99) / 100 - 1;
+  std::nth_element(distances.begin(), distances.begin() + static_cast<std::ptrdiff_t>(rank), distances.end());
+  const double percentile = distances[rank];
+  const double largest = *std::max_element(distances.begin() + static_cast<std::ptrdiff_t>(rank), distances.end());
+  std::string part = "; 3D distance to the bound point: largest ";
+  appendNumber(part, largest);
+  part += ", 99th percentile ";
+  appendNumber(part, percentile);
+  return part;
+}
+
+// How many points the surface binder moved from their UV places, or why it moved none.
+std::string surfacePart(const BindingReport& report) {
+  const quil::bind::SurfaceCheck& check = report.surfaceCheck;
+  if (!check.onSurface) {
+    std::string part = "; BASE does not lie on PRE's surface (median distance ";
+    appendNumber(part, check.medianOffset);
+    part += " over PRE's median edge ";
+    appendNumber(part, check.medianEdge);
+    return part + "): every point keeps its UV place, as --method faces binds it";
+  }
+  size_t moved = 0;
+  double largest = 0.0;
+  for (const PointReport& p : report.points) {
+    if (p.status == BindStatus::Unbound || !(p.surfaceShift > 0.0)) continue;
+    ++moved;
+    largest = std::max(largest, p.surfaceShift);
+  }
+  std::string part = "; " + std::to_string(moved) + " moved from their UV place to the nearest point (largest shift ";
+  appendNumber(part, largest);
+  return part + ")";
+}
+
+}  // namespace
+
 std::string reportSummary(const BindingReport& report) {
   std::array<size_t, 6> counts{};
   float largestGap = 0.0f;
@@ -157,15 +204,18 @@ std::string reportSummary(const BindingReport& report) {
   }
   const auto count = [&](BindStatus s) { return std::to_string(counts[static_cast<size_t>(s)]); };
   std::string line = "quilmorph: binding";
-  if (report.method == quil::io::BindingMethod::Faces) {
-    line += " by faces, " + std::to_string(report.points.size()) + " points: " + count(BindStatus::InsideFace) +
-            " inside a face, " + count(BindStatus::ResolvedByPosition) + " resolved by position among several, " +
-            count(BindStatus::OutsideFaces) + " outside every face (largest UV gap ";
+  if (report.method != quil::io::BindingMethod::Node) {
+    const bool surface = report.method == quil::io::BindingMethod::Surface;
+    line += std::string(surface ? " by surface, " : " by faces, ") + std::to_string(report.points.size()) +
+            " points: " + count(BindStatus::InsideFace) + " inside a face, " + count(BindStatus::ResolvedByPosition) +
+            " resolved by position among several, " + count(BindStatus::OutsideFaces) +
+            " outside every face (largest UV gap ";
     appendNumber(line, static_cast<double>(largestGap));
     line += "), " + count(BindStatus::NearestSurface) + " without UV bound by position, " +
             count(BindStatus::FellBack) + " fallen back on one vertex, " + count(BindStatus::Unbound) +
             " left in place";
-    return line;
+    if (surface) line += surfacePart(report);
+    return line + distancePart(report);
   }
   line += " by the node's search, " + std::to_string(report.points.size()) +
           " points: " + count(BindStatus::InsideFace) + " inside a triangle, " + count(BindStatus::FellBack) +
@@ -176,7 +226,7 @@ std::string reportSummary(const BindingReport& report) {
 }
 
 std::string reportCsv(const BindingReport& report) {
-  std::string out = "index,status,uv_gap,distance\n";
+  std::string out = "index,status,uv_gap,distance,surface_shift\n";
   out.reserve(out.size() + report.points.size() * 40);
   for (size_t i = 0; i < report.points.size(); ++i) {
     const PointReport& p = report.points[i];
@@ -185,12 +235,14 @@ std::string reportCsv(const BindingReport& report) {
     out += statusName(p.status);
     out += ',';
     if (p.status == BindStatus::Unbound) {
-      out += ",\n";
+      out += ",,\n";
       continue;
     }
     appendNumber(out, static_cast<double>(p.uvGap));
     out += ',';
     appendNumber(out, p.distance);
+    out += ',';
+    appendNumber(out, p.surfaceShift);
     out += '\n';
   }
   return out;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bind/faceBinding.h"
+#include "bind/surfaceBinding.h"
 #include "io/bindingFile.h"
 #include "io/objMesh.h"
 
@@ -39,6 +40,8 @@ struct PointReport {
   float uvGap = 0.0f;
   /// 3D distance from the vertex to its bound PRE point
   double distance = 0.0;
+  /// 3D distance from the PRE point its UV places it at to the point it is bound to (surface bindings)
+  double surfaceShift = 0.0;
 };
 
 /// A whole binding's report.
@@ -47,13 +50,20 @@ struct BindingReport {
   std::vector<PointReport> points;
   /// node bindings: triangles spanning more than 3 times PRE's longest edge
   std::size_t spikes = 0;
+  /// surface bindings: how BASE as a whole was judged
+  quil::bind::SurfaceCheck surfaceCheck;
 };
 
 /// The vertex a line of the node's search reports as not inside any triangle ("Not inside---7-----at---50").
 std::optional<std::uint32_t> reportedFallback(const std::string& infoLine);
 
-/// The report of a face binding, from the binder's own account of each vertex.
-BindingReport faceBindingReport(const std::vector<quil::bind::PointBinding>& bindings);
+/// The report of a face or surface binding, from the binder's own account of each vertex.
+/// @param[in] bindings  the binder's result
+/// @param[in] method    Faces or Surface
+/// @param[in] check     Surface: how the binder judged BASE as a whole
+BindingReport faceBindingReport(const std::vector<quil::bind::PointBinding>& bindings,
+                                quil::io::BindingMethod method = quil::io::BindingMethod::Faces,
+                                const quil::bind::SurfaceCheck& check = {});
 
 /// The report of a node binding. Fallen-back points are those the search reported; the others are
 /// inside their triangle; a point without data is left in place.
@@ -64,10 +74,11 @@ BindingReport faceBindingReport(const std::vector<quil::bind::PointBinding>& bin
 BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const std::vector<bool>& fellBack,
                                 const ReportMesh& base, const ReportMesh& pre);
 
-/// The one summary line, e.g. "quilmorph: binding by faces, 100 points: 90 inside a face, ...".
+/// The one summary line, e.g. "quilmorph: binding by faces, 100 points: 90 inside a face, ...", and for
+/// faces and surface the largest and 99th-percentile 3D distance of the bound points.
 std::string reportSummary(const BindingReport& report);
 
-/// One row per BASE vertex: index,status,uv_gap,distance.
+/// One row per BASE vertex: index,status,uv_gap,distance,surface_shift.
 std::string reportCsv(const BindingReport& report);
 
 /// PRE's UV layout with BASE's vertices marked by status, as PNG bytes.

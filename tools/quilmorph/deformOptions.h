@@ -27,9 +27,10 @@ struct DeformOptions {
   bool quiet = false;
   /// print the host's other info lines too
   bool verbose = false;
-  /// "node" (the node's own search) or "faces"; empty when not given, which means "node"
+  /// "node" (the node's own search), "faces" or "surface"; empty when not given: a binding made then is
+  /// made by "surface", a binding file is restored with the method it records
   std::string method;
-  /// faces: a point whose bound PRE point is farther than this in 3D is left unbound
+  /// faces, surface: a point whose bound PRE point is farther than this in 3D is left unbound
   std::optional<double> maxDistance;
   /// the binding report, one row per BASE vertex; and the UV picture of it
   std::string report;

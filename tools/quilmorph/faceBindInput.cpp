@@ -2,6 +2,21 @@
 
 #include <utility>
 
+quil::io::BindingMethod bindingMethodOf(const std::string& name) {
+  if (name == "node") return quil::io::BindingMethod::Node;
+  if (name == "faces") return quil::io::BindingMethod::Faces;
+  return quil::io::BindingMethod::Surface;
+}
+
+const char* bindingMethodName(quil::io::BindingMethod method) {
+  switch (method) {
+    case quil::io::BindingMethod::Node: return "node";
+    case quil::io::BindingMethod::Faces: return "faces";
+    case quil::io::BindingMethod::Surface: return "surface";
+  }
+  return "surface";
+}
+
 quil::bind::BindMesh bindMeshOf(const quil::io::ObjMesh& mesh) {
   quil::bind::BindMesh m;
   m.positions = mesh.positions;
@@ -17,16 +32,19 @@ quil::bind::BindMesh bindMeshOf(const quil::io::ObjMesh& mesh) {
   return m;
 }
 
-quil::io::StoredBinding bindByFaces(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
-                                    std::optional<double> maxDistance, std::vector<quil::bind::PointBinding>& report,
-                                    const std::vector<int32_t>& members) {
+quil::io::StoredBinding bindOutsideNode(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
+                                        quil::io::BindingMethod method, std::optional<double> maxDistance,
+                                        std::vector<quil::bind::PointBinding>& report, quil::bind::SurfaceCheck& check,
+                                        const std::vector<int32_t>& members) {
   quil::bind::FaceBindOptions options;
   options.maxDistance = maxDistance;
   if (!members.empty()) options.members = members;
-  report = quil::bind::bindToFaces(bindMeshOf(base), bindMeshOf(pre), options);
+  const quil::bind::BindMesh baseMesh = bindMeshOf(base), preMesh = bindMeshOf(pre);
+  report = method == quil::io::BindingMethod::Surface ? quil::bind::bindToSurface(baseMesh, preMesh, options, check)
+                                                      : quil::bind::bindToFaces(baseMesh, preMesh, options);
   quil::io::StoredBinding binding;
   binding.targetCount = static_cast<uint32_t>(pre.vertexCount());
-  binding.method = quil::io::BindingMethod::Faces;
+  binding.method = method;
   binding.maxDistance = maxDistance;
   binding.points.resize(base.vertexCount());
   const int32_t count = static_cast<int32_t>(pre.vertexCount());

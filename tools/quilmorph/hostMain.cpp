@@ -35,8 +35,10 @@ constexpr const char* kDeformFooter =
     "binding made by the first evaluation is saved to it.\n"
     "--frames A:B: TARGET and OUT each hold one frame field, %d or %0Nd (e.g. shot.%04d.obj); the binding is made\n"
     "on the first frame and reused for every frame.\n"
-    "--method faces binds each BASE vertex to the PRE face whose UV triangle holds its UV (seams and islands\n"
-    "kept apart, overlaps settled by 3D position) and hands the binding to the node as a saved scene would.\n"
+    "--method surface (default) binds each BASE vertex to the nearest point of PRE's surface near the place its\n"
+    "UV gives; --method faces to the place itself, the PRE face whose UV triangle holds its UV (seams and islands\n"
+    "kept apart, overlaps settled by 3D position); both hand the binding to the node as a saved scene would;\n"
+    "--method node runs the node's own search in its first build.\n"
     "A run that binds prints one summary line; --report and --report-image show each vertex.\n"
     "--host-log FILE: every host event, one per line: info:, command:, progress:, stdout:, stderr:. The host's\n"
     "info lines reach the terminal only with --verbose, but for the node's \"points kept their positions\".\n"
@@ -45,18 +47,22 @@ constexpr const char* kDeformFooter =
 constexpr const char* kBindFooter =
     "Makes the binding file that deform --binding reuses, for BASE on PRE (TARGET must have PRE's faces and\n"
     "UVs). --method node runs the node's own first build with PRE as its target; --method faces binds each\n"
-    "BASE vertex to the PRE face whose UV triangle holds its UV, settling seams and overlaps by 3D position.\n"
+    "BASE vertex to the PRE face whose UV triangle holds its UV, settling seams and overlaps by 3D position;\n"
+    "--method surface (default) then moves it to the nearest point of PRE's surface near that place.\n"
     "A summary line tells how the points were bound; --report and --report-image show each vertex.\n"
     "Exit status: 0 on success, 1 when the deformer fails, 2 for bad input or usage.";
 
 // The options that choose and report the binding, shared by deform and bind.
 void addBindingOptions(CLI::App* command, DeformOptions& o, std::string& maxDistance) {
-  command->add_option("--method", o.method, "how to bind: node (the node's own search, default) or faces")
+  command
+      ->add_option("--method", o.method,
+                   "how to bind: surface (default; a binding file restores with its own), faces or node (the "
+                   "node's own search)")
       ->type_name("METHOD")
-      ->check(CLI::IsMember({"node", "faces"}));
+      ->check(CLI::IsMember({"node", "faces", "surface"}));
   command
       ->add_option("--max-distance", maxDistance,
-                   "faces: leave a point unbound (in place) when its bound PRE point is farther than D")
+                   "faces, surface: leave a point unbound (in place) when its bound PRE point is farther than D")
       ->type_name("D");
   command->add_option("--report", o.report, "the binding report: one row per BASE vertex (status, UV gap, 3D distance)")
       ->type_name("FILE.csv");
@@ -84,10 +90,10 @@ int main(int argc, char** argv) {
                     "--out OUT.obj\n      [--absolute] [--same-topo] [--envelope F] [--weights FILE] [--members FILE] "
                     "[--binding FILE]\n      [--api LEVEL] [--search fast|reference] [--plugin PATH] "
                     "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
-                    "      [--method node|faces] [--max-distance D] [--report FILE.csv] "
+                    "      [--method surface|faces|node] [--max-distance D] [--report FILE.csv] "
                     "[--report-image FILE.png]\n      [--max-input-size SIZE] [--normals recompute|keep]\n"
-                    "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT [--method node|faces]\n"
-                    "      [--max-distance D] [--report FILE.csv] [--report-image FILE.png] "
+                    "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT\n      [--method surface|faces|node]"
+                    " [--max-distance D] [--report FILE.csv] [--report-image FILE.png]\n      "
                     "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose] "
                     "[--max-input-size SIZE]\n\n") +
         kDeformFooter);
@@ -209,8 +215,8 @@ int main(int argc, char** argv) {
                      maxDistance.c_str());
         return 2;
       }
-      if (o.method != "faces") {
-        std::fprintf(stderr, "quilmorph: error: --max-distance needs --method faces\n");
+      if (o.method == "node") {
+        std::fprintf(stderr, "quilmorph: error: --max-distance needs --method faces or surface\n");
         return 2;
       }
       o.maxDistance = limit;

@@ -71,27 +71,32 @@ int runBind(const DeformOptions& o) {
   // Nothing is written back: neither text is kept.
   if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false})) return fail(2, error);
   if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false})) return fail(2, error);
-  const bool faces = o.method == "faces";
+  const quil::io::BindingMethod method = bindingMethodOf(o.method);
+  const bool outside = method != quil::io::BindingMethod::Node;  // bound outside the node
   const bool image = !o.reportImage.empty();
-  // PRE serves as the node's search target; the face binder reads PRE's positions too.
-  const uint64_t key = faces ? faceBindingKey(base, pre) : meshKey(base, pre);
+  // PRE serves as the node's search target; the face binder reads PRE's positions too, the surface binder
+  // BASE's as well.
+  const uint64_t key = method == quil::io::BindingMethod::Surface ? surfaceBindingKey(base, pre)
+                       : outside                                  ? faceBindingKey(base, pre)
+                                                                  : meshKey(base, pre);
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
 
   quil::io::StoredBinding binding;
   BindingReport report;
   ReportMesh baseReport, preReport;
-  if (!faces || image) {
+  if (!outside || image) {
     // The host takes the meshes' lists: keep what the report reads.
     const ReportParts parts = reportPartsFor(!o.report.empty(), image);
     if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
     preReport = reportMeshOf(pre, parts);
   }
-  if (faces) {
+  if (outside) {
     std::vector<quil::bind::PointBinding> bindings;
-    binding = bindByFaces(base, pre, o.maxDistance, bindings);
+    quil::bind::SurfaceCheck check;
+    binding = bindOutsideNode(base, pre, method, o.maxDistance, bindings, check);
     binding.meshKey = key;
-    report = faceBindingReport(bindings);
+    report = faceBindingReport(bindings, method, check);
     // No host runs: the log is empty.
     if (!o.hostLog.empty() && !outputs.stage(o.hostLog, "", error)) return fail(1, error);
   } else {

@@ -111,9 +111,12 @@ int runDeform(const DeformOptions& o) {
                        std::to_string(targetCount) + " < " + std::to_string(baseCount) + ")");
   }
   const bool restoring = !o.binding.empty() && fileExists(o.binding);
-  const bool faces = !restoring && o.method == "faces";  // bound here, outside the node
+  const quil::io::BindingMethod method = bindingMethodOf(o.method);
+  // Bound here, outside the node, by the faces or the surface binder.
+  const bool outside = !restoring && method != quil::io::BindingMethod::Node;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  BackgroundMeshKey backgroundKey(base, pre, target, !faces, restoring || faces);
+  BackgroundMeshKey backgroundKey(base, pre, target, !outside, restoring || outside,
+                                  restoring || method == quil::io::BindingMethod::Surface);
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
   std::vector<int32_t> members;
@@ -121,10 +124,11 @@ int runDeform(const DeformOptions& o) {
 
   StoredBinding binding;
   std::vector<quil::bind::PointBinding> faceBindings;
+  quil::bind::SurfaceCheck surfaceCheck;
   // What the report of a binding made in this run reads, kept before the host takes the lists.
   ReportMesh baseReport, preReport;
   bool preFromHost = false;  // whether PRE's positions are to be read back from the host for the report
-  if (!restoring && (!faces || !o.reportImage.empty())) {
+  if (!restoring && (!outside || !o.reportImage.empty())) {
     const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
     if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
     preReport = reportMeshOf(pre, parts);
@@ -140,7 +144,7 @@ int runDeform(const DeformOptions& o) {
                                     error)) {
       return fail(2, o.binding + ": " + error);
     }
-    if (!o.method.empty() && o.method != (binding.method == quil::io::BindingMethod::Faces ? "faces" : "node")) {
+    if (!o.method.empty() && o.method != bindingMethodName(binding.method)) {
       return fail(2, o.binding + ": binding made with the other method than --method " + o.method +
                          "; remove the file to bind again");
     }
@@ -149,19 +153,19 @@ int runDeform(const DeformOptions& o) {
       return fail(2, o.binding + ": binding made for other meshes (" +
                          keyMismatchText(binding, o.base, o.pre, targetPath(firstFrame)) + ")");
     }
-  } else if (faces) {
-    binding = bindByFaces(base, pre, o.maxDistance, faceBindings, members);
-    binding.meshKey = backgroundKey.made(quil::io::BindingMethod::Faces);
+  } else if (outside) {
+    binding = bindOutsideNode(base, pre, method, o.maxDistance, faceBindings, surfaceCheck, members);
+    binding.meshKey = backgroundKey.made(method);
   } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
     if (!checkUvs(base, o.base, error)) return fail(2, error);
   }
-  const uint64_t bindingKey = faces ? 0 : backgroundKey.made(quil::io::BindingMethod::Node);
+  const uint64_t bindingKey = outside ? 0 : backgroundKey.made(quil::io::BindingMethod::Node);
   backgroundKey.wait();  // the host takes the meshes' lists below
 
   quilhost::Session session;
-  HostLines lines(session, o, restoring || faces ? 0 : baseCount);  // the points the search reports
+  HostLines lines(session, o, restoring || outside ? 0 : baseCount);  // the points the search reports
   auto writeLog = [&]() { lines.writeLogNow(); };
 
   const std::string module = modulePath(o.plugin, o.search, o.api);
@@ -179,8 +183,8 @@ int runDeform(const DeformOptions& o) {
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   // The deformer's set: only its members are visited, bound and moved.
   if (!o.members.empty() && !session.setMembership(node, 0, members, error)) return fail(2, o.members + ": " + error);
-  if (restoring || faces) restoreStoredBinding(session, node, binding);
-  if (!faces) binding = StoredBinding();  // the node holds it now; a face binding is still to be saved
+  if (restoring || outside) restoreStoredBinding(session, node, binding);
+  if (!outside) binding = StoredBinding();  // the node holds it now; a face binding is still to be saved
 
   quilhost::MeshDesc targetMesh = takeMeshDesc(target);
   std::optional<TargetFrames> laterFrames;
@@ -218,21 +222,21 @@ int runDeform(const DeformOptions& o) {
     if (frame == firstFrame) {
       bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
       // The binding is fixed from here on: later frames only blend.
-      if (faces) {
+      if (outside) {
         made = std::move(binding);
       } else if (!restoring || !o.dumpCorrespondence.empty()) {
         made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
         made.meshKey = bindingKey;
       }
-      if (!restoring && (faces || made.anyBound())) {
+      if (!restoring && (outside || made.anyBound())) {
         if (preFromHost) preReport.positions = session.meshPoints(node, "preMesh");
-        const BindingReport report =
-            faces ? faceBindingReport(faceBindings) : nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
+        const BindingReport report = outside ? faceBindingReport(faceBindings, method, surfaceCheck)
+                                             : nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
         if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
         std::vector<double>().swap(preReport.positions);
       }
       if (!o.binding.empty() && !restoring) {
-        if (faces || made.anyBound()) {
+        if (outside || made.anyBound()) {
           // Committed after OUT: a crash between the renames never leaves a new binding beside an old OUT.
           if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error, StagedOutputs::Turn::last))
             return fail(1, error);
