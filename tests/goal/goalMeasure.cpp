@@ -54,15 +54,15 @@ std::vector<bool> onSurface(const std::vector<TruthPoint>& truth, const PreTrian
   return on;
 }
 
-std::vector<std::vector<std::int32_t>> vertexParts(const PreTriangles& tris, std::size_t preVertexCount) {
-  std::vector<std::vector<std::int32_t>> parts(preVertexCount);
+std::vector<std::vector<std::int32_t>> vertexPieces(const PreTriangles& tris, std::size_t preVertexCount) {
+  std::vector<std::vector<std::int32_t>> pieces(preVertexCount);
   for (std::size_t t = 0; t < tris.vertices.size(); ++t) {
     for (std::int32_t v : tris.vertices[t]) {
-      auto& list = parts[v];
-      if (std::find(list.begin(), list.end(), tris.part[t]) == list.end()) list.push_back(tris.part[t]);
+      auto& list = pieces[v];
+      if (std::find(list.begin(), list.end(), tris.piece[t]) == list.end()) list.push_back(tris.piece[t]);
     }
   }
-  return parts;
+  return pieces;
 }
 
 }  // namespace quil::goal

@@ -32,7 +32,7 @@ std::vector<double> scaledGaps(const std::vector<double>& a, const std::vector<d
 /// one median PRE UV edge.
 std::vector<bool> onSurface(const std::vector<TruthPoint>& truth, const PreTriangles& tris);
 
-/// The parts each PRE vertex belongs to.
-std::vector<std::vector<std::int32_t>> vertexParts(const PreTriangles& tris, std::size_t preVertexCount);
+/// The pieces each PRE vertex belongs to.
+std::vector<std::vector<std::int32_t>> vertexPieces(const PreTriangles& tris, std::size_t preVertexCount);
 
 }  // namespace quil::goal

@@ -1,4 +1,4 @@
-// The surface binder against the truth (closest point on the vertex's UV part of PRE) on meshes made the way
+// The surface binder against the truth (closest point on the vertex's UV island of PRE) on meshes made the way
 // an artist's tools make them (tests/data/surface/makeFixtures.py). Each case prints its numbers and those of
 // the face binder on the same meshes.
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ constexpr const char* kBinder = QUIL_GOAL_METHOD;
 enum class Goal {
   /// BASE on PRE's surface, its UVs a little off: within 5 % (largest vertex) and 1 % (99th percentile)
   OnSurface,
-  /// BASE farther from PRE than two of PRE's UV parts are from each other: no point binds across
-  CloseParts,
+  /// BASE farther from PRE than two of PRE's UV islands are from each other: no point binds across
+  CloseIslands,
   /// BASE off PRE's surface with PRE's UVs: as the face binder binds it, within 1 %
   OffSurface,
 };
@@ -48,8 +48,8 @@ const GoalCase kCases[] = {
     {"HeadSmoothed", "head", "head_base_smoothed", Goal::OnSurface},
     {"HeadInflated", "head", "head_base_inflated", Goal::OffSurface},
     {"MirroredGrid", "mirror", "mirror_base_wrapped", Goal::OnSurface},
-    {"ClosedLips", "lips", "lips_base_offset", Goal::CloseParts},
-    {"ClosedLipsJoinedAtTheCorners", "mouth", "lips_base_offset", Goal::CloseParts},
+    {"ClosedLips", "lips", "lips_base_offset", Goal::CloseIslands},
+    {"ClosedLipsJoinedAtTheCorners", "mouth", "lips_base_offset", Goal::CloseIslands},
     {"FoldedSleeveDecimated", "sleeve", "sleeve_base_decimated", Goal::OnSurface},
     {"FoldedSleeveRetopologised", "sleeve", "sleeve_base_retopo", Goal::OnSurface},
     {"SeamsDecimated", "seams", "seams_base_decimated", Goal::OnSurface},
@@ -78,7 +78,7 @@ class SurfaceGoalTest : public quil::test::CliFixture,
     base_ = readMesh(basePath_);
     pre_ = readMesh(prePath_);
     target_ = readMesh(targetPath_);
-    tris_ = preTriangles(pre_, PartRule::UvIsland);
+    tris_ = preTriangles(pre_, PieceRule::UvIsland);
     truth_ = truthBinding(base_, pre_, tris_);
     change_ = largestChange(pre_, target_);
   }
@@ -97,14 +97,14 @@ class SurfaceGoalTest : public quil::test::CliFixture,
     return readMesh(path(method + ".obj")).positions;
   }
 
-  /// The points whose closest point of all of PRE lies outside the parts their UVs name.
+  /// The points whose closest point of all of PRE lies outside the pieces their UVs name.
   std::size_t trapped() const {
     return static_cast<std::size_t>(std::count_if(truth_.begin(), truth_.end(), [](const TruthPoint& t) {
-      return std::find(t.parts.begin(), t.parts.end(), t.nearestPart) == t.parts.end();
+      return std::find(t.pieces.begin(), t.pieces.end(), t.nearestPiece) == t.pieces.end();
     }));
   }
 
-  /// The points whose binding reaches a PRE vertex (of some weight) outside every part the truth searched.
+  /// The points whose binding reaches a PRE vertex (of some weight) outside every piece the truth searched.
   std::size_t boundAcross(const std::string& bindingPath) const;
 
   std::string basePath_, prePath_, targetPath_;
@@ -118,7 +118,7 @@ std::size_t SurfaceGoalTest::boundAcross(const std::string& bindingPath) const {
   quil::io::StoredBinding binding;
   std::string error;
   EXPECT_TRUE(quil::io::decodeBinding(quil::test::readText(bindingPath), binding, error)) << error;
-  const auto parts = vertexParts(tris_, pre_.vertexCount());
+  const auto pieces = vertexPieces(tris_, pre_.vertexCount());
   std::size_t across = 0;
   for (std::size_t v = 0; v < binding.points.size() && v < truth_.size(); ++v) {
     const auto& p = binding.points[v];
@@ -128,8 +128,8 @@ std::size_t SurfaceGoalTest::boundAcross(const std::string& bindingPath) const {
     for (int k = 0; k < 3; ++k) {
       if (!p.bound() || weights[k] < 1e-3f) continue;
       bool shared = false;
-      for (std::int32_t part : parts[corners[k]]) {
-        for (std::int32_t searched : truth_[v].parts) shared = shared || part == searched;
+      for (std::int32_t piece : pieces[corners[k]]) {
+        for (std::int32_t searched : truth_[v].pieces) shared = shared || piece == searched;
       }
       inside = inside && shared;
     }
@@ -138,7 +138,7 @@ std::size_t SurfaceGoalTest::boundAcross(const std::string& bindingPath) const {
   return across;
 }
 
-TEST_P(SurfaceGoalTest, MatchesTheClosestPointOnItsUvPart) {
+TEST_P(SurfaceGoalTest, MatchesTheClosestPointOnItsUvIsland) {
   const GoalCase& c = std::get<0>(GetParam());
   const std::vector<bool> on = onSurface(truth_, tris_);
   const std::size_t onCount = static_cast<std::size_t>(std::count(on.begin(), on.end(), true));
@@ -149,12 +149,12 @@ TEST_P(SurfaceGoalTest, MatchesTheClosestPointOnItsUvPart) {
   const std::vector<double> faces = deformed("faces");
   const Spread mine = spread(scaledGaps(out, expected, change_, keep));
   const Spread theirs = spread(scaledGaps(faces, expected, change_, keep));
-  const Spread apart = spread(scaledGaps(out, faces, change_));
+  const Spread between = spread(scaledGaps(out, faces, change_));
   std::printf(
       "[ goal ] %s %s: %s max %.2f%% p99 %.2f%%, faces max %.2f%% p99 %.2f%%, %s to faces max %.2f%%; "
       "%zu of %zu vertices on the surface\n",
       c.name, absolute() ? "absolute" : "relative", kBinder, 100 * mine.max, 100 * mine.p99, 100 * theirs.max,
-      100 * theirs.p99, kBinder, 100 * apart.max, onCount, on.size());
+      100 * theirs.p99, kBinder, 100 * between.max, onCount, on.size());
   switch (c.goal) {
     case Goal::OnSurface:
       // The fixture must be what the case says: nearly every vertex on the surface with UVs nearly right.
@@ -162,13 +162,13 @@ TEST_P(SurfaceGoalTest, MatchesTheClosestPointOnItsUvPart) {
       EXPECT_LE(mine.max, 0.05);
       EXPECT_LE(mine.p99, 0.01);
       break;
-    case Goal::CloseParts:
-      // The fixture must hold the trap: points whose closest point of all of PRE is on another part.
+    case Goal::CloseIslands:
+      // The fixture must hold the trap: points whose closest point of all of PRE is on another piece.
       ASSERT_GT(trapped(), truth_.size() / 10);
-      EXPECT_EQ(0u, boundAcross(binding)) << "points bound to another part, of " << truth_.size();
+      EXPECT_EQ(0u, boundAcross(binding)) << "points bound to another piece, of " << truth_.size();
       EXPECT_LE(mine.max, 0.01);
       break;
-    case Goal::OffSurface: EXPECT_LE(apart.max, 0.01); break;
+    case Goal::OffSurface: EXPECT_LE(between.max, 0.01); break;
   }
 }
 

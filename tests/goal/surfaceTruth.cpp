@@ -72,19 +72,20 @@ void measureEdges(const io::ObjMesh& pre, PreTriangles& tris) {
   tris.medianUvEdge = median(uvEdges);
 }
 
-// The parts holding one of uvs, else the part of the triangle nearest in UV to any of them.
-std::vector<std::int32_t> partsHolding(const io::ObjMesh& pre, const PreTriangles& tris, const std::vector<Vec3>& uvs) {
+// The pieces holding one of uvs, else the piece of the triangle nearest in UV to any of them.
+std::vector<std::int32_t> piecesHolding(const io::ObjMesh& pre, const PreTriangles& tris,
+                                        const std::vector<Vec3>& uvs) {
   std::vector<std::int32_t> found;
   double nearest = std::numeric_limits<double>::infinity();
-  std::int32_t nearestPart = -1;
+  std::int32_t nearestPiece = -1;
   for (std::size_t t = 0; t < tris.vertices.size(); ++t) {
     for (const Vec3& uv : uvs) {
       const double d = uvDistance(pre, tris, t, uv);
-      if (d <= 1e-6) found.push_back(tris.part[t]);
-      if (d < nearest) nearest = d, nearestPart = tris.part[t];
+      if (d <= 1e-6) found.push_back(tris.piece[t]);
+      if (d < nearest) nearest = d, nearestPiece = tris.piece[t];
     }
   }
-  if (found.empty() && nearestPart >= 0) found.push_back(nearestPart);
+  if (found.empty() && nearestPiece >= 0) found.push_back(nearestPiece);
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
@@ -105,10 +106,10 @@ std::vector<std::vector<Vec3>> vertexUvs(const io::ObjMesh& base) {
   return uvs;
 }
 
-TruthPoint closestInParts(const io::ObjMesh& pre, const PreTriangles& tris, const Vec3& p,
-                          const std::vector<Vec3>& uvs) {
+TruthPoint closestInPieces(const io::ObjMesh& pre, const PreTriangles& tris, const Vec3& p,
+                           const std::vector<Vec3>& uvs) {
   TruthPoint best;
-  best.parts = partsHolding(pre, tris, uvs);
+  best.pieces = piecesHolding(pre, tris, uvs);
   best.distance = std::numeric_limits<double>::infinity();
   double nearest = best.distance;
   for (std::size_t t = 0; t < tris.vertices.size(); ++t) {
@@ -116,8 +117,8 @@ TruthPoint closestInParts(const io::ObjMesh& pre, const PreTriangles& tris, cons
     const Vec3 a = at(pre.positions, v[0]), b = at(pre.positions, v[1]), c = at(pre.positions, v[2]);
     const Weights w = closestOnTriangle(p, a, b, c);
     const double d = length(sub(p, blend(a, b, c, w)));
-    if (d < nearest) nearest = d, best.nearestPart = tris.part[t];
-    if (!std::binary_search(best.parts.begin(), best.parts.end(), tris.part[t])) continue;
+    if (d < nearest) nearest = d, best.nearestPiece = tris.piece[t];
+    if (!std::binary_search(best.pieces.begin(), best.pieces.end(), tris.piece[t])) continue;
     if (d < best.distance) best.distance = d, best.triangle = static_cast<std::int32_t>(t), best.weights = w;
   }
   const auto& c = tris.uvs[best.triangle];
@@ -129,9 +130,9 @@ TruthPoint closestInParts(const io::ObjMesh& pre, const PreTriangles& tris, cons
 
 }  // namespace
 
-PreTriangles preTriangles(const io::ObjMesh& pre, PartRule rule) {
+PreTriangles preTriangles(const io::ObjMesh& pre, PieceRule rule) {
   PreTriangles tris;
-  const bool byUv = rule == PartRule::UvIsland;
+  const bool byUv = rule == PieceRule::UvIsland;
   std::vector<std::int32_t> parent(byUv ? pre.uvs.size() / 2 : pre.vertexCount());
   std::iota(parent.begin(), parent.end(), 0);
   std::size_t first = 0;
@@ -146,7 +147,7 @@ PreTriangles preTriangles(const io::ObjMesh& pre, PartRule rule) {
     first += static_cast<std::size_t>(count);
   }
   for (std::size_t t = 0; t < tris.uvs.size(); ++t) {
-    tris.part.push_back(findRoot(parent, byUv ? tris.uvs[t][0] : tris.vertices[t][0]));
+    tris.piece.push_back(findRoot(parent, byUv ? tris.uvs[t][0] : tris.vertices[t][0]));
   }
   measureEdges(pre, tris);
   return tris;
@@ -156,7 +157,8 @@ std::vector<TruthPoint> truthBinding(const io::ObjMesh& base, const io::ObjMesh&
   const std::vector<std::vector<Vec3>> uvs = vertexUvs(base);
   std::vector<TruthPoint> truth(base.vertexCount());
   for (std::size_t v = 0; v < truth.size(); ++v) {
-    if (!uvs[v].empty()) truth[v] = closestInParts(pre, tris, at(base.positions, static_cast<std::int32_t>(v)), uvs[v]);
+    if (!uvs[v].empty())
+      truth[v] = closestInPieces(pre, tris, at(base.positions, static_cast<std::int32_t>(v)), uvs[v]);
   }
   return truth;
 }

@@ -1,4 +1,4 @@
-// The truth the goal is measured against: the closest point on the vertex's own UV part, found by brute force.
+// The truth the goal is measured against: the closest point on the vertex's own UV island, found by brute force.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,12 +30,12 @@ struct TruthCase {
 void PrintTo(const TruthCase& c, std::ostream* os) { *os << c.name; }
 
 const TruthCase kTruthCases[] = {
-    // the other part is nearer in 3D, the UV says this one
+    // the other piece is nearer in 3D, the UV says this one
     {"OwnIslandOverNearerOther", 0.2, 0.2, 0.02, 0.08, 0.08, 0, 0.02},
     {"IslandChosenByUv", 0.2, 0.2, -0.05, 0.7, 0.1, 2, 0.06},
-    // the UV lies in triangle 0; within the part the position decides
+    // the UV lies in triangle 0; within the piece the position decides
     {"ClosestPointOfTheIsland", 0.9, 0.9, 0.001, 0.04, 0.04, 1, 0.001},
-    // a UV outside every triangle takes the part nearest in UV
+    // a UV outside every triangle takes the piece nearest in UV
     {"NearestIslandInUvWhenOutside", 0.2, 0.2, 0.5, 0.45, 0.9, 0, 0.5},
 };
 
@@ -54,7 +54,7 @@ TEST_P(SurfaceTruthTest, BindsToTheClosestPointOfItsIsland) {
   for (int k = 0; k < 3; ++k) base << "v " << c.x << ' ' << c.y << ' ' << c.z << "\n";
   base << "vt " << c.u << ' ' << c.v << "\nf 1/1 2/1 3/1\n";
   const quil::io::ObjMesh pre = parse(kPre);
-  const PreTriangles tris = preTriangles(pre, PartRule::UvIsland);
+  const PreTriangles tris = preTriangles(pre, PieceRule::UvIsland);
   const std::vector<TruthPoint> truth = truthBinding(parse(base.str()), pre, tris);
   ASSERT_EQ(3u, truth.size());
   EXPECT_EQ(c.triangle, truth[0].triangle);
@@ -74,14 +74,14 @@ constexpr const char* kSeamPre =
     "vt 0 0\nvt 0.4 0\nvt 0 0.4\nvt 0.6 0\nvt 1 0\nvt 0.6 0.4\n"
     "f 1/1 2/2 3/3\nf 2/4 4/5 3/6\n";
 
-TEST(SurfaceTruthParts, SeamSplitsIslandsButNotTheMesh) {
+TEST(SurfaceTruthPieces, SeamSplitsIslandsButNotTheMesh) {
   const quil::io::ObjMesh pre = parse(kSeamPre);
   // the UV lies in the first triangle, the position above the second
   const quil::io::ObjMesh base = parse("v 0.9 0.9 0.01\nv 0.9 0.9 0.01\nv 0.9 0.9 0.01\nvt 0.05 0.05\nf 1/1 2/1 3/1\n");
-  const PreTriangles islands = preTriangles(pre, PartRule::UvIsland);
-  const PreTriangles pieces = preTriangles(pre, PartRule::SharedVertices);
-  EXPECT_NE(islands.part[0], islands.part[1]);
-  EXPECT_EQ(pieces.part[0], pieces.part[1]);
+  const PreTriangles islands = preTriangles(pre, PieceRule::UvIsland);
+  const PreTriangles pieces = preTriangles(pre, PieceRule::SharedVertices);
+  EXPECT_NE(islands.piece[0], islands.piece[1]);
+  EXPECT_EQ(pieces.piece[0], pieces.piece[1]);
   EXPECT_EQ(0, truthBinding(base, pre, islands)[0].triangle);
   const TruthPoint across = truthBinding(base, pre, pieces)[0];
   EXPECT_EQ(1, across.triangle);

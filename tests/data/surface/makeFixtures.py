@@ -303,7 +303,7 @@ def make_mirror():
     write_family("mirror", triangulated(bm), mirror_pose, bases, "a mirrored grid")
 
 
-# ---- lips: two close parts in their own UV islands -----------------------------------------------------
+# ---- lips: two close sheets in their own UV islands ----------------------------------------------------
 
 LIP_GAP = 0.004
 
