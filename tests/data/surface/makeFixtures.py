@@ -434,7 +434,8 @@ def rounded_box(cuts):
         scale = [1.0, 0.8, 0.6]
         for loop in f.loops:
             p = loop.vert.co
-            loop[uv].uv = (ox + 0.02 + 0.29 * (0.5 + 0.5 * p[a] / scale[a]), oy + 0.02 + 0.46 * (0.5 + 0.5 * p[b] / scale[b]))
+            loop[uv].uv = (ox + 0.02 + 0.29 * (0.5 + 0.5 * p[a] / scale[a]),
+                           oy + 0.02 + 0.46 * (0.5 + 0.5 * p[b] / scale[b]))
     return bm
 
 
@@ -452,7 +453,8 @@ def make_seams():
     quads = object_from_bm("box_quads", bm)
 
     def bases(pre):
-        return [("decimated", decimated("box_dec", quads, 0.4)), ("remeshed", remeshed("box_remesh", quads, pre, 0.1, "NEAREST_POLY", 0.5))]
+        return [("decimated", decimated("box_dec", quads, 0.4)),
+                ("remeshed", remeshed("box_remesh", quads, pre, 0.1, "NEAREST_POLY", 0.5))]
 
     write_family("seams", triangulated(bm), box_pose, bases, "a rounded box with seams")
 
