@@ -151,7 +151,7 @@ TEST_F(BindCommandTest, NodeReportCountsTheSearchsFailuresAndSpikes) {
       "quilmorph: binding by the node's search, 100 points: " + std::to_string(100 - reported.size()) +
       " inside a triangle, " + std::to_string(reported.size()) + " fallen back on one vertex, 0 left in place; ";
   EXPECT_EQ(0u, r.out.find(summary)) << r.out;
-  EXPECT_NE(std::string::npos, r.out.find(" triangles span more than 3x PRE's longest edge; try --method faces\n"));
+  EXPECT_NE(std::string::npos, r.out.find(" triangles span more than 3x PRE's longest edge; try --method surface\n"));
   EXPECT_EQ(1, std::count(r.out.begin(), r.out.end(), '\n')) << "the summary alone: " << r.out;
 }
 
@@ -214,7 +214,7 @@ TEST_F(BindCommandTest, OnTheCubeOfSixIslandsFacesAreExactWhereTheNodeTears) {
       if (absolute) args.push_back("--absolute");
       auto r = run(args);
       ASSERT_EQ(0, r.exitCode) << r.err;
-      EXPECT_NE(std::string::npos, r.out.find(faces ? "152 inside a face" : "try --method faces")) << r.out;
+      EXPECT_NE(std::string::npos, r.out.find(faces ? "152 inside a face" : "try --method surface")) << r.out;
       const std::vector<std::string> out = vertexLines(readText(path("out.obj")));
       ASSERT_EQ(base.size(), out.size());
       for (size_t k = 0; k < base.size(); ++k) {

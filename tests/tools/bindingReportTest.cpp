@@ -86,7 +86,7 @@ TEST(BindingReportTest, NodeSummaryNamesCountsAndTheHint) {
   report.spikes = 2;
   EXPECT_EQ(
       "quilmorph: binding by the node's search, 3 points: 1 inside a triangle, 1 fallen back on one vertex, "
-      "1 left in place; 2 triangles span more than 3x PRE's longest edge; try --method faces",
+      "1 left in place; 2 triangles span more than 3x PRE's longest edge; try --method surface",
       reportSummary(report));
   report.points = {{BindStatus::InsideFace, 0.0f, 0.0}};
   report.spikes = 0;

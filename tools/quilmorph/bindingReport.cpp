@@ -221,7 +221,7 @@ std::string reportSummary(const BindingReport& report) {
           " points: " + count(BindStatus::InsideFace) + " inside a triangle, " + count(BindStatus::FellBack) +
           " fallen back on one vertex, " + count(BindStatus::Unbound) + " left in place; " +
           std::to_string(report.spikes) + " triangles span more than 3x PRE's longest edge";
-  if (counts[static_cast<size_t>(BindStatus::FellBack)] > 0 || report.spikes > 0) line += "; try --method faces";
+  if (counts[static_cast<size_t>(BindStatus::FellBack)] > 0 || report.spikes > 0) line += "; try --method surface";
   return line;
 }
 
