@@ -1,4 +1,7 @@
 #pragma once
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Kinds of host objects, under the host's numbers (only those the stand-in makes or asks about).
 class MFn {
@@ -19,3 +22,5 @@ class MFn {
     kPluginDeformerNode = 607
   };
 };
+
+QUIL_API_NAMESPACE_CLOSE

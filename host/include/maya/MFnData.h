@@ -1,6 +1,8 @@
 #pragma once
 #include <maya/MTypes.h>
 
+QUIL_API_NAMESPACE_OPEN
+
 /// Data types of typed attributes. The host inserted kFloatArray at level
 /// 201600, which moves every later value up by one.
 class MFnData {
@@ -36,3 +38,5 @@ class MFnData {
     kLast
   };
 };
+
+QUIL_API_NAMESPACE_CLOSE
