@@ -13,6 +13,16 @@ class MFn {
     kDependencyNode = 4,
     kMesh = 296,
     kGeometryFilt = 334,
+#if MAYA_API_VERSION >= 20240000
+    // Kinds the host added since 201600 move the later numbers up.
+    kAttribute = 565,
+    kNumericAttribute = 566,
+    kTypedAttribute = 574,
+    kCompoundAttribute = 575,
+    kPlugin = 582,
+    kMeshData = 590,
+    kPluginDeformerNode = 616
+#else
     kAttribute = 558,
     kNumericAttribute = 559,
     kTypedAttribute = 567,
@@ -20,6 +30,7 @@ class MFn {
     kPlugin = 574,
     kMeshData = 581,
     kPluginDeformerNode = 607
+#endif
   };
 };
 
