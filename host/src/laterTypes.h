@@ -10,7 +10,7 @@ QUIL_API_NAMESPACE_OPEN
 /// A range of times; the stand-in host evaluates at one time only.
 class MTimeRange {};
 
-/// Maps indices of a whole geometry to those of the part a deformer affects.
+/// Maps indices of a whole geometry to those of the subset a deformer affects.
 class MIndexMapper {};
 
 QUIL_API_NAMESPACE_CLOSE
