@@ -10,7 +10,7 @@
 
 # The levels this plug-in's sources are written for (class layout, enumeration values), each built
 # against the stand-in.
-set(QUIL_SUPPORTED_API_LEVELS 201502 201600)
+set(QUIL_SUPPORTED_API_LEVELS 201502 201600 20240000)
 
 # The devkits each level is built from: a family of MAYA_API_VERSION values, from its first to its last,
 # whose headers declare alike what the plug-in uses. A level|first|last|generation entry each.

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include <maya/MArrayDataBuilder.h>
-#include <maya/MDGContext.h>
 #include <maya/MGlobal.h>
 #include <maya/MPlug.h>
 
@@ -25,7 +24,8 @@ void readExisting(MPlug& plug, const MIntArray& indices, unsigned int bound, Ent
     if (indices[k] < 0 || static_cast<unsigned int>(indices[k]) >= bound) continue;
     const auto i = static_cast<unsigned int>(indices[k]);
     Stored value{};
-    plug.elementByLogicalIndex(i, &status).getValue(value, MDGContext::fsNormal);
+    // The value in the current evaluation context: every level reads it so, and later ones deprecate naming one.
+    plug.elementByLogicalIndex(i, &status).getValue(value);
     list[i] = static_cast<Entry>(value);
   }
 }

@@ -143,31 +143,46 @@ MStatus MPlug::writeNumber(double value) {
   return MStatus::kSuccess;
 }
 
-MStatus MPlug::getValue(bool& value, MDGContext&) const {
+// From 20240000 on the value is read in the current context, and the context forms pass theirs on.
+#if MAYA_API_VERSION >= 20240000
+#define QUIL_PLUG_CONTEXT
+#else
+#define QUIL_PLUG_CONTEXT , MDGContext&
+#endif
+
+MStatus MPlug::getValue(bool& value QUIL_PLUG_CONTEXT) const {
   double d = 0;
   MStatus s = readNumber(d);
   value = d != 0.0;
   return s;
 }
-MStatus MPlug::getValue(short& value, MDGContext&) const {
+MStatus MPlug::getValue(short& value QUIL_PLUG_CONTEXT) const {
   double d = 0;
   MStatus s = readNumber(d);
   value = quilhost_detail::toShort(d);
   return s;
 }
-MStatus MPlug::getValue(int& value, MDGContext&) const {
+MStatus MPlug::getValue(int& value QUIL_PLUG_CONTEXT) const {
   double d = 0;
   MStatus s = readNumber(d);
   value = quilhost_detail::toInt(d);
   return s;
 }
-MStatus MPlug::getValue(float& value, MDGContext&) const {
+MStatus MPlug::getValue(float& value QUIL_PLUG_CONTEXT) const {
   double d = 0;
   MStatus s = readNumber(d);
   value = static_cast<float>(d);
   return s;
 }
-MStatus MPlug::getValue(double& value, MDGContext&) const { return readNumber(value); }
+MStatus MPlug::getValue(double& value QUIL_PLUG_CONTEXT) const { return readNumber(value); }
+
+#if MAYA_API_VERSION >= 20240000
+MStatus MPlug::getValue(bool& value, MDGContext&) const { return getValue(value); }
+MStatus MPlug::getValue(short& value, MDGContext&) const { return getValue(value); }
+MStatus MPlug::getValue(int& value, MDGContext&) const { return getValue(value); }
+MStatus MPlug::getValue(float& value, MDGContext&) const { return getValue(value); }
+MStatus MPlug::getValue(double& value, MDGContext&) const { return getValue(value); }
+#endif
 
 MStatus MPlug::setValue(bool value) { return writeNumber(value ? 1.0 : 0.0); }
 MStatus MPlug::setValue(short value) { return writeNumber(value); }

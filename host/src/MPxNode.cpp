@@ -3,6 +3,7 @@
 #include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
+#include "laterTypes.h"
 #include "hostState.h"
 
 using quilhost::HostAccess;
@@ -22,11 +23,11 @@ MPxNode::~MPxNode() = default;
 
 void MPxNode::postConstructor() {}
 MStatus MPxNode::compute(const MPlug&, MDataBlock&) { return MStatus::kUnknownParameter; }
-bool MPxNode::getInternalValueInContext(const MPlug&, MDataHandle&, MDGContext&) { return false; }
-bool MPxNode::setInternalValueInContext(const MPlug&, const MDataHandle&, MDGContext&) { return false; }
 bool MPxNode::getInternalValue(const MPlug&, MDataHandle&) { return false; }
 bool MPxNode::setInternalValue(const MPlug&, const MDataHandle&) { return false; }
-int MPxNode::internalArrayCount(const MPlug&, const MDGContext&) const { return -1; }
+#if MAYA_API_VERSION >= 20240000
+int MPxNode::internalArrayCount(const MPlug&) const { return -1; }
+#endif
 void MPxNode::copyInternalData(MPxNode*) {}
 MStatus MPxNode::legalConnection(const MPlug&, const MPlug&, bool, bool&) const { return MStatus::kUnknownParameter; }
 MStatus MPxNode::legalDisconnection(const MPlug&, const MPlug&, bool, bool&) const {
@@ -40,14 +41,26 @@ MStatus MPxNode::postEvaluation(const MDGContext&, const MEvaluationNode&, PostE
 }
 MPxNode::SchedulingType MPxNode::schedulingType() const { return kSerialize; }
 #endif
+#if MAYA_API_VERSION >= 20240000
+void MPxNode::getCacheSetup(const MEvaluationNode&, MNodeCacheDisablingInfo&, MNodeCacheSetupInfo&,
+                            MObjectArray&) const {}
+void MPxNode::configCache(const MEvaluationNode&, MCacheSchema&) const {}
+MTimeRange MPxNode::transformInvalidationRange(const MPlug&, const MTimeRange& input) const { return input; }
+#endif
 MStatus MPxNode::connectionMade(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
 MStatus MPxNode::connectionBroken(const MPlug&, const MPlug&, bool) { return MStatus::kUnknownParameter; }
+#if MAYA_API_VERSION >= 20240000
+MStatus MPxNode::dependsOn(const MPlug&, const MPlug&, bool&) const { return MStatus::kUnknownParameter; }
+#endif
 bool MPxNode::isPassiveOutput(const MPlug&) const { return false; }
 MStatus MPxNode::shouldSave(const MPlug&, bool&) { return MStatus::kUnknownParameter; }
 MPlug MPxNode::passThroughToOne(const MPlug&) const { return MPlug(); }
 bool MPxNode::passThroughToMany(const MPlug&, MPlugArray&) const { return false; }
 MPxNode::Type MPxNode::type() const { return kDependNode; }
 bool MPxNode::isAbstractClass() const { return false; }
+#if MAYA_API_VERSION >= 20240000
+bool MPxNode::isTrackingTopology() const { return false; }
+#endif
 MStringArray MPxNode::getFilesToArchive(bool, bool, bool) const { return MStringArray(); }
 void MPxNode::getExternalContent(MExternalContentInfoTable&) const {}
 void MPxNode::setExternalContent(const MExternalContentLocationTable&) {}
@@ -67,7 +80,12 @@ bool MPxNode::existWithoutOutConnections(MStatus* ReturnStatus) const {
   if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
   return true;
 }
+#if MAYA_API_VERSION >= 20240000
+MDataBlock MPxNode::forceCache() { return HostAccess::dataBlock(record_); }
+MDataBlock MPxNode::forceCache(const MDGContext&) { return HostAccess::dataBlock(record_); }
+#else
 MDataBlock MPxNode::forceCache(MDGContext&) { return HostAccess::dataBlock(record_); }
+#endif
 void MPxNode::setMPSafe(bool) {}
 MStatus MPxNode::setDoNotWrite(bool flag) {
   doNotWrite_ = flag;
@@ -77,6 +95,9 @@ bool MPxNode::doNotWrite(MStatus* ReturnStatus) const {
   if (ReturnStatus) *ReturnStatus = MStatus::kSuccess;
   return doNotWrite_;
 }
+bool MPxNode::getInternalValueInContext(const MPlug&, MDataHandle&, MDGContext&) { return false; }
+bool MPxNode::setInternalValueInContext(const MPlug&, const MDataHandle&, MDGContext&) { return false; }
+int MPxNode::internalArrayCount(const MPlug&, const MDGContext&) const { return -1; }
 
 namespace {
 const Attribute* attributeOf(const MObject& object) {
@@ -107,3 +128,10 @@ MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isA
   type->affects[a].push_back(b);
   return MStatus::kSuccess;
 }
+
+#if MAYA_API_VERSION >= 20240000
+// The stand-in host keeps no topology apart from the rest of the data.
+MStatus MPxNode::attributeAffects(const MObject& whenChanges, const MObject& isAffected, bool) {
+  return attributeAffects(whenChanges, isAffected);
+}
+#endif

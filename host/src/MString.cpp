@@ -20,6 +20,11 @@ MString& MString::operator+=(double value) {
   return *this;
 }
 
+// The free operators belong to the API's namespace, where argument-dependent lookup finds them.
+QUIL_API_NAMESPACE_OPEN
+
 MString operator+(const char* text, const MString& other) { return MString(text) + other; }
 
 std::ostream& operator<<(std::ostream& os, const MString& s) { return os << s.asChar(); }
+
+QUIL_API_NAMESPACE_CLOSE

@@ -9,6 +9,7 @@
 #include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
+#include "laterTypes.h"
 #include "hostState.h"
 
 using quilhost::HostAccess;
@@ -126,7 +127,21 @@ MObject& MPxGeometryFilter::accessoryAttribute() const {
 }
 MStatus MPxGeometryFilter::accessoryNodeSetup(MDagModifier&) { return MStatus::kUnknownParameter; }
 void MPxGeometryFilter::setModifiedCallback(MSelectionList&, bool) {}
-#else
+#endif
+#if MAYA_API_VERSION >= 20240000
+MObject MPxGeometryFilter::thisMObject() const { return MPxNode::thisMObject(); }
+// The stand-in host maps no indices: every geometry's mapper is empty, and says so.
+const MIndexMapper& MPxGeometryFilter::indexMapper(unsigned int, MStatus* ReturnStatus) const {
+  static const MIndexMapper none;
+  if (ReturnStatus) *ReturnStatus = MStatus::kNotImplemented;
+  return none;
+}
+MObject MPxGeometryFilter::getFixedSetupData(const MString&) { return MObject(); }
+const MIndexMapper& MPxDeformerNode::indexMapper(unsigned int multiIndex, MStatus* ReturnStatus) const {
+  return MPxGeometryFilter::indexMapper(multiIndex, ReturnStatus);
+}
+#endif
+#if MAYA_API_VERSION < 201600
 MStatus MPxDeformerNode::deform(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int) {
   return MStatus::kUnknownParameter;
 }

@@ -128,14 +128,18 @@ TEST_F(CliTest, LaterLevelsWriteWhat201600Writes) {
                                     readText(path(name + ".log")), r.out};
   };
   std::istringstream levels(QUIL_API_LEVEL_LIST);
+  int later = 0;
   for (std::string level; levels >> level;) {
     if (std::stoll(level) <= 201600) continue;
+    ++later;
     for (const auto& [name, extra] : cases) {
       SCOPED_TRACE(level + " " + name);
       EXPECT_EQ(outputs("201600", std::string(name) + "-201600", extra),
                 outputs(level, std::string(name) + "-" + level, extra));
     }
   }
+  // The stand-in builds 20240000 too: the comparison is never empty.
+  EXPECT_LE(1, later) << QUIL_API_LEVEL_LIST;
 }
 
 TEST_F(CliTest, ReferenceAndFastSearchAgree) {
@@ -297,7 +301,7 @@ const BadInput kBadInputs[] = {
      "b.qmb"},
     {"SameTopoTargetTooSmall", [](CliTest*) {}, {"--same-topo"}, "--same-topo"},
     {"BadEnvelope", [](CliTest*) {}, {"--envelope", "strong"}, "--envelope"},
-    {"BadApi", [](CliTest*) {}, {"--api", "2017"}, "201502 or 201600"},
+    {"BadApi", [](CliTest*) {}, {"--api", "2017"}, "201502, 201600 or 20240000"},
     {"OtherLevelModule", [](CliTest*) {}, {"--plugin", QUIL_OTHER_MODULE}, "API level '201502'"},
     {"BadFramePattern", [](CliTest*) {}, {"--frames", "1:2", "--target", "@/t.%s.obj"}, "--target"},
     {"BadFrameRange", [](CliTest*) {}, {"--frames", "3:1"}, "--frames"},

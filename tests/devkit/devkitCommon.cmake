@@ -1,7 +1,7 @@
 # Shared by the devkit scripts (cmake -P): paths handed in by tests/devkit/CMakeLists.txt,
 # and small helpers.
 #   SOURCE_DIR   the project's sources
-#   STANDIN_DIR  the stand-in build: lib/<level>/, host/include/<level>/maya/MTypes.h, bin/quilmorph
+#   STANDIN_DIR  the stand-in build: lib/<level>/, host/include/<level>/maya/ (MTypes.h...), bin/quilmorph
 #   WORK_DIR     scratch folder of these tests
 #   CXX          the compiler of the stand-in build
 #   LEVELS       the API levels, separated by commas
@@ -31,7 +31,9 @@ endfunction()
 function(make_devkit dir level)
   file(REMOVE_RECURSE "${dir}")
   file(GLOB headers "${SOURCE_DIR}/host/include/maya/*.h")
-  file(COPY ${headers} "${STANDIN_DIR}/host/include/${level}/maya/MTypes.h" DESTINATION "${dir}/include/maya")
+  # With the level's generated headers: MTypes.h, and from 20240000 on MApiNamespace.h and the others it brings.
+  file(GLOB levelHeaders "${STANDIN_DIR}/host/include/${level}/maya/*.h")
+  file(COPY ${headers} ${levelHeaders} DESTINATION "${dir}/include/maya")
   foreach(lib OpenMaya OpenMayaAnim Foundation)
     file(COPY "${STANDIN_DIR}/lib/${level}/lib${lib}.so" DESTINATION "${dir}/lib")
   endforeach()

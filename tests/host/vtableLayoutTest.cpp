@@ -37,15 +37,43 @@ struct Slot {
   long slot;
 };
 
+// The table names the context forms that the host deprecates from 20240000 on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+#if MAYA_API_VERSION >= 20240000
+// Overloads from 20240000 on: each form has a slot of its own.
+using ArrayCount = int (MPxNode::*)(const MPlug&) const;
+using ArrayCountInContext = int (MPxNode::*)(const MPlug&, const MDGContext&) const;
+using ForceCache = MDataBlock (MPxNode::*)();
+using ForceCacheInContext = MDataBlock (MPxNode::*)(const MDGContext&);
+const long kArrayCountInContext = slotOf(static_cast<ArrayCountInContext>(&MPxNode::internalArrayCount));
+#endif
+
+// The node's last slot; the geometry filter's operations follow it.
+long lastNodeSlot() {
+#if MAYA_API_VERSION >= 20240000
+  return kArrayCountInContext;
+#else
+  return slotOf(&ProtectedSlots::doNotWrite);
+#endif
+}
+
 TEST(VtableLayoutTest, OperationsFollowTheDestructorInTheHostsOrder) {
   const std::vector<Slot> order = {
     {"postConstructor", slotOf(&MPxNode::postConstructor)},
     {"compute", slotOf(&MPxNode::compute)},
+#if MAYA_API_VERSION < 20240000
     {"getInternalValueInContext", slotOf(&MPxNode::getInternalValueInContext)},
     {"setInternalValueInContext", slotOf(&MPxNode::setInternalValueInContext)},
+#endif
     {"getInternalValue", slotOf(&MPxNode::getInternalValue)},
     {"setInternalValue", slotOf(&MPxNode::setInternalValue)},
+#if MAYA_API_VERSION >= 20240000
+    {"internalArrayCount", slotOf(static_cast<ArrayCount>(&MPxNode::internalArrayCount))},
+#else
     {"internalArrayCount", slotOf(&MPxNode::internalArrayCount)},
+#endif
     {"copyInternalData", slotOf(&MPxNode::copyInternalData)},
     {"legalConnection", slotOf(&MPxNode::legalConnection)},
     {"legalDisconnection", slotOf(&MPxNode::legalDisconnection)},
@@ -55,14 +83,25 @@ TEST(VtableLayoutTest, OperationsFollowTheDestructorInTheHostsOrder) {
     {"postEvaluation", slotOf(&MPxNode::postEvaluation)},
     {"schedulingType", slotOf(&MPxNode::schedulingType)},
 #endif
+#if MAYA_API_VERSION >= 20240000
+    {"getCacheSetup", slotOf(&MPxNode::getCacheSetup)},
+    {"configCache", slotOf(&MPxNode::configCache)},
+    {"transformInvalidationRange", slotOf(&MPxNode::transformInvalidationRange)},
+#endif
     {"connectionMade", slotOf(&MPxNode::connectionMade)},
     {"connectionBroken", slotOf(&MPxNode::connectionBroken)},
+#if MAYA_API_VERSION >= 20240000
+    {"dependsOn", slotOf(&MPxNode::dependsOn)},
+#endif
     {"isPassiveOutput", slotOf(&MPxNode::isPassiveOutput)},
     {"shouldSave", slotOf(&MPxNode::shouldSave)},
     {"passThroughToOne", slotOf(&MPxNode::passThroughToOne)},
     {"passThroughToMany", slotOf(&MPxNode::passThroughToMany)},
     {"type", slotOf(&MPxDeformerNode::type)},
     {"isAbstractClass", slotOf(&MPxNode::isAbstractClass)},
+#if MAYA_API_VERSION >= 20240000
+    {"isTrackingTopology", slotOf(&MPxNode::isTrackingTopology)},
+#endif
     {"getFilesToArchive", slotOf(&MPxNode::getFilesToArchive)},
     {"getExternalContent", slotOf(&MPxNode::getExternalContent)},
     {"setExternalContent", slotOf(&MPxNode::setExternalContent)},
@@ -74,28 +113,50 @@ TEST(VtableLayoutTest, OperationsFollowTheDestructorInTheHostsOrder) {
     {"existWithoutInConnections", slotOf(&MPxNode::existWithoutInConnections)},
     {"setExistWithoutOutConnections", slotOf(&MPxNode::setExistWithoutOutConnections)},
     {"existWithoutOutConnections", slotOf(&MPxNode::existWithoutOutConnections)},
+#if MAYA_API_VERSION >= 20240000
+    {"forceCache", slotOf(static_cast<ForceCache>(&ProtectedSlots::forceCache))},
+    {"setDoNotWrite", slotOf(&ProtectedSlots::setDoNotWrite)},
+    {"doNotWrite", slotOf(&ProtectedSlots::doNotWrite)},
+    {"setMPSafe", slotOf(&ProtectedSlots::setMPSafe)},
+    {"forceCacheInContext", slotOf(static_cast<ForceCacheInContext>(&ProtectedSlots::forceCache))},
+    {"getInternalValueInContext", slotOf(&MPxNode::getInternalValueInContext)},
+    {"setInternalValueInContext", slotOf(&MPxNode::setInternalValueInContext)},
+    {"internalArrayCountInContext", kArrayCountInContext},
+#else
     {"forceCache", slotOf(&ProtectedSlots::forceCache)},
     {"setMPSafe", slotOf(&ProtectedSlots::setMPSafe)},
     {"setDoNotWrite", slotOf(&ProtectedSlots::setDoNotWrite)},
     {"doNotWrite", slotOf(&ProtectedSlots::doNotWrite)},
+#endif
     {"deform", slotOf(&MPxDeformerNode::deform)},
     {"accessoryAttribute", slotOf(&MPxDeformerNode::accessoryAttribute)},
     {"accessoryNodeSetup", slotOf(&MPxDeformerNode::accessoryNodeSetup)},
     {"setModifiedCallback", slotOf(&MPxDeformerNode::setModifiedCallback)},
+#if MAYA_API_VERSION >= 20240000
+    {"indexMapper", slotOf(&MPxDeformerNode::indexMapper)},
+    {"getFixedSetupData", slotOf(&MPxDeformerNode::getFixedSetupData)},
+#endif
   };
   // Slots 0 and 1 hold the destructor (complete and deleting).
   for (size_t k = 0; k < order.size(); ++k) EXPECT_EQ(static_cast<long>(k) + 2, order[k].slot) << order[k].name;
+  // The node's table and the deformer's, destructor included: 39 and 43 slots, 46 and 52 from 20240000 on.
+  const long nodeSlots = MAYA_API_VERSION >= 20240000 ? 46 : MAYA_API_VERSION >= 201600 ? 39 : 36;
+  const long deformerSlots = MAYA_API_VERSION >= 20240000 ? 52 : MAYA_API_VERSION >= 201600 ? 43 : 40;
+  EXPECT_EQ(nodeSlots, lastNodeSlot() + 1);
+  EXPECT_EQ(deformerSlots, order.back().slot + 1);
 }
+
+#pragma GCC diagnostic pop
 
 TEST(VtableLayoutTest, ConnectionMadeOverrideSitsDirectlyBeforeConnectionBroken) {
   EXPECT_EQ(slotOf(&MPxNode::connectionBroken) - 1, slotOf(&quilMorphDeformer::connectionMade));
 }
 
-TEST(VtableLayoutTest, DeformSitsDirectlyAfterDoNotWrite) {
-  EXPECT_EQ(slotOf(&ProtectedSlots::doNotWrite) + 1, slotOf(&quilMorphDeformer::deform));
+TEST(VtableLayoutTest, DeformIsTheFirstSlotAfterTheNodes) {
+  EXPECT_EQ(lastNodeSlot() + 1, slotOf(&quilMorphDeformer::deform));
 }
 
-TEST(VtableLayoutTest, SetModifiedCallbackIsTheBaseClassesLastSlotAndTheNodeAddsNone) {
+TEST(VtableLayoutTest, SetModifiedCallbackFollowsAccessoryNodeSetupAndTheNodeAddsNone) {
   EXPECT_EQ(slotOf(&MPxDeformerNode::accessoryNodeSetup) + 1, slotOf(&MPxDeformerNode::setModifiedCallback));
   // The node overrides the base's operation instead of opening a slot of its own.
   EXPECT_EQ(slotOf(&MPxDeformerNode::setModifiedCallback), slotOf(&quilMorphDeformer::setModifiedCallback));
@@ -107,7 +168,8 @@ TEST(VtableLayoutTest, EvaluationOperationsFollowSetDependentsDirty) {
   EXPECT_EQ(dirty + 1, slotOf(&MPxNode::preEvaluation));
   EXPECT_EQ(dirty + 2, slotOf(&MPxNode::postEvaluation));
   EXPECT_EQ(dirty + 3, slotOf(&MPxNode::schedulingType));
-  EXPECT_EQ(dirty + 4, slotOf(&MPxNode::connectionMade));
+  // From 20240000 on the caching operations come between.
+  EXPECT_EQ(dirty + (MAYA_API_VERSION >= 20240000 ? 7 : 4), slotOf(&MPxNode::connectionMade));
 }
 
 TEST(VtableLayoutTest, GeometryFilterStandsBetweenDeformerAndNode) {
@@ -117,7 +179,19 @@ TEST(VtableLayoutTest, GeometryFilterStandsBetweenDeformerAndNode) {
   EXPECT_TRUE((std::is_same_v<void (MPxGeometryFilter::*)(MSelectionList&, bool),
                               decltype(&MPxDeformerNode::setModifiedCallback)>));
 }
-#else
+#endif
+
+#if MAYA_API_VERSION >= 20240000
+TEST(VtableLayoutTest, BaseOverridesKeepTheNodesSlots) {
+  EXPECT_EQ(slotOf(&MPxNode::thisMObject), slotOf(&MPxGeometryFilter::thisMObject));
+  EXPECT_TRUE((std::is_same_v<MObject (MPxGeometryFilter::*)() const, decltype(&MPxGeometryFilter::thisMObject)>));
+  EXPECT_EQ(slotOf(&MPxGeometryFilter::indexMapper), slotOf(&MPxDeformerNode::indexMapper));
+  EXPECT_TRUE((std::is_same_v<const MIndexMapper& (MPxDeformerNode::*)(unsigned int, MStatus*) const,
+                              decltype(&MPxDeformerNode::indexMapper)>));
+}
+#endif
+
+#if MAYA_API_VERSION < 201600
 TEST(VtableLayoutTest, DeformerDerivesDirectlyFromNode) {
   EXPECT_TRUE((std::is_same_v<MStatus (MPxDeformerNode::*)(MDataBlock&, MItGeometry&, const MMatrix&, unsigned int),
                               decltype(&MPxDeformerNode::deform)>));

@@ -2,7 +2,8 @@
 # the host's own headers accept it. The stand-in's headers must refuse what the
 # host's refuse: each "refused" use compiled against an earlier stand-in.
 #
-# quil_use(Name refused|accepted code)
+# quil_use(Name refused|accepted|deprecated code)
+# quil_use_levels(Name first last refused|accepted|deprecated code): at the levels from first to last only.
 
 # Members and constructors that exist in the stand-in only.
 quil_use(StringHasNoStdStringAccessor refused [[
@@ -225,6 +226,32 @@ auto p = static_cast<MObject (MFnTypedAttribute::*)(const MString&, const MStrin
 quil_use(ApiVersionIsWritable refused [[
 #include <maya/MFnPlugin.h>
 extern "C" const char MApiVersion[];
+]])
+
+# From 20240000 on the classes live in a namespace: a global declaration of one conflicts.
+quil_use_levels(GlobalClassDeclarationConflicts 20240000 99999999 refused [[
+class MObject;
+#include <maya/MObject.h>
+]])
+quil_use_levels(GlobalClassDeclarationBelowTheNamespaceLevels 0 20239999 accepted [[
+class MObject;
+#include <maya/MObject.h>
+MObject* p = nullptr;
+]])
+quil_use_levels(EntryPointsWithCLinkage 20240000 99999999 refused [[
+#define MNoVersionString
+#include <maya/MFnPlugin.h>
+extern "C" MStatus initializePlugin(MObject obj);
+]])
+
+# Reading a plug in a named context, deprecated from 20240000 on.
+quil_use_levels(PlugValueInAContext 20240000 99999999 deprecated [[
+#include <maya/MPlug.h>
+MStatus f(const MPlug& p, MDGContext& ctx) { int v = 0; return p.getValue(v, ctx); }
+]])
+quil_use(PlugValueInTheCurrentContext accepted [[
+#include <maya/MPlug.h>
+MStatus f(const MPlug& p) { int v = 0; return p.getValue(v); }
 ]])
 
 # What the host's headers give plug-in code, all in one source: it must build,

@@ -180,12 +180,22 @@ bool definedSymbols(const std::string& path, std::set<std::string>& names, std::
 struct ExportCase {
   const char* name;
   const char* path;
+  long long level;
 };
 
 void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 
-const ExportCase kExportCases[] = {
-    {"Fast", QUIL_PLUGIN_PATH}, {"Reference", QUIL_REFERENCE_PLUGIN_PATH}, {"OtherLevel", QUIL_OTHER_PLUGIN_PATH}};
+const ExportCase kExportCases[] = {{"Fast", QUIL_PLUGIN_PATH, MAYA_API_VERSION},
+                                   {"Reference", QUIL_REFERENCE_PLUGIN_PATH, MAYA_API_VERSION},
+                                   {"OtherLevel", QUIL_OTHER_PLUGIN_PATH, QUIL_OTHER_PLUGIN_LEVEL}};
+
+/// What a module of this level exports: the names its host looks up, from 20240000 on the entry
+/// points' C++ names and the signature item.
+std::set<std::string> exportsOfLevel(long long level) {
+  if (level < 20240000) return {"MApiVersion", "initializePlugin", "uninitializePlugin"};
+  return {"ADSK_PLUGIN_SIGNATURE", "MApiVersion", "_Z16initializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE",
+          "_Z18uninitializePluginN8Autodesk4Maya16OpenMaya202400007MObjectE"};
+}
 
 class ModuleExportTest : public testing::TestWithParam<ExportCase> {};
 
@@ -194,8 +204,9 @@ TEST_P(ModuleExportTest, ExportsTheEntryPointsAndTheVersionOnly) {
   std::set<std::string> names;
   std::string versionSize;
   ASSERT_TRUE(definedSymbols(GetParam().path, names, versionSize)) << GetParam().path;
-  EXPECT_EQ((std::set<std::string>{"MApiVersion", "initializePlugin", "uninitializePlugin"}), names);
-  EXPECT_EQ("0000000000000007", versionSize);
+  EXPECT_EQ(exportsOfLevel(GetParam().level), names);
+  // The level's digits and a NUL.
+  EXPECT_EQ(GetParam().level < 20240000 ? "0000000000000007" : "0000000000000009", versionSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Module, ModuleExportTest, testing::ValuesIn(kExportCases),
@@ -207,10 +218,34 @@ TEST(ModuleVersionTest, HoldsThisLevelAndATerminatingNul) {
   ASSERT_NE(nullptr, handle) << dlerror();
   const auto* version = static_cast<const char*>(dlsym(handle, "MApiVersion"));
   ASSERT_NE(nullptr, version);
-  EXPECT_EQ(0, std::memcmp(quilhost::Session::apiLevel(), version, 7));
-  EXPECT_EQ('\0', version[6]);
-  EXPECT_EQ(std::string(quilhost::Session::apiLevel()), std::string(version, 6));
+  const std::string level = quilhost::Session::apiLevel();
+  EXPECT_EQ(0, std::memcmp(level.c_str(), version, level.size() + 1));
+  EXPECT_EQ(level, std::string(version));
   dlclose(handle);
 }
+
+#if MAYA_API_VERSION >= 20240000
+// Modules of entry points that do nothing, with their own version item: the one signed loads, the
+// unsigned one is refused before its entry points run.
+TEST(ModuleSignatureTest, ModuleWithoutTheSignatureItemIsRefused) {
+  quilhost::Session session;
+  quilhost::Transcript transcript(session);
+  std::string error;
+  EXPECT_TRUE(session.loadModule(QUIL_SIGNED_FIXTURE_PATH, error)) << error;
+  EXPECT_FALSE(session.loadModule(QUIL_UNSIGNED_FIXTURE_PATH, error));
+  EXPECT_NE(std::string::npos, error.find("ADSK_PLUGIN_SIGNATURE")) << error;
+  // Only the signed module's entry point ran.
+  EXPECT_EQ((std::vector<std::string>{"initializePlugin"}), transcript.texts(Kind::Stdout));
+}
+
+TEST(ModuleSignatureTest, ThisLevelsModuleCarriesAPlaceholderOf128Bytes) {
+  void* handle = dlopen(QUIL_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(nullptr, handle) << dlerror();
+  const auto* signature = static_cast<const char*>(dlsym(handle, "ADSK_PLUGIN_SIGNATURE"));
+  ASSERT_NE(nullptr, signature);
+  EXPECT_EQ(128u, std::strlen(signature));
+  dlclose(handle);
+}
+#endif
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The stand-in declares what the host's headers declare and no more, so that plug-in code that
 // builds against it also builds against the host's devkit. Each check is a convenience the host
 // lacks, or a form it has, which the plug-in's sources once got wrong.
+// The declarations alone: a test executable defines no module version.
+#define MNoVersionString
 #include <gtest/gtest.h>
 #include <maya/MComputation.h>
+#include <maya/MFnPlugin.h>
 #include <maya/MItMeshVertex.h>
 #include <maya/MObject.h>
 #include <maya/MPxNode.h>
@@ -34,13 +37,27 @@ static_assert(std::is_same_v<decltype(std::declval<MComputation&>().setProgressR
 #ifdef MAYA_API_VERSION_STRING
 #error "the host's headers define no MAYA_API_VERSION_STRING"
 #endif
-static_assert(MAYA_API_VERSION == 201502 || MAYA_API_VERSION == 201600);
+static_assert(MAYA_API_VERSION == 201502 || MAYA_API_VERSION == 201600 || MAYA_API_VERSION == 20240000);
 
 #if MAYA_API_VERSION >= 201600
 // The scheduling types of the level, under the level's names.
 [[maybe_unused]] constexpr MPxNode::SchedulingType kSchedulingTypes[] = {
     MPxNode::kParallel, MPxNode::kSerialize, MPxNode::kGloballySerialize, MPxNode::kUntrusted,
     MPxNode::kDefaultScheduling};
+#endif
+
+#if MAYA_API_VERSION >= 20240000
+// The classes live in the level's namespace, not an inline one, and global names reach them.
+static_assert(std::is_same_v<MObject, Autodesk::Maya::OpenMaya20240000::MObject>);
+static_assert(std::is_same_v<::MPxNode, OPENMAYA_MAJOR_NAMESPACE_SCHEMA::MPxNode>);
+// The status shorthand and the entry points stay at global scope, the entry points with C++ linkage.
+static_assert(std::is_same_v<::MS, MStatus>);
+static_assert(std::is_same_v<decltype(&::initializePlugin), MStatus (*)(MObject)>);
+static_assert(std::is_same_v<decltype(&::uninitializePlugin), MStatus (*)(MObject)>);
+static_assert(std::is_same_v<::MCreatorFunction, void* (*)()>);
+// Later scheduling types: nothing is 0, the old names are aliases.
+static_assert(MPxNode::kSerialize == MPxNode::kSerial && MPxNode::kDefaultScheduling == MPxNode::kSerial);
+static_assert(MPxNode::kGloballySerialize == MPxNode::kGloballySerial);
 #endif
 
 TEST(SdkDeclarationsTest, MirrorTheHostsHeaders) {

@@ -6,11 +6,11 @@
 
 #include "MDataHandle.h"
 #include "MStatus.h"
+#include <maya/MTypes.h>
 
 namespace quilhost {
 class HostAccess;
 }
-
 namespace quilhost_detail {
 struct Attribute;
 struct ArrayValue;
@@ -24,6 +24,8 @@ struct BuilderEntry {
   std::unique_ptr<Value> value;  // any other element's value
 };
 }  // namespace quilhost_detail
+
+QUIL_API_NAMESPACE_OPEN
 
 class MArrayDataHandle;
 
@@ -64,3 +66,5 @@ class MArrayDataBuilder {
   uint32_t size_ = 0;
   std::unique_ptr<std::unordered_map<uint32_t, uint32_t>> index_;  // logical index to entry, for long journals
 };
+
+QUIL_API_NAMESPACE_CLOSE

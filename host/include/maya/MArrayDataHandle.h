@@ -1,8 +1,6 @@
 #pragma once
 #include "MStatus.h"
-
-class MArrayDataBuilder;
-class MDataHandle;
+#include <maya/MTypes.h>
 
 namespace quilhost_detail {
 struct ArrayValue;
@@ -11,6 +9,11 @@ struct Attribute;
 namespace quilhost {
 class HostAccess;
 }
+
+QUIL_API_NAMESPACE_OPEN
+
+class MArrayDataBuilder;
+class MDataHandle;
 
 /// A handle on the elements of an array attribute in a node's data block.
 class MArrayDataHandle {
@@ -41,3 +44,5 @@ class MArrayDataHandle {
   unsigned int logical_ = 0;
   bool positioned_ = false;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -1,5 +1,8 @@
 #pragma once
 #include "MStatus.h"
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// A long computation with a progress display.
 class MComputation {
@@ -21,3 +24,5 @@ class MComputation {
   int max_ = 100;
   bool running_ = false;
 };
+
+QUIL_API_NAMESPACE_CLOSE

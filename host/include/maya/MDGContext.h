@@ -1,4 +1,7 @@
 #pragma once
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Evaluation context; the stand-in host knows the normal context only.
 class MDGContext {
@@ -7,3 +10,5 @@ class MDGContext {
   bool isNormal() const { return true; }
   static MDGContext fsNormal;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -3,6 +3,7 @@
 #include "MDataHandle.h"
 #include "MObject.h"
 #include "MStatus.h"
+#include <maya/MTypes.h>
 
 namespace quilhost_detail {
 class NodeRecord;
@@ -10,6 +11,8 @@ class NodeRecord;
 namespace quilhost {
 class HostAccess;
 }
+
+QUIL_API_NAMESPACE_OPEN
 
 /// A node's attribute values during one evaluation.
 class MDataBlock {
@@ -28,3 +31,5 @@ class MDataBlock {
   mutable unsigned int weightsIndex_ = ~0u;
   mutable const void* weights_ = nullptr;
 };
+
+QUIL_API_NAMESPACE_CLOSE

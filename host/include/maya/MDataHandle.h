@@ -1,6 +1,7 @@
 #pragma once
 #include "MObject.h"
 #include "MStatus.h"
+#include <maya/MTypes.h>
 
 namespace quilhost_detail {
 struct Attribute;
@@ -9,6 +10,8 @@ struct Value;
 namespace quilhost {
 class HostAccess;
 }
+
+QUIL_API_NAMESPACE_OPEN
 
 class MPlug;
 
@@ -42,3 +45,5 @@ class MDataHandle {
   double* number_ = nullptr;
   const quilhost_detail::Attribute* attribute_ = nullptr;
 };
+
+QUIL_API_NAMESPACE_CLOSE

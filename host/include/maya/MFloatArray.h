@@ -1,8 +1,13 @@
 #pragma once
 #include "MHostArray.h"
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// List of single-precision values.
 class MFloatArray : public quilhost_detail::HostArray<float> {
  public:
   using HostArray::HostArray;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -3,12 +3,15 @@
 
 #include "MObject.h"
 #include "MStatus.h"
-
-class MString;
+#include <maya/MTypes.h>
 
 namespace quilhost_detail {
 struct Attribute;
 }
+
+QUIL_API_NAMESPACE_OPEN
+
+class MString;
 
 /// Function set on an attribute: its flags. Each call applies to the attribute
 /// the function set was last attached to or created.
@@ -54,3 +57,5 @@ class MFnAttribute {
  protected:
   MObject object_;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -1,8 +1,11 @@
 #pragma once
 #include <maya/MTypes.h>
 
+QUIL_API_NAMESPACE_OPEN
+
 /// Data types of typed attributes. The host inserted kFloatArray at level
-/// 201600, which moves every later value up by one.
+/// 201600, which moves every later value up by one, and kFalloffFunction
+/// before kLast by 20240000.
 class MFnData {
  public:
   enum Type {
@@ -33,6 +36,11 @@ class MFnData {
     kNObject,
     kNId,
     kAny,
+#if MAYA_API_VERSION >= 20240000
+    kFalloffFunction,
+#endif
     kLast
   };
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -4,6 +4,8 @@
 #include "MStringArray.h"
 #include <maya/MTypes.h>
 
+QUIL_API_NAMESPACE_OPEN
+
 class MFloatArray;
 class MIntArray;
 class MPointArray;
@@ -33,3 +35,5 @@ class MFnMesh {
   MFnMesh* operator&() const = delete;
   MObject object_;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -1,6 +1,9 @@
 #pragma once
 #include "MFnAttribute.h"
 #include "MFnNumericData.h"
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Function set that creates numeric attributes.
 class MFnNumericAttribute : public MFnAttribute {
@@ -19,3 +22,5 @@ class MFnNumericAttribute : public MFnAttribute {
   MFnNumericAttribute& operator=(const MFnNumericAttribute&) = delete;
   MFnNumericAttribute* operator&() const = delete;
 };
+
+QUIL_API_NAMESPACE_CLOSE

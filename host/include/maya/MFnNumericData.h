@@ -1,6 +1,8 @@
 #pragma once
 #include <maya/MTypes.h>
 
+QUIL_API_NAMESPACE_OPEN
+
 /// Value types of numeric attributes. The host inserted kInt64 at level
 /// 201600, which moves kFloat and every later value up by one.
 class MFnNumericData {
@@ -33,3 +35,5 @@ class MFnNumericData {
     kLast
   };
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -6,6 +6,15 @@
 #include "MTypeId.h"
 #include <maya/MApiVersion.h>
 #include <maya/MTypes.h>
+#if MAYA_API_VERSION >= 20240000
+#include <maya/MPlugin.h>
+
+// From 20240000 on the header declares the entry points itself, exported, with C++ linkage.
+PLUGIN_EXPORT MStatus initializePlugin(MObject obj);
+PLUGIN_EXPORT MStatus uninitializePlugin(MObject obj);
+#endif
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Function set on the module object the host passes to the entry points.
 class MFnPlugin {
@@ -29,3 +38,5 @@ class MFnPlugin {
   MFnPlugin* operator&() const = delete;
   MObject object_;
 };
+
+QUIL_API_NAMESPACE_CLOSE

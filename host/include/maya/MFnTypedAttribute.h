@@ -1,6 +1,9 @@
 #pragma once
 #include "MFnAttribute.h"
 #include "MFnData.h"
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Function set that creates attributes holding typed data such as meshes.
 class MFnTypedAttribute : public MFnAttribute {
@@ -20,3 +23,5 @@ class MFnTypedAttribute : public MFnAttribute {
   MFnTypedAttribute& operator=(const MFnTypedAttribute&) = delete;
   MFnTypedAttribute* operator&() const = delete;
 };
+
+QUIL_API_NAMESPACE_CLOSE

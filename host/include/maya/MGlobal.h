@@ -1,6 +1,9 @@
 #pragma once
 #include "MStatus.h"
 #include "MString.h"
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Host-wide services: script output and commands.
 class MGlobal {
@@ -10,3 +13,5 @@ class MGlobal {
   static void displayError(const MString& text);
   static MStatus executeCommand(const MString& command, bool displayEnabled = false, bool undoEnabled = false);
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -3,11 +3,13 @@
 #include "MStatus.h"
 #include <maya/MTypes.h>
 
-class MPoint;
-
 namespace quilhost {
 class HostAccess;
 }
+
+QUIL_API_NAMESPACE_OPEN
+
+class MPoint;
 
 /// Visits the points of the geometry being deformed.
 class MItGeometry {
@@ -35,3 +37,5 @@ class MItGeometry {
   int count_ = 0;                 // points visited
   int position_ = 0;              // visits made so far
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -6,6 +6,9 @@
 #include "MObject.h"
 #include "MStatus.h"
 #include "MString.h"
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Visits the vertices of a mesh in index order.
 class MItMeshVertex {
@@ -27,3 +30,5 @@ class MItMeshVertex {
   int count_ = 0;
   mutable std::shared_ptr<const void> adjacency_;  // the mesh's vertex adjacency, held while the iterator lives
 };
+
+QUIL_API_NAMESPACE_CLOSE

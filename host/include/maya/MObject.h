@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "MFn.h"
+#include <maya/MTypes.h>
 
 namespace quilhost_detail {
 class HostObject;
@@ -9,6 +10,8 @@ class HostObject;
 namespace quilhost {
 class HostAccess;
 }
+
+QUIL_API_NAMESPACE_OPEN
 
 /// A handle to a host object: a node, an attribute, a mesh's data or a module.
 class MObject {
@@ -26,3 +29,5 @@ class MObject {
   explicit MObject(std::shared_ptr<quilhost_detail::HostObject> impl) : impl_(std::move(impl)) {}
   std::shared_ptr<quilhost_detail::HostObject> impl_;
 };
+
+QUIL_API_NAMESPACE_CLOSE

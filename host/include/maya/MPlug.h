@@ -5,13 +5,24 @@
 #include "MIntArray.h"
 #include "MObject.h"
 #include "MStatus.h"
+#include <maya/MTypes.h>
+#if MAYA_API_VERSION >= 20240000
+#include <maya/MDeprecate.h>
 
-class MString;
+#define QUIL_PLUG_CONTEXT_DEPRECATION(type)                                                \
+  "Use getValue(" type                                                                     \
+  "&) to get the value in the current evaluation context. If needed, use MDGContextGuard " \
+  "to switch the context."
+#endif
 
 namespace quilhost_detail {
 class NodeRecord;
 struct Attribute;
 }  // namespace quilhost_detail
+
+QUIL_API_NAMESPACE_OPEN
+
+class MString;
 
 /// A plug: one attribute of one node, or one element of an array attribute.
 class MPlug {
@@ -30,11 +41,30 @@ class MPlug {
   unsigned int numElements(MStatus* ReturnStatus = nullptr) const;
   MPlug elementByLogicalIndex(unsigned int logicalIndex, MStatus* ReturnStatus = nullptr) const;
   unsigned int getExistingArrayAttributeIndices(MIntArray& indices, MStatus* ReturnStatus = nullptr);
+#if MAYA_API_VERSION >= 20240000
+  // The value in the current evaluation context; the context forms are kept for old plug-ins.
+  MStatus getValue(bool& value) const;
+  MStatus getValue(short& value) const;
+  MStatus getValue(int& value) const;
+  MStatus getValue(float& value) const;
+  MStatus getValue(double& value) const;
+  OPENMAYA_DEPRECATED(2018, QUIL_PLUG_CONTEXT_DEPRECATION("bool"))
+  MStatus getValue(bool& value, MDGContext& ctx) const;
+  OPENMAYA_DEPRECATED(2018, QUIL_PLUG_CONTEXT_DEPRECATION("short"))
+  MStatus getValue(short& value, MDGContext& ctx) const;
+  OPENMAYA_DEPRECATED(2018, QUIL_PLUG_CONTEXT_DEPRECATION("int"))
+  MStatus getValue(int& value, MDGContext& ctx) const;
+  OPENMAYA_DEPRECATED(2018, QUIL_PLUG_CONTEXT_DEPRECATION("float"))
+  MStatus getValue(float& value, MDGContext& ctx) const;
+  OPENMAYA_DEPRECATED(2018, QUIL_PLUG_CONTEXT_DEPRECATION("double"))
+  MStatus getValue(double& value, MDGContext& ctx) const;
+#else
   MStatus getValue(bool& value, MDGContext& ctx = MDGContext::fsNormal) const;
   MStatus getValue(short& value, MDGContext& ctx = MDGContext::fsNormal) const;
   MStatus getValue(int& value, MDGContext& ctx = MDGContext::fsNormal) const;
   MStatus getValue(float& value, MDGContext& ctx = MDGContext::fsNormal) const;
   MStatus getValue(double& value, MDGContext& ctx = MDGContext::fsNormal) const;
+#endif
   MStatus setValue(bool value);
   MStatus setValue(short value);
   MStatus setValue(int value);
@@ -49,3 +79,7 @@ class MPlug {
   const quilhost_detail::Attribute* attribute_ = nullptr;
   int64_t logical_ = -1;
 };
+
+QUIL_API_NAMESPACE_CLOSE
+
+#undef QUIL_PLUG_CONTEXT_DEPRECATION

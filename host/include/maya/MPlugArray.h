@@ -1,9 +1,14 @@
 #pragma once
 #include "MHostArray.h"
 #include "MPlug.h"
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// List of plugs.
 class MPlugArray : public quilhost_detail::HostArray<MPlug> {
  public:
   using HostArray::HostArray;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -1,4 +1,7 @@
 #pragma once
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// A position in homogeneous coordinates; w is 1 for positions.
 class MPoint {
@@ -11,3 +14,5 @@ class MPoint {
   double z = 0.0;
   double w = 1.0;
 };
+
+QUIL_API_NAMESPACE_CLOSE

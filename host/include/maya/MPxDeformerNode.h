@@ -3,14 +3,16 @@
 #include "MPxNode.h"
 #include "MSelectionList.h"
 #include <maya/MTypes.h>
+#if MAYA_API_VERSION >= 201600
+#include "MPxGeometryFilter.h"
+#endif
+
+QUIL_API_NAMESPACE_OPEN
 
 class MDagModifier;
 class MItGeometry;
 class MMatrix;
 class MPoint;
-#if MAYA_API_VERSION >= 201600
-#include "MPxGeometryFilter.h"
-#endif
 
 /// Base class of deformer nodes, with painted per-point weights.
 #if MAYA_API_VERSION >= 201600
@@ -22,6 +24,9 @@ class MPxDeformerNode : public MPxNode {
   MPxDeformerNode();
   ~MPxDeformerNode() override;
   Type type() const override;
+#if MAYA_API_VERSION >= 20240000
+  const MIndexMapper& indexMapper(unsigned int multiIndex, MStatus* ReturnStatus = nullptr) const override;
+#endif
 #if MAYA_API_VERSION < 201600
   virtual MStatus deform(MDataBlock& block, MItGeometry& iter, const MMatrix& mat, unsigned int multiIndex);
   virtual MObject& accessoryAttribute() const;
@@ -41,3 +46,5 @@ class MPxDeformerNode : public MPxNode {
   static MObject weightList;
   static MObject weights;
 };
+
+QUIL_API_NAMESPACE_CLOSE

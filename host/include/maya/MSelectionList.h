@@ -2,10 +2,13 @@
 #include <vector>
 
 #include "MStatus.h"
+#include <maya/MTypes.h>
 
 namespace quilhost {
 class HostAccess;
 }
+
+QUIL_API_NAMESPACE_OPEN
 
 /// A list of selected items. The stand-in holds at most one item: the vertices
 /// of one geometry that joined or left a deformer's set.
@@ -25,3 +28,5 @@ class MSelectionList {
   explicit MSelectionList(std::vector<int> vertices);
   std::vector<int> vertices_;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -3,6 +3,8 @@
 
 #include <maya/MTypes.h>
 
+QUIL_API_NAMESPACE_OPEN
+
 class MString;
 
 /// Result of a host call: a code, success when 0.
@@ -38,6 +40,9 @@ class MStatus {
   MStatusCode code_ = kSuccess;
 };
 
+QUIL_API_NAMESPACE_CLOSE
+
+// At global scope, as the host has it, whatever the level.
 #ifndef MNoMSTypedef
 typedef MStatus MS;
 #endif

@@ -1,6 +1,9 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// Host text type; numbers are appended in decimal. Built from C text only:
 /// the host's class has no constructor from std::string.
@@ -50,3 +53,5 @@ class MString {
 
 MString operator+(const char* text, const MString& other);
 std::ostream& operator<<(std::ostream& os, const MString& s);
+
+QUIL_API_NAMESPACE_CLOSE

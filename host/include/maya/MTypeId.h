@@ -1,4 +1,7 @@
 #pragma once
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// A node type's numeric id.
 class MTypeId {
@@ -14,3 +17,5 @@ class MTypeId {
  private:
   unsigned int id_ = 0;
 };
+
+QUIL_API_NAMESPACE_CLOSE

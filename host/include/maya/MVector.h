@@ -1,4 +1,7 @@
 #pragma once
+#include <maya/MTypes.h>
+
+QUIL_API_NAMESPACE_OPEN
 
 /// A direction in 3D.
 class MVector {
@@ -9,3 +12,5 @@ class MVector {
   double y = 0.0;
   double z = 0.0;
 };
+
+QUIL_API_NAMESPACE_CLOSE

@@ -24,7 +24,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  /// The API level of this host, "201502" or "201600".
+  /// The API level of this host: "201502", "201600" or "20240000".
   static const char* apiLevel();
 
   /// Loads a module (dlopen), checks its MApiVersion and calls initializePlugin.
