@@ -99,8 +99,8 @@ bool finish(std::vector<CommandWord>& words, std::vector<size_t>& columns, std::
 
 }  // namespace
 
-bool parseCommandLine(const std::string& line, std::vector<CommandCall>& calls, std::string& error) {
-  calls.clear();
+namespace {
+bool readCommands(const std::string& line, std::vector<CommandCall>& calls, std::string& error) {
   std::vector<CommandWord> words;
   std::vector<size_t> columns;
   size_t i = 0;
@@ -135,6 +135,15 @@ bool parseCommandLine(const std::string& line, std::vector<CommandCall>& calls, 
     }
   }
   return finish(words, columns, calls, error);
+}
+}  // namespace
+
+bool parseCommandLine(const std::string& line, std::vector<CommandCall>& calls, std::string& error) {
+  calls.clear();
+  // The host reads the whole line before it runs any of it: a refused line runs nothing.
+  if (readCommands(line, calls, error)) return true;
+  calls.clear();
+  return false;
 }
 
 }  // namespace quilhost

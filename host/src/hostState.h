@@ -68,6 +68,8 @@ struct ElementCopy {
   std::shared_ptr<Value> value;
 };
 bool elementExists(const MPlug& element);
+/// Makes the elements a plug names exist, as a connection to it does.
+void ensurePlug(const MPlug& plug);
 bool removeElement(const MPlug& element, ElementCopy& saved);
 bool restoreElement(const MPlug& element, const ElementCopy& saved);
 /// The mesh a plug itself holds (no connection followed), and setting it.

@@ -63,6 +63,8 @@ bool connectPlugs(const MPlug& source, const MPlug& dest, std::string& error) {
     error = "a plug cannot feed itself";
     return false;
   }
+  ensurePlug(source);
+  ensurePlug(dest);
   hostState().connections.push_back({source, dest});
   NodeRecord* destNode = HostAccess::plugNode(dest);
   NodeRecord* sourceNode = HostAccess::plugNode(source);

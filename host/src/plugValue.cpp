@@ -77,6 +77,8 @@ bool isOutputGeometry(const MPlug& plug) {
 
 namespace quilhost_detail {
 
+void ensurePlug(const MPlug& plug) { slotOf(plug, true); }
+
 bool elementExists(const MPlug& element) {
   ArrayValue* array = arrayOf(element);
   return array && array->has(static_cast<uint32_t>(HostAccess::plugLogical(element)));
