@@ -44,6 +44,9 @@ TEST_F(CommandTest, QueryGivesTheValueAndIsNotKeptForUndo) {
   double value = 0.0;
   EXPECT_TRUE(MGlobal::executeCommand("quilTestSet -q -at whole probeDeformer1", value, false, true));
   EXPECT_EQ(7.0, value);
+  // Queried flags take no argument, unless the syntax says they do.
+  EXPECT_TRUE(MGlobal::executeCommand("quilTestSet -q -v -at whole probeDeformer1", value, false, true));
+  EXPECT_EQ(7.0, value);
   EXPECT_EQ(0u, session.undoableCount());
 }
 
@@ -132,8 +135,11 @@ TEST_F(CommandTest, ResultsOfEveryKind) {
   EXPECT_TRUE(MGlobal::executeCommand("quilTestSum 2 40", i));
   EXPECT_EQ(42, i);
   EXPECT_EQ(MString("42"), MGlobal::executeCommandStringResult("quilTestSum 2 40"));
-  // A list is not one integer.
+  // A list is not one integer; a line that fails gives no result, though a command before the failure set one.
   EXPECT_FALSE(MGlobal::executeCommand("quilTestResult -is 1", i));
+  i = -1;
+  EXPECT_FALSE(MGlobal::executeCommand("quilTestSum 1 2; nothing", i));
+  EXPECT_EQ(-1, i);
 }
 
 struct RefusedCall {
