@@ -69,6 +69,31 @@ bool plugByPath(NodeRecord* rec, const std::string& path, MPlug& out) {
   return true;
 }
 
+// "vtx[3]", "vtx[1:4]" or "vtx[*]" on a mesh shape: its vertices, each of them a vertex of the shape's mesh.
+bool vertexComponent(NodeRecord* shape, const std::string& text, MObject& out) {
+  const Attribute* outMesh = shape->type->find("outMesh");
+  MStatus s;
+  auto mesh = outMesh ? plugMesh(HostAccess::plug(shape, outMesh, -1, -1), s) : nullptr;
+  if (!mesh || text.size() < 6 || text.compare(0, 4, "vtx[") != 0 || text.back() != ']') return false;
+  const std::string range = text.substr(4, text.size() - 5);
+  const int count = static_cast<int>(mesh->pointCount());
+  auto c = std::make_shared<ComponentData>();
+  if (range == "*") {
+    c->complete = true;
+    c->completeCount = count;
+  } else {
+    const size_t colon = range.find(':');
+    int first = 0, last = 0;
+    if (!wordAsInt({range.substr(0, colon), false}, first)) return false;
+    last = first;
+    if (colon != std::string::npos && !wordAsInt({range.substr(colon + 1), false}, last)) return false;
+    if (first < 0 || last < first || last >= count) return false;
+    for (int v = first; v <= last; ++v) c->elements.push_back(v);
+  }
+  out = HostAccess::object(c);
+  return true;
+}
+
 }  // namespace
 
 bool matchName(const std::string& name, std::vector<SelectionItem>& out) {
@@ -78,6 +103,11 @@ bool matchName(const std::string& name, std::vector<SelectionItem>& out) {
   MObject node = HostAccess::object(rec->shared_from_this());
   if (dot == std::string::npos) {
     out.push_back({node, MObject(), false, MPlug()});
+    return true;
+  }
+  MObject component;
+  if (!rec->transform.empty() && vertexComponent(rec, name.substr(dot + 1), component)) {
+    out.push_back({node, component, false, MPlug()});
     return true;
   }
   MPlug plug;

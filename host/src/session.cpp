@@ -308,6 +308,9 @@ void Session::deleteNode(const MObject& node) {
   auto it = std::find_if(host.nodes.begin(), host.nodes.end(),
                          [&](const std::shared_ptr<NodeRecord>& n) { return n.get() == rec; });
   if (it == host.nodes.end()) return;
+  // What was queued for undo may name the node: the host's own deletion would be queued too, this one is not.
+  host.undoQueue.clear();
+  host.undoNext = 0;
   quilhost_detail::dropConnections(rec);
   auto& active = host.activeSelection;
   active.erase(std::remove_if(active.begin(), active.end(),
