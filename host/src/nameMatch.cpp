@@ -71,10 +71,12 @@ bool plugByPath(NodeRecord* rec, const std::string& path, MPlug& out) {
 
 // "vtx[3]", "vtx[1:4]" or "vtx[*]" on a mesh shape: its vertices, each of them a vertex of the shape's mesh.
 bool vertexComponent(NodeRecord* shape, const std::string& text, MObject& out) {
+  if (text.size() < 6 || text.compare(0, 4, "vtx[") != 0 || text.back() != ']') return false;
+  // Only a vertex name reads the mesh: reading it may evaluate what feeds the shape.
   const Attribute* outMesh = shape->type->find("outMesh");
   MStatus s;
   auto mesh = outMesh ? plugMesh(HostAccess::plug(shape, outMesh, -1, -1), s) : nullptr;
-  if (!mesh || text.size() < 6 || text.compare(0, 4, "vtx[") != 0 || text.back() != ']') return false;
+  if (!mesh) return false;
   const std::string range = text.substr(4, text.size() - 5);
   const int count = static_cast<int>(mesh->pointCount());
   auto c = std::make_shared<ComponentData>();
