@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, CommandLineTest, testing::ValuesIn(kLines), Case
 struct RefusedCase {
   const char* name;
   std::string line;
-  const char* reason;  // part of the message
+  const char* reason;  // found in the message
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }

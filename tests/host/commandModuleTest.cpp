@@ -145,7 +145,7 @@ TEST_F(CommandTest, ResultsOfEveryKind) {
 struct RefusedCall {
   const char* name;
   const char* line;
-  const char* error;  // the error line, in part
+  const char* error;  // found in the error line
 };
 
 void PrintTo(const RefusedCall& c, std::ostream* os) { *os << c.name; }
