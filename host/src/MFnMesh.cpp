@@ -2,9 +2,12 @@
 #include <maya/MFloatArray.h>
 #include <maya/MIntArray.h>
 #include <maya/MPointArray.h>
+#include <maya/MDagPath.h>
+#include <maya/MPlug.h>
 #include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
+#include "hostState.h"
 
 using quilhost::HostAccess;
 
@@ -29,10 +32,22 @@ const MeshTopology::UvSet* findSet(const MeshData* mesh, const MString* name) {
 }  // namespace
 
 MFnMesh::MFnMesh(const MObject& object, MStatus* ReturnStatus) { report(ReturnStatus, setObject(object)); }
+MFnMesh::MFnMesh(MObject& object, MStatus* ReturnStatus) {
+  report(ReturnStatus, setObject(static_cast<const MObject&>(object)));
+}
+MFnMesh::MFnMesh(const MDagPath& object, MStatus* ReturnStatus) { report(ReturnStatus, setObject(object.node())); }
 
 MFnMesh::~MFnMesh() = default;
 
 MStatus MFnMesh::setObject(const MObject& object) {
+  // On a mesh shape the set works on the mesh the shape holds now.
+  auto* shape = dynamic_cast<quilhost_detail::NodeRecord*>(HostAccess::impl(object).get());
+  if (shape && shape->user && object.hasFn(MFn::kMesh)) {
+    const quilhost_detail::Attribute* out = shape->type->find("outMesh");
+    MStatus s;
+    auto mesh = out ? quilhost_detail::plugMesh(HostAccess::plug(shape, out, -1, -1), s) : nullptr;
+    if (mesh) return setObject(HostAccess::object(mesh));
+  }
   if (!meshOf(object)) {
     object_ = MObject();
     return MStatus::kInvalidParameter;
@@ -110,4 +125,75 @@ MStatus MFnMesh::getUVs(MFloatArray& uArray, MFloatArray& vArray, const MString*
   HostAccess::storage(uArray) = set->u;
   HostAccess::storage(vArray) = set->v;
   return MStatus::kSuccess;
+}
+
+int MFnMesh::numUVs(const MString& uvSet, MStatus* ReturnStatus) const {
+  const MeshTopology::UvSet* set = findSet(meshOf(object_), &uvSet);
+  report(ReturnStatus, set ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return set ? static_cast<int>(set->u.size()) : 0;
+}
+
+int MFnMesh::polygonVertexCount(int polygonId, MStatus* ReturnStatus) const {
+  MeshData* m = meshOf(object_);
+  const bool ok = m && m->topology && polygonId >= 0 && static_cast<size_t>(polygonId) < m->topology->faceCounts.size();
+  report(ReturnStatus, ok ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return ok ? m->topology->faceCounts[static_cast<size_t>(polygonId)] : 0;
+}
+
+MStatus MFnMesh::getVertices(MIntArray& vertexCount, MIntArray& vertexList) const {
+  MeshData* m = meshOf(object_);
+  if (!m || !m->topology) return MStatus::kInvalidParameter;
+  HostAccess::storage(vertexCount) = m->topology->faceCounts;
+  HostAccess::storage(vertexList) = m->topology->faceVertices;
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getPolygonVertices(int polygonId, MIntArray& vertexList) const {
+  vertexList.clear();
+  MStatus s;
+  const int n = polygonVertexCount(polygonId, &s);
+  if (!s) return s;
+  const MeshTopology& t = *meshOf(object_)->topology;
+  const auto first = t.faceOffsets[static_cast<size_t>(polygonId)];
+  for (int k = 0; k < n; ++k) vertexList.append(t.faceVertices[static_cast<size_t>(first + k)]);
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getPolygonUVid(int polygonId, int vertexIndex, int& uvId, const MString* uvSet) const {
+  MStatus s;
+  const int n = polygonVertexCount(polygonId, &s);
+  const MeshTopology::UvSet* set = findSet(meshOf(object_), uvSet);
+  if (!s || !set || vertexIndex < 0 || vertexIndex >= n) return MStatus::kInvalidParameter;
+  const auto fv = meshOf(object_)->topology->faceOffsets[static_cast<size_t>(polygonId)] + vertexIndex;
+  const int id = set->faceVertexUv[static_cast<size_t>(fv)];
+  // A corner without a UV has no id to give.
+  if (id < 0) return MStatus::kFailure;
+  uvId = id;
+  return MStatus::kSuccess;
+}
+
+MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MString* uvSet) const {
+  uvCounts.clear();
+  uvIds.clear();
+  MeshData* m = meshOf(object_);
+  const MeshTopology::UvSet* set = findSet(m, uvSet);
+  if (!set) return MStatus::kInvalidParameter;
+  const MeshTopology& t = *m->topology;
+  for (size_t f = 0; f < t.faceCounts.size(); ++f) {
+    int assigned = 0;
+    for (auto fv = t.faceOffsets[f]; fv < t.faceOffsets[f + 1]; ++fv) {
+      const int id = set->faceVertexUv[static_cast<size_t>(fv)];
+      if (id < 0) continue;
+      uvIds.append(id);
+      ++assigned;
+    }
+    uvCounts.append(assigned);
+  }
+  return MStatus::kSuccess;
+}
+
+MString MFnMesh::currentUVSetName(MStatus* ReturnStatus, int) const {
+  const MeshTopology::UvSet* set = findSet(meshOf(object_), nullptr);
+  report(ReturnStatus, meshOf(object_) ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return set ? MString(set->name.c_str()) : MString();
 }

@@ -101,3 +101,70 @@ MStatus MFnPlugin::deregisterNode(const MTypeId& typeId) {
   host.types.erase(it);
   return MStatus::kSuccess;
 }
+
+MStatus MFnPlugin::registerCommand(const MString& commandName, MCreatorFunction creatorFunction,
+                                   MCreateSyntaxFunction createSyntaxFunction) {
+  auto& host = hostState();
+  const std::string name = commandName.asChar();
+  if (!creatorFunction || name.empty()) return MStatus::kInvalidParameter;
+  if (host.command(name)) return MStatus::kFailure;
+  host.commands.push_back({name, creatorFunction, createSyntaxFunction, pluginOf(object_)});
+  return MStatus::kSuccess;
+}
+
+MStatus MFnPlugin::deregisterCommand(const MString& commandName) {
+  auto& list = hostState().commands;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const quilhost_detail::CommandType& c) { return c.name == commandName.asChar(); });
+  if (it == list.end()) return MStatus::kInvalidParameter;
+  list.erase(it);
+  return MStatus::kSuccess;
+}
+
+namespace {
+// A module's name: its file's, without folder or extension, unless renamed.
+std::string moduleName(const PluginObject& p) {
+  if (!p.name.empty()) return p.name;
+  std::string n = p.path.substr(p.path.find_last_of('/') + 1);
+  return n.substr(0, n.find_last_of('.'));
+}
+}  // namespace
+
+MString MFnPlugin::name(MStatus* ReturnStatus) const {
+  PluginObject* p = pluginOf(object_);
+  report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return p ? MString(moduleName(*p).c_str()) : MString();
+}
+
+MString MFnPlugin::loadPath(MStatus* ReturnStatus) const {
+  PluginObject* p = pluginOf(object_);
+  report(ReturnStatus, p ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  if (!p) return MString();
+  const size_t slash = p->path.find_last_of('/');
+  return MString(slash == std::string::npos ? "." : p->path.substr(0, slash).c_str());
+}
+
+MStatus MFnPlugin::setName(const MString& newName, bool) {
+  PluginObject* p = pluginOf(object_);
+  if (!p || newName.length() == 0) return MStatus::kInvalidParameter;
+  p->name = newName.asChar();
+  return MStatus::kSuccess;
+}
+
+MStatus MFnPlugin::setVersion(const MString& newVersion) {
+  PluginObject* p = pluginOf(object_);
+  if (!p) return MStatus::kInvalidParameter;
+  p->version = newVersion.asChar();
+  return MStatus::kSuccess;
+}
+
+MObject MFnPlugin::findPlugin(const MString& pluginName) {
+  auto& host = hostState();
+  return host.findPlugin ? host.findPlugin(pluginName.asChar()) : MObject();
+}
+
+bool MFnPlugin::isNodeRegistered(const MString& typeName) { return hostState().typeByName(typeName.asChar()); }
+
+namespace quilhost_detail {
+std::string pluginName(const PluginObject& plugin) { return moduleName(plugin); }
+}  // namespace quilhost_detail

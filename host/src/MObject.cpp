@@ -13,6 +13,10 @@ bool MObject::hasFn(MFn::Type type) const {
   if (type == MFn::kAttribute) {
     return own == MFn::kNumericAttribute || own == MFn::kTypedAttribute || own == MFn::kCompoundAttribute;
   }
-  if (type == MFn::kDependencyNode) return own == MFn::kPluginDeformerNode;
-  return false;
+  switch (type) {
+    case MFn::kDependencyNode: return own == MFn::kPluginDeformerNode || own == MFn::kMesh || own == MFn::kSet;
+    case MFn::kGeometryFilt: return own == MFn::kPluginDeformerNode;
+    case MFn::kSingleIndexedComponent: return own == MFn::kMeshVertComponent;
+    default: return false;
+  }
 }

@@ -1,4 +1,6 @@
 #include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+#include <maya/MString.h>
 #include <quilhost/hostAccess.h>
 
 #include "hostModel.h"
@@ -15,6 +17,24 @@ namespace {
 void report(MStatus* out, MStatus s) {
   if (out) *out = s;
 }
+
+// The value that holds the plug's attribute: for a child of an array element, inside that element (made
+// when asked to create it); null when the element does not exist.
+Value* holder(NodeRecord* node, const Attribute* attribute, int64_t parentLogical, bool create) {
+  if (!node || !attribute) return nullptr;
+  const Attribute* parent = attribute->parent;
+  if (!parent) return node->valueOf(attribute);
+  Value* p = node->valueOf(parent);
+  if (!p) return nullptr;
+  const int child = parent->childIndex(attribute);
+  if (parent->array) {
+    if (parentLogical < 0) return nullptr;
+    const auto logical = static_cast<uint32_t>(parentLogical);
+    if (!p->array->has(logical) && !(create && p->array->ensure(logical))) return nullptr;
+    p = &p->array->values[logical];
+  }
+  return &p->children[static_cast<size_t>(child)];
+}
 }  // namespace
 
 MPlug::MPlug(const MObject& node, const MObject& attribute) {
@@ -24,6 +44,11 @@ MPlug::MPlug(const MObject& node, const MObject& attribute) {
   if (record->type->indexOf(a) < 0) return;
   node_ = record.get();
   attribute_ = a;
+}
+
+bool MPlug::isNull(MStatus* ReturnStatus) const {
+  report(ReturnStatus, MStatus::kSuccess);
+  return node_ == nullptr;
 }
 
 MObject MPlug::node(MStatus* ReturnStatus) const {
@@ -38,8 +63,18 @@ MObject MPlug::attribute(MStatus* ReturnStatus) const {
 
 MString MPlug::partialName() const {
   if (!attribute_) return MString();
-  std::string n = attribute_->longName;
+  std::string n;
   // Appended piece by piece: GCC 12 reports a false -Wrestrict on a temporary "[" + ... at -O2 and above.
+  if (attribute_->parent) {
+    n += attribute_->parent->longName;
+    if (parentLogical_ >= 0) {
+      n += '[';
+      n += std::to_string(parentLogical_);
+      n += ']';
+    }
+    n += '.';
+  }
+  n += attribute_->longName;
   if (logical_ >= 0) {
     n += '[';
     n += std::to_string(logical_);
@@ -64,6 +99,16 @@ bool MPlug::isElement(MStatus* ReturnStatus) const {
   return logical_ >= 0;
 }
 
+bool MPlug::isCompound(MStatus* ReturnStatus) const {
+  report(ReturnStatus, attribute_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return attribute_ && attribute_->kind == Attribute::Kind::Compound && !isArray();
+}
+
+bool MPlug::isChild(MStatus* ReturnStatus) const {
+  report(ReturnStatus, attribute_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return attribute_ && attribute_->parent != nullptr;
+}
+
 unsigned int MPlug::logicalIndex(MStatus* ReturnStatus) const {
   report(ReturnStatus, logical_ >= 0 ? MStatus::kSuccess : MStatus::kFailure);
   return logical_ >= 0 ? static_cast<unsigned int>(logical_) : 0u;
@@ -79,20 +124,47 @@ bool MPlug::isConnected(MStatus* ReturnStatus) const {
     return false;
   }
   report(ReturnStatus, MStatus::kSuccess);
-  return node_->connections.count(partialName().asChar()) > 0;
+  return node_->connections.count(partialName().asChar()) > 0 || isSource() || isDestination();
+}
+
+bool MPlug::isSource(MStatus* ReturnStatus) const {
+  report(ReturnStatus, node_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return node_ && !quilhost_detail::destinationsOf(*this).empty();
+}
+
+bool MPlug::isDestination(MStatus* ReturnStatus) const {
+  report(ReturnStatus, node_ ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return node_ && quilhost_detail::sourceOf(*this) != nullptr;
+}
+
+bool MPlug::connectedTo(MPlugArray& array, bool asDst, bool asSrc, MStatus* ReturnStatus) const {
+  array.clear();
+  if (!node_) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return false;
+  }
+  if (asDst) {
+    if (const MPlug* source = quilhost_detail::sourceOf(*this)) array.append(*source);
+  }
+  if (asSrc) {
+    for (const MPlug& d : quilhost_detail::destinationsOf(*this)) array.append(d);
+  }
+  report(ReturnStatus, MStatus::kSuccess);
+  return array.length() > 0;
 }
 
 unsigned int MPlug::numElements(MStatus* ReturnStatus) const {
-  if (!node_ || !attribute_->array || logical_ >= 0) {
+  Value* v = isArray() ? holder(node_, attribute_, parentLogical_, false) : nullptr;
+  if (!isArray() || (!v && attribute_->parent == nullptr)) {
     report(ReturnStatus, MStatus::kInvalidParameter);
     return 0;
   }
   report(ReturnStatus, MStatus::kSuccess);
-  return node_->valueOf(attribute_)->array->count;
+  return v ? v->array->count : 0u;
 }
 
 MPlug MPlug::elementByLogicalIndex(unsigned int logicalIndex, MStatus* ReturnStatus) const {
-  if (!node_ || !attribute_->array || logical_ >= 0) {
+  if (!node_ || !isArray()) {
     report(ReturnStatus, MStatus::kInvalidParameter);
     return MPlug();
   }
@@ -102,94 +174,75 @@ MPlug MPlug::elementByLogicalIndex(unsigned int logicalIndex, MStatus* ReturnSta
   return element;
 }
 
+MPlug MPlug::elementByPhysicalIndex(unsigned int physicalIndex, MStatus* ReturnStatus) const {
+  Value* v = isArray() ? holder(node_, attribute_, parentLogical_, false) : nullptr;
+  uint32_t logical = 0;
+  if (!v || !v->array->logicalAt(physicalIndex, logical)) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return MPlug();
+  }
+  return elementByLogicalIndex(logical, ReturnStatus);
+}
+
+MPlug MPlug::operator[](unsigned int physicalIndex) const { return elementByPhysicalIndex(physicalIndex); }
+
 unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus* ReturnStatus) {
   indices.clear();
-  if (!node_ || !attribute_->array || logical_ >= 0) {
+  if (!node_ || !isArray()) {
     report(ReturnStatus, MStatus::kInvalidParameter);
     return 0;
   }
-  for (uint32_t i : node_->valueOf(attribute_)->array->logicalIndices()) indices.append(static_cast<int>(i));
+  if (Value* v = holder(node_, attribute_, parentLogical_, false)) {
+    for (uint32_t i : v->array->logicalIndices()) indices.append(static_cast<int>(i));
+  }
   report(ReturnStatus, MStatus::kSuccess);
   return indices.length();
 }
 
-MStatus MPlug::readNumber(double& value) const {
-  if (!node_ || attribute_->kind != Attribute::Kind::Numeric) return MStatus::kInvalidParameter;
-  Value* v = node_->valueOf(attribute_);
-  if (attribute_->array) {
-    if (logical_ < 0) return MStatus::kInvalidParameter;
-    const ArrayValue& a = *v->array;
-    // An element never set reads as the attribute's default.
-    value =
-        a.has(static_cast<uint32_t>(logical_)) ? a.numbers[static_cast<size_t>(logical_)] : attribute_->defaultValue;
-    return MStatus::kSuccess;
+unsigned int MPlug::numChildren(MStatus* ReturnStatus) const {
+  const bool compound = isCompound();
+  report(ReturnStatus, compound ? MStatus::kSuccess : MStatus::kInvalidParameter);
+  return compound ? static_cast<unsigned int>(attribute_->children.size()) : 0u;
+}
+
+MPlug MPlug::child(unsigned int index, MStatus* ReturnStatus) const {
+  if (!isCompound() || index >= attribute_->children.size()) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return MPlug();
   }
-  value = v->number;
-  return MStatus::kSuccess;
+  report(ReturnStatus, MStatus::kSuccess);
+  return HostAccess::plug(node_, attribute_->children[index].get(), -1, logical_);
 }
 
-MStatus MPlug::writeNumber(double value) {
-  if (!node_ || attribute_->kind != Attribute::Kind::Numeric) return MStatus::kInvalidParameter;
-  Value* v = node_->valueOf(attribute_);
-  double stored = quilhost_detail::coerceNumber(*attribute_, value);
-  if (attribute_->array) {
-    if (logical_ < 0) return MStatus::kInvalidParameter;
-    if (!v->array->ensure(static_cast<uint32_t>(logical_))) return MStatus::kInvalidParameter;
-    v->array->numbers[static_cast<size_t>(logical_)] = stored;
-  } else {
-    v->number = stored;
+MPlug MPlug::child(MObject& attr, MStatus* ReturnStatus) const {
+  const int index =
+      isCompound() ? attribute_->childIndex(static_cast<const Attribute*>(HostAccess::impl(attr).get())) : -1;
+  if (index < 0) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return MPlug();
   }
-  node_->markDirty(attribute_);
-  return MStatus::kSuccess;
+  return child(static_cast<unsigned int>(index), ReturnStatus);
 }
 
-// From 20240000 on the value is read in the current context, and the context forms pass theirs on.
-#if MAYA_API_VERSION >= 20240000
-#define QUIL_PLUG_CONTEXT
-#else
-#define QUIL_PLUG_CONTEXT , MDGContext&
-#endif
+MPlug MPlug::parent(MStatus* ReturnStatus) const {
+  if (!isChild()) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return MPlug();
+  }
+  report(ReturnStatus, MStatus::kSuccess);
+  return HostAccess::plug(node_, attribute_->parent, parentLogical_, -1);
+}
 
-MStatus MPlug::getValue(bool& value QUIL_PLUG_CONTEXT) const {
-  double d = 0;
-  MStatus s = readNumber(d);
-  value = d != 0.0;
-  return s;
+MPlug MPlug::array(MStatus* ReturnStatus) const {
+  if (!isElement()) {
+    report(ReturnStatus, MStatus::kInvalidParameter);
+    return MPlug();
+  }
+  report(ReturnStatus, MStatus::kSuccess);
+  return HostAccess::plug(node_, attribute_, -1, parentLogical_);
 }
-MStatus MPlug::getValue(short& value QUIL_PLUG_CONTEXT) const {
-  double d = 0;
-  MStatus s = readNumber(d);
-  value = quilhost_detail::toShort(d);
-  return s;
-}
-MStatus MPlug::getValue(int& value QUIL_PLUG_CONTEXT) const {
-  double d = 0;
-  MStatus s = readNumber(d);
-  value = quilhost_detail::toInt(d);
-  return s;
-}
-MStatus MPlug::getValue(float& value QUIL_PLUG_CONTEXT) const {
-  double d = 0;
-  MStatus s = readNumber(d);
-  value = static_cast<float>(d);
-  return s;
-}
-MStatus MPlug::getValue(double& value QUIL_PLUG_CONTEXT) const { return readNumber(value); }
-
-#if MAYA_API_VERSION >= 20240000
-MStatus MPlug::getValue(bool& value, MDGContext&) const { return getValue(value); }
-MStatus MPlug::getValue(short& value, MDGContext&) const { return getValue(value); }
-MStatus MPlug::getValue(int& value, MDGContext&) const { return getValue(value); }
-MStatus MPlug::getValue(float& value, MDGContext&) const { return getValue(value); }
-MStatus MPlug::getValue(double& value, MDGContext&) const { return getValue(value); }
-#endif
-
-MStatus MPlug::setValue(bool value) { return writeNumber(value ? 1.0 : 0.0); }
-MStatus MPlug::setValue(short value) { return writeNumber(value); }
-MStatus MPlug::setValue(int value) { return writeNumber(value); }
-MStatus MPlug::setValue(float value) { return writeNumber(static_cast<double>(value)); }
-MStatus MPlug::setValue(double value) { return writeNumber(value); }
 
 bool MPlug::operator==(const MPlug& other) const {
-  return node_ == other.node_ && attribute_ == other.attribute_ && logical_ == other.logical_;
+  return node_ == other.node_ && attribute_ == other.attribute_ && logical_ == other.logical_ &&
+         parentLogical_ == other.parentLogical_;
 }

@@ -8,7 +8,9 @@ HostObject::~HostObject() = default;
 
 // Out of line, so that each of these classes has one vtable across the host libraries.
 MFn::Type MeshData::apiType() const { return MFn::kMeshData; }
-MFn::Type NodeRecord::apiType() const { return MFn::kPluginDeformerNode; }
+MFn::Type NodeRecord::apiType() const { return type ? type->apiType : MFn::kPluginDeformerNode; }
+MFn::Type ComponentData::apiType() const { return kind; }
+MFn::Type DeformerSet::apiType() const { return MFn::kSet; }
 MFn::Type PluginObject::apiType() const { return MFn::kPlugin; }
 
 MFn::Type Attribute::apiType() const {

@@ -56,6 +56,7 @@ struct Attribute : HostObject {
 };
 
 struct ArrayValue;
+struct DeformerSet;
 
 /// Topology and UV sets of a mesh, shared between copies of its data.
 struct MeshTopology {
@@ -138,7 +139,8 @@ struct NodeType {
   MCreatorFunction creator = nullptr;
   MInitializeFunction initialize = nullptr;
   MPxNode::Type kind = MPxNode::kDependNode;
-  bool classified = false;  // whether registerNode was given a classification
+  MFn::Type apiType = MFn::kPluginDeformerNode;  // what its nodes are to MObject::apiType
+  bool classified = false;                       // whether registerNode was given a classification
   std::string classification;
   const void* module = nullptr;
   std::vector<std::shared_ptr<Attribute>> attributes;  // top-level, in order
@@ -165,6 +167,9 @@ class NodeRecord : public HostObject {
   std::unordered_set<std::string> connections;  // connected plug paths, e.g. "inMesh"
   // The deformer set's members of input[k], ascending; an input without an entry deforms every point.
   std::map<unsigned int, std::vector<int>> membership;
+  // A shape's transform, for a node of a shape type; empty for any other node.
+  std::string transform;
+  std::shared_ptr<DeformerSet> set;  // made when first asked for
 
   void bind(MPxNode* node) {
     node->record_ = this;
@@ -178,16 +183,35 @@ class NodeRecord : public HostObject {
   void markDirty(const Attribute* changed);
 };
 
+/// A component: some elements of a geometry (ascending, no repeats), or all of them.
+struct ComponentData : HostObject {
+  MFn::Type apiType() const override;
+  MFn::Type kind = MFn::kMeshVertComponent;
+  std::vector<int> elements;
+  bool complete = false;
+  int completeCount = 0;
+};
+
+/// A deformer's set: its members are the memberships of the deformer's inputs.
+struct DeformerSet : HostObject {
+  MFn::Type apiType() const override;
+  std::weak_ptr<NodeRecord> deformer;
+};
+
 /// A loaded module.
 struct PluginObject : HostObject {
   MFn::Type apiType() const override;
   std::string path;
+  std::string name;  // set by the module; empty: its file's name
   std::string vendor;
   std::string version;
   std::string requiredApiVersion;
   /// vendor, version and required API version of every function set made on it, in order.
   std::vector<std::vector<std::string>> identities;
 };
+
+/// A module's name: the one it set, or its file's without folder and extension.
+std::string pluginName(const PluginObject& plugin);
 
 }  // namespace quilhost_detail
 

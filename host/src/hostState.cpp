@@ -16,6 +16,13 @@ NodeType* HostState::typeById(unsigned int id) {
   return nullptr;
 }
 
+const CommandType* HostState::command(const std::string& name) const {
+  for (const auto& c : commands) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
 NodeType* HostState::typeByName(const std::string& name) {
   for (auto& t : types) {
     if (t->name == name) return t.get();

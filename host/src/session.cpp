@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 
+#include <maya/MGlobal.h>
 #include <maya/MMatrix.h>
 #include <maya/MPlug.h>
 #include <maya/MPxDeformerNode.h>
@@ -78,12 +79,23 @@ struct Session::Impl {
   std::vector<Module> modules;
   std::map<std::string, int> nameCounters;
   std::map<std::string, std::shared_ptr<quilhost_detail::PluginObject>> pluginObjects;  // by path, also unloaded
+  std::string moduleFolder = ".";
   std::unique_ptr<quilhost_detail::TeeBuffer> teeOut;
   std::unique_ptr<quilhost_detail::TeeBuffer> teeErr;
 };
 
 Session::Session() : impl_(std::make_unique<Impl>()) {
   sessionLive = true;
+  auto& host = hostState();
+  host.loadPlugin = [this](const std::string& name, bool quiet, std::string& loaded, std::string& error) {
+    return loadByName(name, quiet, loaded, error);
+  };
+  host.pluginLoaded = [this](const std::string& name) { return !findModule(name).isNull(); };
+  host.findPlugin = [this](const std::string& name) { return findModule(name); };
+  // Reading a deformer's output evaluates it, so that it reflects its inputs now.
+  host.evaluateOutput = [this](NodeRecord* rec, unsigned int multiIndex) {
+    return evaluate(HostAccess::object(rec->shared_from_this()), multiIndex);
+  };
   impl_->teeOut = std::make_unique<quilhost_detail::TeeBuffer>(std::cout, HostEvent::Kind::Stdout);
   impl_->teeErr = std::make_unique<quilhost_detail::TeeBuffer>(std::cerr, HostEvent::Kind::Stderr);
 }
@@ -92,6 +104,10 @@ void Session::forwardStandardOutput(bool forward) { impl_->teeOut->setForwarding
 
 Session::~Session() {
   auto& host = hostState();
+  // Commands kept for undo are the modules' objects: they go before the modules do.
+  host.undoQueue.clear();
+  host.undoNext = 0;
+  host.activeSelection.clear();
   while (!host.nodes.empty()) deleteNode(HostAccess::object(host.nodes.back()));
   host.failures.clear();
   std::string ignored;
@@ -104,6 +120,13 @@ Session::~Session() {
     }
   }
   host.types.clear();
+  host.commands.clear();
+  host.connections.clear();
+  host.result.clear();
+  host.loadPlugin = nullptr;
+  host.pluginLoaded = nullptr;
+  host.evaluateOutput = nullptr;
+  host.findPlugin = nullptr;
   impl_->teeOut.reset();
   impl_->teeErr.reset();
   host.listeners.clear();
@@ -176,15 +199,65 @@ bool Session::unloadModule(const std::string& path, std::string& error) {
   }
   using Entry = MStatus (*)(MObject);
   auto uninit = reinterpret_cast<Entry>(dlsym(it->handle, quilhost_detail::kUninitializeEntry));
+  // The host forgets what can be undone before a module goes: those commands are the module's.
+  auto& host = hostState();
+  host.undoQueue.clear();
+  host.undoNext = 0;
   lastEntryStatus_ = uninit(it->plugin);
   if (!lastEntryStatus_) {
     error = "uninitializePlugin of " + path + " failed: " + lastEntryStatus_.errorString().asChar();
     return false;
   }
+  // Commands the module left registered cannot outlive its code.
+  const void* module = HostAccess::impl(it->plugin).get();
+  host.commands.erase(std::remove_if(host.commands.begin(), host.commands.end(),
+                                     [&](const quilhost_detail::CommandType& c) { return c.module == module; }),
+                      host.commands.end());
   dlclose(it->handle);
   impl_->modules.erase(it);
   return true;
 }
+
+void Session::setModuleFolder(const std::string& folder) { impl_->moduleFolder = folder; }
+
+MObject Session::findModule(const std::string& name) const {
+  for (const auto& m : impl_->modules) {
+    auto* p = static_cast<quilhost_detail::PluginObject*>(HostAccess::impl(m.plugin).get());
+    if (m.path == name || quilhost_detail::pluginName(*p) == name) return m.plugin;
+  }
+  return MObject();
+}
+
+bool Session::loadByName(const std::string& name, bool quiet, std::string& loaded, std::string& error) {
+  // A bare name is a module in the session's folder; a name without an extension takes ".so".
+  std::string path = name.find('/') == std::string::npos ? impl_->moduleFolder + "/" + name : name;
+  if (path.substr(path.find_last_of('/') + 1).find('.') == std::string::npos) path += ".so";
+  MObject already = findModule(name).isNull() ? findModule(path) : findModule(name);
+  if (!already.isNull()) {
+    loaded = quilhost_detail::pluginName(*static_cast<quilhost_detail::PluginObject*>(HostAccess::impl(already).get()));
+    if (!quiet) MGlobal::displayWarning(MString(("Plug-in \"" + loaded + "\" is already loaded.").c_str()));
+    return true;
+  }
+  if (!loadModule(path, error)) return false;
+  loaded = quilhost_detail::pluginName(
+      *static_cast<quilhost_detail::PluginObject*>(HostAccess::impl(impl_->modules.back().plugin).get()));
+  return true;
+}
+
+MStatus Session::undo() {
+  auto& host = hostState();
+  if (host.undoNext == 0) return MStatus::kNotFound;
+  return host.undoQueue[--host.undoNext]->undoIt();
+}
+
+MStatus Session::redo() {
+  auto& host = hostState();
+  if (host.undoNext == host.undoQueue.size()) return MStatus::kNotFound;
+  return host.undoQueue[host.undoNext++]->redoIt();
+}
+
+size_t Session::undoableCount() const { return hostState().undoNext; }
+size_t Session::redoableCount() const { return hostState().undoQueue.size() - hostState().undoNext; }
 
 MObject Session::pluginObject(const std::string& name) {
   auto plugin = std::make_shared<quilhost_detail::PluginObject>();
@@ -235,6 +308,17 @@ void Session::deleteNode(const MObject& node) {
   auto it = std::find_if(host.nodes.begin(), host.nodes.end(),
                          [&](const std::shared_ptr<NodeRecord>& n) { return n.get() == rec; });
   if (it == host.nodes.end()) return;
+  // What was queued for undo may name the node: the host's own deletion would be queued too, this one is not.
+  host.undoQueue.clear();
+  host.undoNext = 0;
+  quilhost_detail::dropConnections(rec);
+  auto& active = host.activeSelection;
+  active.erase(std::remove_if(active.begin(), active.end(),
+                              [&](const quilhost_detail::SelectionItem& item) {
+                                return HostAccess::impl(item.node).get() == rec ||
+                                       HostAccess::plugNode(item.plug) == rec;
+                              }),
+               active.end());
   delete rec->user;  // the host owns the node and deletes it through its virtual destructor
   rec->user = nullptr;
   --rec->type->liveNodes;
@@ -492,8 +576,17 @@ bool Session::prepareOutput(const MObject& node, unsigned int multiIndex) {
   if (!rec) return false;
   Value* in = inputElement(rec, multiIndex);
   ArrayValue* out = outputArray(rec);
-  if (!in || !in->children[0].mesh || !out || !out->ensure(multiIndex)) return false;
-  out->values[multiIndex].mesh = in->children[0].mesh->clone();
+  if (!in || !out) return false;
+  // A connected input takes its mesh from upstream, which may make another node evaluate.
+  auto* inputGeom = static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::inputGeom).get());
+  MPlug inPlug = HostAccess::plug(rec, inputGeom, -1, multiIndex);
+  std::shared_ptr<quilhost_detail::MeshData> mesh = in->children[0].mesh;
+  if (quilhost_detail::sourceOf(inPlug)) {
+    MStatus s;
+    mesh = quilhost_detail::plugMesh(inPlug, s);
+  }
+  if (!mesh || !out->ensure(multiIndex)) return false;
+  out->values[multiIndex].mesh = mesh->clone();
   return true;
 }
 

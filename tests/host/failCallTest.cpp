@@ -38,7 +38,9 @@ const Attempt kOutputArray = [](quilhost::Session& session, const MObject& node)
 const Attempt kJump = [](quilhost::Session& session, const MObject& node) {
   return quilhost::HostAccess::dataBlock(*session.userNode(node)).inputArrayValue(ProbeDeformer::list).jumpToElement(0);
 };
-const Attempt kCommand = [](quilhost::Session&, const MObject&) { return MGlobal::executeCommand("sphere;"); };
+const Attempt kCommand = [](quilhost::Session&, const MObject&) {
+  return MGlobal::executeCommand("progressWindow -edit -step 1;");
+};
 
 struct FailCase {
   const char* name;
@@ -91,7 +93,7 @@ TEST_F(ProbeTest, ClearFailuresEndsEveryFailure) {
   session.failCall(quilhost::HostCall::ExecuteCommand);
   session.clearFailures();
   EXPECT_TRUE(isConnectedStatus(node, ProbeDeformer::probeMesh));
-  EXPECT_TRUE(MGlobal::executeCommand("sphere;"));
+  EXPECT_TRUE(MGlobal::executeCommand("progressWindow -edit -step 1;"));
 }
 
 TEST_F(ProbeTest, FailingCommandIsStillRecorded) {
@@ -106,7 +108,7 @@ TEST(FailCallSessionTest, FailuresEndWithTheSession) {
     session.failCall(quilhost::HostCall::ExecuteCommand);
   }
   quilhost::Session session;
-  EXPECT_TRUE(MGlobal::executeCommand("sphere;"));
+  EXPECT_TRUE(MGlobal::executeCommand("progressWindow -edit -step 1;"));
 }
 
 }  // namespace

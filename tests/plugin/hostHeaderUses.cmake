@@ -296,3 +296,174 @@ void uses(MObject& obj, const MItMeshVertex& vertex, MComputation& c, MItGeometr
 }
 PLUGIN_EXPORT int exported = 0;
 ]])
+
+# Commands, plugs, modifiers and selections: what the host's headers refuse.
+quil_use_from(GlobalForwardDeclarationOfAHostClass 20240000 refused [[
+class MArgList;
+#include <maya/MArgList.h>
+void f(const MArgList&) {}
+]])
+quil_use(ModifierIsNotCopied refused [[
+#include <maya/MDGModifier.h>
+void f(MDGModifier& mod) { MDGModifier copy(mod); }
+]])
+quil_use(ModifierIsNotAssigned refused [[
+#include <maya/MDGModifier.h>
+void f(MDGModifier& a, MDGModifier& b) { a = b; }
+]])
+quil_use(DependencyNodeFunctionSetIsNotCopied refused [[
+#include <maya/MFnDependencyNode.h>
+void f(MFnDependencyNode& fn) { MFnDependencyNode copy(fn); }
+]])
+quil_use(SetFunctionSetIsNotCopied refused [[
+#include <maya/MFnSet.h>
+void f(MFnSet& s) { MFnSet s2 = s; }
+]])
+quil_use(GeometryFilterFunctionSetIsNotCopied refused [[
+#include <maya/MFnGeometryFilter.h>
+void f(MFnGeometryFilter& fn) { MFnGeometryFilter copy(fn); }
+]])
+quil_use(ComponentFunctionSetIsNotAddressed refused [[
+#include <maya/MFnSingleIndexedComponent.h>
+void f() { MFnSingleIndexedComponent fn; (void)&fn; }
+]])
+quil_use(ExistingIndicesOfAConstPlug refused [[
+#include <maya/MIntArray.h>
+#include <maya/MPlug.h>
+void f(const MPlug& plug) { MIntArray indices; plug.getExistingArrayAttributeIndices(indices); }
+]])
+quil_use(IsDoneOfAConstSelectionIterator refused [[
+#include <maya/MItSelectionList.h>
+bool f(const MItSelectionList& it) { return it.isDone(); }
+]])
+quil_use(NewPlugValueFromATemporaryObject refused [[
+#include <maya/MDGModifier.h>
+#include <maya/MPlug.h>
+void f(MDGModifier& mod, const MPlug& plug) { mod.newPlugValue(plug, MObject()); }
+]])
+quil_use(PluginFunctionSetOnAConstModule refused [[
+#define MNoVersionString
+#include <maya/MFnPlugin.h>
+void f() { MFnPlugin p(MFnPlugin::findPlugin("x")); }
+]])
+quil_use(DagPathIsNotMadeFromAnObject refused [[
+#include <maya/MDagPath.h>
+void f(const MObject& obj) { MDagPath p(obj); }
+]])
+quil_use(SetHasNoMemberCount refused [[
+#include <maya/MFnSet.h>
+void f(MFnSet& set) { (void)set.memberCount(); }
+]])
+quil_use(SelectionListTakesNoMergeFlagAfterAPath refused [[
+#include <maya/MDagPath.h>
+#include <maya/MSelectionList.h>
+void f(MSelectionList& list, const MDagPath& path) { list.add(path, true); }
+]])
+quil_use(GlobalHasNoActiveSelectionList refused [[
+#include <maya/MGlobal.h>
+#include <maya/MSelectionList.h>
+void f(MSelectionList& list) { MGlobal::activeSelectionList(list); }
+]])
+quil_use(ArgumentHeadersOnlyNameTheirTypes refused [[
+#include <maya/MArgDatabase.h>
+void f(const MArgDatabase& args) { MSelectionList list; args.getObjects(list); }
+]])
+quil_use(CommandHeaderOnlyNamesArgList refused [[
+#include <maya/MPxCommand.h>
+void f() { MArgList args; }
+]])
+quil_use_below(PlugReadTakesAContextFirst 20240000 refused [[
+#include <maya/MPlug.h>
+int f(const MPlug& plug) { MStatus s; return plug.asInt(&s); }
+]])
+quil_use_below(PlugHasNoSourceBefore2024 20240000 refused [[
+#include <maya/MPlug.h>
+MPlug f(const MPlug& plug) { MStatus s; return plug.source(&s); }
+]])
+quil_use_below(ObjectArrayHasNoRangeForBefore2024 20240000 refused [[
+#include <maya/MObjectArray.h>
+void f(const MObjectArray& a) { for (const MObject& o : a) (void)o; }
+]])
+
+# A command written with the portable forms, as the host's headers take it.
+quil_use(CommandFormsCompile accepted [[
+#include <maya/MArgDatabase.h>
+#include <maya/MArgList.h>
+#include <maya/MDagPath.h>
+#include <maya/MDGModifier.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnGeometryFilter.h>
+#include <maya/MFnMesh.h>
+#include <maya/MFnPlugin.h>
+#include <maya/MFnSet.h>
+#include <maya/MFnSingleIndexedComponent.h>
+#include <maya/MGlobal.h>
+#include <maya/MIntArray.h>
+#include <maya/MItSelectionList.h>
+#include <maya/MObjectArray.h>
+#include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
+#include <maya/MPxCommand.h>
+#include <maya/MSelectionList.h>
+#include <maya/MStringArray.h>
+#include <maya/MSyntax.h>
+class Cmd : public MPxCommand {
+ public:
+  MStatus doIt(const MArgList& args) override {
+    MArgDatabase argData(syntax(), args);
+    MString name;
+    if (argData.isFlagSet("-name")) argData.getFlagArgument("-name", 0, name);
+    MSelectionList list;
+    argData.getObjects(list);
+    MObject node;
+    list.getDependNode(0, node);
+    MFnDependencyNode fn(node);
+    MPlug plug = fn.findPlug("envelope", true);
+    mod.newPlugValueFloat(plug, plug.asFloat());
+    MPlugArray sources;
+    plug.connectedTo(sources, true, false);
+    MIntArray indices;
+    MPlug input = fn.findPlug("input", true);
+    input.getExistingArrayAttributeIndices(indices);
+    MFnMesh mesh(fn.findPlug("outputGeometry", true).elementByLogicalIndex(0).asMObject());
+    MFnGeometryFilter filter(node);
+    MObjectArray shapes;
+    filter.getInputGeometry(shapes);
+    MDagPath path;
+    filter.getPathAtIndex(filter.indexForOutputConnection(0), path);
+    MFnSet set(filter.deformerSet());
+    MSelectionList members;
+    set.getMembers(members, true);
+    MObject component;
+    members.getDagPath(0, path, component);
+    MFnSingleIndexedComponent vertices(component);
+    (void)vertices.isComplete();
+    for (MItSelectionList it(list); !it.isDone(); it.next()) it.getDependNode(node);
+    MGlobal::getActiveSelectionList(list);
+    int loaded = 0;
+    MGlobal::executeCommand("pluginInfo -query -loaded x", loaded);
+    MStringArray names;
+    MGlobal::executeCommand("loadPlugin -quiet x", names);
+    setResult(loaded);
+    appendToResult(name);
+    return redoIt();
+  }
+  MStatus redoIt() override { return mod.doIt(); }
+  MStatus undoIt() override { return mod.undoIt(); }
+  bool isUndoable() const override { return true; }
+  static void* creator() { return new Cmd; }
+  static MSyntax newSyntax() {
+    MSyntax syntax;
+    syntax.addFlag("-na", "-name", MSyntax::kString);
+    syntax.enableQuery(true);
+    syntax.useSelectionAsDefault(true);
+    syntax.setObjectType(MSyntax::kSelectionList, 1, 1);
+    return syntax;
+  }
+  MDGModifier mod;
+};
+MStatus reg(MObject& obj) {
+  MFnPlugin plugin(obj);
+  return plugin.registerCommand("cmd", Cmd::creator, Cmd::newSyntax);
+}
+]])

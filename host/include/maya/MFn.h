@@ -21,7 +21,10 @@ class MFn {
     kCompoundAttribute = 575,
     kPlugin = 582,
     kMeshData = 590,
-    kPluginDeformerNode = 616
+    kPluginDeformerNode = 616,
+    kSet = 471,
+    kMeshVertComponent = 554,
+    kSingleIndexedComponent = 714
 #else
     kAttribute = 558,
     kNumericAttribute = 559,
@@ -29,7 +32,10 @@ class MFn {
     kCompoundAttribute = 568,
     kPlugin = 574,
     kMeshData = 581,
-    kPluginDeformerNode = 607
+    kPluginDeformerNode = 607,
+    kSet = 464,
+    kMeshVertComponent = 547,
+    kSingleIndexedComponent = 705
 #endif
   };
 };

@@ -30,12 +30,26 @@ class MFnPlugin {
                        MInitializeFunction initFunction, MPxNode::Type type = MPxNode::kDependNode,
                        const MString* classification = nullptr);
   MStatus deregisterNode(const MTypeId& typeId);
+  MStatus registerCommand(const MString& commandName, MCreatorFunction creatorFunction,
+                          MCreateSyntaxFunction createSyntaxFunction = nullptr);
+  MStatus deregisterCommand(const MString& commandName);
+  MString name(MStatus* ReturnStatus = nullptr) const;
+  MString loadPath(MStatus* ReturnStatus = nullptr) const;
+  MStatus setName(const MString& newName, bool allowRename = true);
+  MStatus setVersion(const MString& newVersion);
+  /// The module object of a loaded module, by its name; a null object when none is loaded.
+  static MObject findPlugin(const MString& pluginName);
+  /// Whether a node type of this name is registered, by any module.
+  static bool isNodeRegistered(const MString& typeName);
 
  private:
   // Function sets are neither copied nor addressed, as in the host.
   MFnPlugin(const MFnPlugin&) = delete;
   MFnPlugin& operator=(const MFnPlugin&) = delete;
   MFnPlugin* operator&() const = delete;
+  // As in the host, a function set on a const module object cannot be made.
+  MFnPlugin(const MObject& object, const char* vendor = "Unknown", const char* version = "Unknown",
+            const char* requiredApiVersion = "Any", MStatus* ReturnStatus = nullptr);
   MObject object_;
 };
 

@@ -15,6 +15,9 @@
   "to switch the context."
 #endif
 
+namespace quilhost {
+class HostAccess;
+}
 namespace quilhost_detail {
 class NodeRecord;
 struct Attribute;
@@ -23,13 +26,14 @@ struct Attribute;
 QUIL_API_NAMESPACE_OPEN
 
 class MString;
+class MPlugArray;
 
 /// A plug: one attribute of one node, or one element of an array attribute.
 class MPlug {
  public:
   MPlug() = default;
   MPlug(const MObject& node, const MObject& attribute);
-  bool isNull() const { return node_ == nullptr; }
+  bool isNull(MStatus* ReturnStatus = nullptr) const;
   MObject node(MStatus* ReturnStatus = nullptr) const;
   MObject attribute(MStatus* ReturnStatus = nullptr) const;
   MString name(MStatus* ReturnStatus = nullptr) const;
@@ -38,6 +42,19 @@ class MPlug {
   bool isElement(MStatus* ReturnStatus = nullptr) const;
   unsigned int logicalIndex(MStatus* ReturnStatus = nullptr) const;
   bool isConnected(MStatus* ReturnStatus = nullptr) const;
+  bool isSource(MStatus* ReturnStatus = nullptr) const;
+  bool isDestination(MStatus* ReturnStatus = nullptr) const;
+  bool isCompound(MStatus* ReturnStatus = nullptr) const;
+  bool isChild(MStatus* ReturnStatus = nullptr) const;
+  /// The plugs connected to this one: its source (asDst) and its destinations (asSrc).
+  bool connectedTo(MPlugArray& array, bool asDst, bool asSrc, MStatus* ReturnStatus = nullptr) const;
+  unsigned int numChildren(MStatus* ReturnStatus = nullptr) const;
+  MPlug child(MObject& attr, MStatus* ReturnStatus = nullptr) const;
+  MPlug child(unsigned int index, MStatus* ReturnStatus = nullptr) const;
+  MPlug parent(MStatus* ReturnStatus = nullptr) const;
+  MPlug array(MStatus* ReturnStatus = nullptr) const;
+  MPlug elementByPhysicalIndex(unsigned int physicalIndex, MStatus* ReturnStatus = nullptr) const;
+  MPlug operator[](unsigned int physicalIndex) const;
   unsigned int numElements(MStatus* ReturnStatus = nullptr) const;
   MPlug elementByLogicalIndex(unsigned int logicalIndex, MStatus* ReturnStatus = nullptr) const;
   unsigned int getExistingArrayAttributeIndices(MIntArray& indices, MStatus* ReturnStatus = nullptr);
@@ -65,6 +82,30 @@ class MPlug {
   MStatus getValue(float& value, MDGContext& ctx = MDGContext::fsNormal) const;
   MStatus getValue(double& value, MDGContext& ctx = MDGContext::fsNormal) const;
 #endif
+#if MAYA_API_VERSION >= 20240000
+  MObject asMObject(MStatus* ReturnStatus = nullptr) const;
+  int asInt(MStatus* ReturnStatus = nullptr) const;
+  float asFloat(MStatus* ReturnStatus = nullptr) const;
+  double asDouble(MStatus* ReturnStatus = nullptr) const;
+  bool asBool(MStatus* ReturnStatus = nullptr) const;
+  MStatus getValue(MObject& value) const;
+  MStatus setValue(const MObject& value);
+  MStatus setMObject(const MObject& value);
+#else
+  /// A mesh plug's data; reading an output makes the host evaluate the node first.
+  MObject asMObject(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = nullptr) const;
+  int asInt(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = nullptr) const;
+  float asFloat(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = nullptr) const;
+  double asDouble(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = nullptr) const;
+  bool asBool(MDGContext& ctx = MDGContext::fsNormal, MStatus* ReturnStatus = nullptr) const;
+  MStatus getValue(MObject& value, MDGContext& ctx = MDGContext::fsNormal) const;
+  MStatus setValue(MObject& value);
+  MStatus setMObject(MObject& value);
+#endif
+  MStatus setInt(int value);
+  MStatus setFloat(float value);
+  MStatus setDouble(double value);
+  MStatus setBool(bool value);
   MStatus setValue(bool value);
   MStatus setValue(short value);
   MStatus setValue(int value);
@@ -73,11 +114,14 @@ class MPlug {
   bool operator==(const MPlug& other) const;
 
  private:
+  friend class ::quilhost::HostAccess;
   MStatus readNumber(double& value) const;
   MStatus writeNumber(double value);
   quilhost_detail::NodeRecord* node_ = nullptr;
   const quilhost_detail::Attribute* attribute_ = nullptr;
   int64_t logical_ = -1;
+  // The element of the parent array that a child plug belongs to, as in input[2].inputGeometry.
+  int64_t parentLogical_ = -1;
 };
 
 QUIL_API_NAMESPACE_CLOSE

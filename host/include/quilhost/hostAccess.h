@@ -5,15 +5,28 @@
 #include <memory>
 #include <vector>
 
+#include <maya/MArgList.h>
+#include <maya/MArgParser.h>
 #include <maya/MArrayDataBuilder.h>
 #include <maya/MArrayDataHandle.h>
 #include <maya/MDataBlock.h>
 #include <maya/MDataHandle.h>
 #include <maya/MHostArray.h>
 #include <maya/MItGeometry.h>
+#include <maya/MDagPath.h>
 #include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MPxCommand.h>
 #include <maya/MPxNode.h>
 #include <maya/MSelectionList.h>
+#include <maya/MSyntax.h>
+
+namespace quilhost_detail {
+struct ArgWord;
+struct ParsedArgs;
+struct SelectionItem;
+struct SyntaxData;
+}  // namespace quilhost_detail
 
 namespace quilhost {
 
@@ -67,8 +80,37 @@ class HostAccess {
   }
 
   /// The vertices of one geometry that joined or left a deformer's set, as one list item.
-  static MSelectionList vertexList(std::vector<int> vertices) { return MSelectionList(std::move(vertices)); }
-  static const std::vector<int>& vertices(const MSelectionList& list) { return list.vertices_; }
+  static MSelectionList vertexList(std::vector<int> vertices);
+  /// The vertices of a list's first item; empty when it has none.
+  static std::vector<int> vertices(const MSelectionList& list);
+  static std::vector<quilhost_detail::SelectionItem>& items(MSelectionList& list) { return list.items_; }
+  static const std::vector<quilhost_detail::SelectionItem>& items(const MSelectionList& list) { return list.items_; }
+
+  /// A command's words, its syntax, what its parser read, and the host's record of a command object.
+  static std::vector<quilhost_detail::ArgWord>& words(MArgList& list) { return list.words_; }
+  static const std::vector<quilhost_detail::ArgWord>& words(const MArgList& list) { return list.words_; }
+  static const quilhost_detail::SyntaxData& syntax(const MSyntax& syntax) { return *syntax.data_; }
+  static const quilhost_detail::ParsedArgs* parsed(const MArgParser& parser) { return parser.parsed_.get(); }
+  static void*& commandData(MPxCommand& command) { return command.instance; }
+
+  /// A plug's parts, and a plug made of them.
+  static quilhost_detail::NodeRecord* plugNode(const MPlug& plug) { return plug.node_; }
+  static const quilhost_detail::Attribute* plugAttribute(const MPlug& plug) { return plug.attribute_; }
+  static int64_t plugLogical(const MPlug& plug) { return plug.logical_; }
+  static int64_t plugParentLogical(const MPlug& plug) { return plug.parentLogical_; }
+  static MPlug plug(quilhost_detail::NodeRecord* node, const quilhost_detail::Attribute* attribute, int64_t logical,
+                    int64_t parentLogical) {
+    MPlug p;
+    p.node_ = node;
+    p.attribute_ = attribute;
+    p.logical_ = logical;
+    p.parentLogical_ = parentLogical;
+    return p;
+  }
+
+  /// The node a DAG path ends at.
+  static MObject& dagNode(MDagPath& path) { return path.node_; }
+  static const MObject& dagNode(const MDagPath& path) { return path.node_; }
 };
 
 }  // namespace quilhost

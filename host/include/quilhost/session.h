@@ -33,6 +33,16 @@ class Session {
   bool unloadModule(const std::string& path, std::string& error);
   /// The status the module's last entry point returned.
   MStatus lastEntryStatus() const { return lastEntryStatus_; }
+  /// The folder loadPlugin looks in for a module given by name (NAME.so there).
+  void setModuleFolder(const std::string& folder);
+  /// Takes back the last undoable command run with undo enabled, and does it again; kNotFound when
+  /// there is none to take back (or to do again).
+  MStatus undo();
+  MStatus redo();
+  /// How many commands undo and redo can step through now.
+  size_t undoableCount() const;
+  size_t redoableCount() const;
+
   /// A module object for entry points linked into this executable.
   MObject pluginObject(const std::string& name);
 
@@ -48,6 +58,11 @@ class Session {
   bool typeRegistration(const std::string& typeName, TypeRegistration& out) const;
 
   MObject createNode(const std::string& typeName, std::string& error);
+  /// A mesh shape (type "mesh": inMesh, outMesh) named NAMEShape under a transform NAME, holding the mesh; its
+  /// outMesh gives inMesh's mesh while inMesh has a connection.
+  MObject createMeshShape(const std::string& name, MeshDesc mesh, std::string& error);
+  /// Connects plugs by name ("node.attr[2].child"), as the host's connectAttr does.
+  bool connectAttr(const std::string& source, const std::string& dest, std::string& error);
   void deleteNode(const MObject& node);
   MPxNode* userNode(const MObject& node) const;
   bool typeRegistered(const std::string& typeName) const;
@@ -117,6 +132,9 @@ class Session {
   std::vector<MObject> nodes() const;
 
  private:
+  // loadPlugin by name or path; the loaded module by its name or path, or a null object.
+  bool loadByName(const std::string& name, bool quiet, std::string& loaded, std::string& error);
+  MObject findModule(const std::string& name) const;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   MStatus lastEntryStatus_;

@@ -1,0 +1,220 @@
+#include <maya/MDGModifier.h>
+#include <maya/MGlobal.h>
+#include <maya/MPlug.h>
+#include <maya/MString.h>
+#include <quilhost/hostAccess.h>
+
+#include "hostModel.h"
+#include "hostState.h"
+
+using quilhost::HostAccess;
+using quilhost_detail::hostState;
+
+namespace quilhost_detail {
+
+/// One queued change, and what undoing it needs.
+struct ModifierOp {
+  enum class Kind { Connect, Disconnect, SetNumber, SetMesh, RemoveElement, Command };
+  Kind kind = Kind::SetNumber;
+  MPlug plug;   // the plug changed, or a connection's source
+  MPlug other;  // a connection's destination
+  double number = 0.0;
+  std::shared_ptr<MeshData> mesh;
+  bool breakConnections = false;
+  std::string command;
+  bool done = false;
+  // Before the change: whether the element existed, its value, the connections it lost.
+  bool existed = false;
+  double oldNumber = 0.0;
+  std::shared_ptr<MeshData> oldMesh;
+  ElementCopy removed;
+  std::vector<HostState::Connection> dropped;
+};
+
+struct ModifierOps {
+  std::vector<ModifierOp> ops;
+};
+
+}  // namespace quilhost_detail
+
+using quilhost_detail::ModifierOp;
+using Kind = quilhost_detail::ModifierOp::Kind;
+
+namespace {
+
+// The connections of an element, its own and its children's.
+std::vector<quilhost_detail::HostState::Connection> connectionsOf(const MPlug& element) {
+  std::vector<quilhost_detail::HostState::Connection> out;
+  for (const auto& c : hostState().connections) {
+    for (const MPlug* p : {&c.source, &c.dest}) {
+      const bool own = *p == element;
+      const bool child = HostAccess::plugNode(*p) == HostAccess::plugNode(element) &&
+                         HostAccess::plugAttribute(*p)->parent == HostAccess::plugAttribute(element) &&
+                         HostAccess::plugParentLogical(*p) == HostAccess::plugLogical(element);
+      if (own || child) {
+        out.push_back(c);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+MStatus removeElement(ModifierOp& op) {
+  if (!op.plug.isElement() || !quilhost_detail::elementExists(op.plug)) return MStatus::kInvalidParameter;
+  op.dropped = connectionsOf(op.plug);
+  if (!op.dropped.empty() && !op.breakConnections) return MStatus::kFailure;
+  for (const auto& c : op.dropped) quilhost_detail::disconnectPlugs(c.source, c.dest);
+  return quilhost_detail::removeElement(op.plug, op.removed) ? MStatus::kSuccess : MStatus::kFailure;
+}
+
+MStatus apply(ModifierOp& op) {
+  std::string error;
+  switch (op.kind) {
+    case Kind::Connect: return quilhost_detail::connectPlugs(op.plug, op.other, error) ? MS::kSuccess : MS::kFailure;
+    case Kind::Disconnect: return quilhost_detail::disconnectPlugs(op.plug, op.other) ? MS::kSuccess : MS::kFailure;
+    case Kind::SetNumber:
+      op.existed = !op.plug.isElement() || quilhost_detail::elementExists(op.plug);
+      op.oldNumber = op.plug.asDouble();
+      return op.plug.setDouble(op.number);
+    case Kind::SetMesh:
+      op.oldMesh = quilhost_detail::storedMesh(op.plug);
+      return quilhost_detail::setStoredMesh(op.plug, op.mesh->clone()) ? MS::kSuccess : MS::kInvalidParameter;
+    case Kind::RemoveElement: return removeElement(op);
+    case Kind::Command: return MGlobal::executeCommand(MString(op.command.c_str()));
+  }
+  return MStatus::kFailure;
+}
+
+MStatus takeBack(ModifierOp& op) {
+  std::string error;
+  switch (op.kind) {
+    case Kind::Connect: return quilhost_detail::disconnectPlugs(op.plug, op.other) ? MS::kSuccess : MS::kFailure;
+    case Kind::Disconnect: return quilhost_detail::connectPlugs(op.plug, op.other, error) ? MS::kSuccess : MS::kFailure;
+    case Kind::SetNumber: {
+      if (op.existed) return op.plug.setDouble(op.oldNumber);
+      quilhost_detail::ElementCopy ignored;
+      return quilhost_detail::removeElement(op.plug, ignored) ? MS::kSuccess : MS::kFailure;
+    }
+    case Kind::SetMesh: return quilhost_detail::setStoredMesh(op.plug, op.oldMesh) ? MS::kSuccess : MS::kFailure;
+    case Kind::RemoveElement: {
+      if (!quilhost_detail::restoreElement(op.plug, op.removed)) return MStatus::kFailure;
+      for (const auto& c : op.dropped) quilhost_detail::connectPlugs(c.source, c.dest, error);
+      return MStatus::kSuccess;
+    }
+    case Kind::Command: return MStatus::kSuccess;  // a command given as text is not taken back here
+  }
+  return MStatus::kFailure;
+}
+
+bool numericPlug(const MPlug& plug) {
+  const auto* a = HostAccess::plugAttribute(plug);
+  return a && a->kind == quilhost_detail::Attribute::Kind::Numeric && (!a->array || plug.isElement());
+}
+
+}  // namespace
+
+MDGModifier::MDGModifier() : ops_(std::make_unique<quilhost_detail::ModifierOps>()) {}
+MDGModifier::~MDGModifier() = default;
+
+MStatus MDGModifier::connect(const MPlug& source, const MPlug& dest) {
+  if (source.isNull() || dest.isNull()) return MStatus::kInvalidParameter;
+  ModifierOp op;
+  op.kind = Kind::Connect;
+  op.plug = source;
+  op.other = dest;
+  ops_->ops.push_back(std::move(op));
+  return MStatus::kSuccess;
+}
+
+MStatus MDGModifier::disconnect(const MPlug& source, const MPlug& dest) {
+  if (source.isNull() || dest.isNull()) return MStatus::kInvalidParameter;
+  ModifierOp op;
+  op.kind = Kind::Disconnect;
+  op.plug = source;
+  op.other = dest;
+  ops_->ops.push_back(std::move(op));
+  return MStatus::kSuccess;
+}
+
+MStatus MDGModifier::connect(const MObject& sourceNode, const MObject& sourceAttr, const MObject& destNode,
+                             const MObject& destAttr) {
+  return connect(MPlug(sourceNode, sourceAttr), MPlug(destNode, destAttr));
+}
+
+MStatus MDGModifier::disconnect(const MObject& sourceNode, const MObject& sourceAttr, const MObject& destNode,
+                                const MObject& destAttr) {
+  return disconnect(MPlug(sourceNode, sourceAttr), MPlug(destNode, destAttr));
+}
+
+MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
+  auto mesh = std::dynamic_pointer_cast<quilhost_detail::MeshData>(HostAccess::impl(plugValue));
+  const auto* a = HostAccess::plugAttribute(plug);
+  if (!mesh || !a || !a->isMesh()) return MStatus::kInvalidParameter;
+  ModifierOp op;
+  op.kind = Kind::SetMesh;
+  op.plug = plug;
+  op.mesh = mesh->clone();
+  ops_->ops.push_back(std::move(op));
+  return MStatus::kSuccess;
+}
+
+MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
+  if (!numericPlug(plug)) return MStatus::kInvalidParameter;
+  ModifierOp op;
+  op.kind = Kind::SetNumber;
+  op.plug = plug;
+  op.number = plugValue;
+  ops_->ops.push_back(std::move(op));
+  return MStatus::kSuccess;
+}
+
+MStatus MDGModifier::newPlugValueInt(const MPlug& plug, int plugValue) { return newPlugValueDouble(plug, plugValue); }
+MStatus MDGModifier::newPlugValueFloat(const MPlug& plug, float plugValue) {
+  return newPlugValueDouble(plug, static_cast<double>(plugValue));
+}
+MStatus MDGModifier::newPlugValueBool(const MPlug& plug, bool plugValue) {
+  return newPlugValueDouble(plug, plugValue ? 1.0 : 0.0);
+}
+MStatus MDGModifier::newPlugValueShort(const MPlug& plug, short plugValue) {
+  return newPlugValueDouble(plug, plugValue);
+}
+
+MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnections) {
+  if (!plug.isElement()) return MStatus::kInvalidParameter;
+  ModifierOp op;
+  op.kind = Kind::RemoveElement;
+  op.plug = plug;
+  op.breakConnections = breakConnections;
+  ops_->ops.push_back(std::move(op));
+  return MStatus::kSuccess;
+}
+
+MStatus MDGModifier::commandToExecute(const MString& command) {
+  ModifierOp op;
+  op.kind = Kind::Command;
+  op.command = command.asChar();
+  ops_->ops.push_back(std::move(op));
+  return MStatus::kSuccess;
+}
+
+MStatus MDGModifier::doIt() {
+  for (ModifierOp& op : ops_->ops) {
+    if (op.done) continue;
+    MStatus s = apply(op);
+    if (!s) return s;
+    op.done = true;
+  }
+  return MStatus::kSuccess;
+}
+
+MStatus MDGModifier::undoIt() {
+  MStatus result;
+  for (auto it = ops_->ops.rbegin(); it != ops_->ops.rend(); ++it) {
+    if (!it->done) continue;
+    MStatus s = takeBack(*it);
+    if (!s) result = s;
+    it->done = false;
+  }
+  return result;
+}
