@@ -17,6 +17,9 @@
 
 #include "search/correspondence.h"
 
+class ProgressDisplay;
+struct BlendSource;
+
 /// The quilMorph deformer: binds each point of the deformed mesh once to a
 /// triangle of inMesh vertices in UV space, stores the binding in six array
 /// attributes, and from then on blends each point toward inMesh (absolute) or
@@ -49,6 +52,27 @@ class quilMorphDeformer : public MPxDeformerNode {
   static MObject sameTopo;
 
  private:
+  /// What the blend of every point reads from the node's modes.
+  struct BlendModes {
+    bool absolute;
+    bool sameTopo;
+    float envelope;
+  };
+  struct FirstBuild;
+  struct StoredHandles;
+
+  /// Whether preMesh and inMesh are both connected; status is that of the inMesh query.
+  bool meshesConnected(const MObject& self, MStatus& status) const;
+  /// The length the six cached lists share.
+  unsigned int cachedListLength() const;
+  /// Binds (on a first build) and blends every point the iterator visits; returns how many kept their positions.
+  unsigned int movePoints(MDataBlock& block, MItGeometry& iter, unsigned int multiIndex, const BlendModes& modes,
+                          FirstBuild* build, StoredHandles& stored, ProgressDisplay& progress, MString& messageText);
+  /// Searches the point at currentIndex and places and stores its Correspondence.
+  void bindCurrentPoint(FirstBuild& build, StoredHandles& stored, MString& messageText);
+  /// What point i blends from; false when it has no usable data and keeps its position.
+  bool blendSourceOf(unsigned int i, const BlendModes& modes, unsigned int vertexLimit, unsigned int listLength,
+                     BlendSource& source) const;
   /// Appends one point's Correspondence to the six cached lists.
   void appendCorrespondence(const quil::Correspondence& correspondence);
   /// Makes one point's Correspondence entry geometryIndex of the lists: entries of indices a first
