@@ -419,18 +419,7 @@ class FaceBinder {
   PointBinding bound(const Candidate& chosen, BindStatus status, const Vec3& at) const {
     const PreTriangle& tri = cut_.triangles[chosen.triangle];
     PointBinding binding;
-    binding.a = tri.vertex[0];
-    binding.b = tri.vertex[1];
-    binding.c = tri.vertex[2];
-    // Rounding may leave a weight a hair below 0; stored weights lie in [0, 1].
-    Barycentric w = chosen.weights;
-    for (double& weight : w) {
-      weight = std::max(weight, 0.0);
-    }
-    const double sum = (w[0] + w[1]) + w[2];
-    binding.wa = static_cast<float>(w[0] / sum);
-    binding.wb = static_cast<float>(w[1] / sum);
-    binding.wc = static_cast<float>(w[2] / sum);
+    detail::placeOnTriangle(tri, chosen.weights, binding);
     binding.status = status;
     binding.uvGap = static_cast<float>(chosen.uvDistance);
     // Coordinates so large that their differences overflow leave no weights to store.

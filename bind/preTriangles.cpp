@@ -3,6 +3,7 @@
 #include "bind/meshFaces.h"
 #include "bind/triangulatePolygon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -116,6 +117,17 @@ PreTriangles cutPreFaces(const BindMesh& pre) {
     }
   }
   return result;
+}
+
+void placeOnTriangle(const PreTriangle& tri, Barycentric w, PointBinding& binding) {
+  binding.a = tri.vertex[0];
+  binding.b = tri.vertex[1];
+  binding.c = tri.vertex[2];
+  for (double& weight : w) weight = std::max(weight, 0.0);
+  const double sum = (w[0] + w[1]) + w[2];
+  binding.wa = static_cast<float>(w[0] / sum);
+  binding.wb = static_cast<float>(w[1] / sum);
+  binding.wc = static_cast<float>(w[2] / sum);
 }
 
 }  // namespace quil::bind::detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bind/faceBinding.h"
+#include "bind/triangleGeometry.h"
 
 #include <array>
 #include <cstdint>
@@ -30,5 +31,9 @@ struct PreTriangles {
 /// most nearly.
 /// @param[in] pre  the mesh bound to
 PreTriangles cutPreFaces(const BindMesh& pre);
+
+/// Binds to triangle tri with weights w, rounded to single precision as the stored arrays hold them;
+/// a weight that rounding left a hair below 0 counts as 0 (stored weights lie in [0, 1]).
+void placeOnTriangle(const PreTriangle& tri, Barycentric w, PointBinding& binding);
 
 }  // namespace quil::bind::detail

@@ -224,17 +224,7 @@ class SurfaceBinder {
   PointBinding boundTo(const Nearest& nearest, const PointBinding& placed, const Vec3& at) const {
     const PreTriangle& tri = cut_.triangles[nearest.triangle];
     PointBinding b = placed;
-    b.a = tri.vertex[0];
-    b.b = tri.vertex[1];
-    b.c = tri.vertex[2];
-    Barycentric w = nearest.weights;
-    for (double& weight : w) {
-      weight = std::max(weight, 0.0);
-    }
-    const double sum = (w[0] + w[1]) + w[2];
-    b.wa = static_cast<float>(w[0] / sum);
-    b.wb = static_cast<float>(w[1] / sum);
-    b.wc = static_cast<float>(w[2] / sum);
+    detail::placeOnTriangle(tri, nearest.weights, b);
     // The distance of the point the stored weights give, as the blending reads it.
     b.distance = std::sqrt(detail::distance2(pointOf(b), at));
     if (!std::isfinite(b.wa) || !std::isfinite(b.wb) || !std::isfinite(b.wc) || std::isnan(b.distance)) {
