@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/filePath.h"
 #include "common/stagedName.h"
 
 namespace quil::common {

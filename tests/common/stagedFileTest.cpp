@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/filePath.h"
 #include "common/stagedName.h"
 #include "common/stagedRegistry.h"
 #include "scratchDir.h"

@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/filePath.h"
 #include "common/heldStream.h"
-#include "common/stagedName.h"
 #include "deformOptions.h"
 #include "fileIdentity.h"
 #include "io/framePattern.h"

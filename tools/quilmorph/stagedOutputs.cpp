@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "common/directoryLocks.h"
+#include "common/filePath.h"
 #include "common/stagedName.h"
 
 namespace {
