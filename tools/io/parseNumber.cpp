@@ -67,4 +67,10 @@ NumberStatus parseDouble(std::string_view token, double& value) { return parseNu
 
 NumberStatus parseFloat(std::string_view token, float& value) { return parseNumber(token, value); }
 
+std::optional<float> parseFloatArg(std::string_view text) {
+  float value = 0.0f;
+  if (parseFloat(text, value) != NumberStatus::ok) return std::nullopt;
+  return value;
+}
+
 }  // namespace quil::io

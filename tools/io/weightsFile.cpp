@@ -1,5 +1,6 @@
 #include "io/weightsFile.h"
 
+#include <optional>
 #include <utility>
 
 #include "io/indexLines.h"
@@ -91,12 +92,6 @@ bool readWeights(const std::string& path, std::size_t expectedCount, std::vector
   std::string text;
   if (!readFile(path, text, error)) return false;
   return parseWeights(text, path, expectedCount, weights, error);
-}
-
-std::optional<float> parseFloatArg(std::string_view text) {
-  float value = 0.0f;
-  if (parseFloat(text, value) != NumberStatus::ok) return std::nullopt;
-  return value;
 }
 
 }  // namespace quil::io

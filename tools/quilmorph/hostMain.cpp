@@ -16,7 +16,6 @@
 #include "io/frameRange.h"
 #include "io/parseNumber.h"
 #include "io/readFile.h"
-#include "io/weightsFile.h"
 
 namespace {
 
