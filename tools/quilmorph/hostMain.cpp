@@ -12,6 +12,7 @@
 #include "common/stagedRegistry.h"
 #include "apiLevels.h"
 #include "deformOptions.h"
+#include "subcommandRuns.h"
 #include "io/byteSize.h"
 #include "io/frameRange.h"
 #include "io/parseNumber.h"

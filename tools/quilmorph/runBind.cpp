@@ -11,7 +11,7 @@
 #include "bindingKey.h"
 #include "bindingOutputs.h"
 #include "bindingReport.h"
-#include "deformOptions.h"
+#include "subcommandRuns.h"
 #include "faceBindInput.h"
 #include "hostLines.h"
 #include "io/bindingFile.h"

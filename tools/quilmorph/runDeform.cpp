@@ -13,7 +13,7 @@
 
 #include <quilhost/session.h>
 
-#include "deformOptions.h"
+#include "subcommandRuns.h"
 #include "io/bindingFile.h"
 #include "io/membersFile.h"
 #include "io/correspondenceCsv.h"
