@@ -1,7 +1,7 @@
 #include "targetFrames.h"
 
 #include "io/objReader.h"
-#include "meshInput.h"
+#include "objMeshDesc.h"
 #include "sameFaces.h"
 
 #include <utility>

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-#include <string>
 
 #include <quilhost/meshDesc.h>
 
@@ -11,6 +9,3 @@
 /// faceNormals (what writing it back needs), and vertexCount() becomes 0.
 /// @param[in,out] mesh  mesh read by readObj
 quilhost::MeshDesc takeMeshDesc(quil::io::ObjMesh& mesh);
-
-/// Checks that every vertex has a UV, which binding needs; the reason names the file.
-bool checkUvs(const quil::io::ObjMesh& mesh, const std::string& path, std::string& error);

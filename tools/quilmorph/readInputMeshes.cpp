@@ -1,4 +1,4 @@
-#include "inputMeshes.h"
+#include "readInputMeshes.h"
 
 #include <exception>
 #include <system_error>
