@@ -16,7 +16,6 @@
 #include "hostLines.h"
 #include "io/bindingFile.h"
 #include "io/objReader.h"
-#include "io/writeFileAtomic.h"
 #include "checkUvs.h"
 #include "objMeshDesc.h"
 #include "nodeBinding.h"

@@ -22,7 +22,6 @@
 #include "io/objWriter.h"
 #include "io/readFile.h"
 #include "io/weightsFile.h"
-#include "io/writeFileAtomic.h"
 #include "backgroundKey.h"
 #include "bindingKey.h"
 #include "bindingOutputs.h"
