@@ -2,11 +2,12 @@
 
 #include <cerrno>
 #include <climits>
-#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "common/errnoMessage.h"
 
 namespace quil::common {
 
@@ -33,14 +34,14 @@ bool followLinks(const std::string& path, std::string& out, std::string& error) 
     std::vector<char> target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
     const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
     if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-      error = path + ": cannot read the symbolic link " + current + ": " +
-              std::generic_category().message(length < 0 ? errno : ENAMETOOLONG);
+      error =
+          path + ": cannot read the symbolic link " + current + ": " + errnoMessage(length < 0 ? errno : ENAMETOOLONG);
       return false;
     }
     std::string next(target.data(), static_cast<std::size_t>(length));
     current = next.starts_with('/') ? next : directoryOf(current) + next;
   }
-  error = path + ": " + std::generic_category().message(ELOOP);
+  error = path + ": " + errnoMessage(ELOOP);
   return false;
 }
 
