@@ -29,9 +29,6 @@ namespace quilhost {
 namespace {
 
 constexpr std::string_view kHeader = "quilMorphScene 1";
-// Scenes have always been sealed from this starting value (not FNV's standard one); scenes already
-// saved must keep loading.
-constexpr uint64_t kChecksumBasis = 1469598103934665603ull;
 // A scene in which some deformer input has a membership; a scene without one is written as before.
 constexpr std::string_view kHeaderWithMembers = "quilMorphScene 2";
 
@@ -121,7 +118,7 @@ bool Session::saveScene(const std::string& path, std::string& error) const {
     out << "end\n";
   }
   std::string body = out.str();
-  body += "checksum " + hex64(quil::common::fnv1a64(body, kChecksumBasis)) + "\n";
+  body += "checksum " + hex64(quil::common::fnv1a64(body, quil::common::kSceneChecksumBasis)) + "\n";
   return quil::common::writeFileAtomic(path, body, error);
 }
 
@@ -142,7 +139,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
   lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
   std::string_view body(text.data(), lastStart);
   std::string_view last(text.data() + lastStart, text.size() - lastStart - 1);
-  if (last != "checksum " + hex64(quil::common::fnv1a64(body, kChecksumBasis))) {
+  if (last != "checksum " + hex64(quil::common::fnv1a64(body, quil::common::kSceneChecksumBasis))) {
     error = bad + "checksum mismatch (truncated or changed)";
     return false;
   }

@@ -13,7 +13,7 @@ TEST(ChecksumTest, KnownVectors) {
 
 TEST(ChecksumTest, BasisIsWhereTheHashStarts) {
   EXPECT_EQ(12345u, quil::common::fnv1a64("", 12345u));
-  EXPECT_NE(quil::common::fnv1a64("scene"), quil::common::fnv1a64("scene", 1469598103934665603ull));
+  EXPECT_NE(quil::common::fnv1a64("scene"), quil::common::fnv1a64("scene", quil::common::kSceneChecksumBasis));
 }
 
 }  // namespace
