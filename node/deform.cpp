@@ -81,11 +81,11 @@ bool indexIn(int index, unsigned int length) { return index >= 0 && static_cast<
 }  // namespace
 
 MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MMatrix&, unsigned int multiIndex) {
-  // 1. An envelope of 0 leaves everything as it is.
+  // An envelope of 0 leaves everything as it is.
   const float envelopeValue = block.inputValue(MPxDeformerNode::envelope).asFloat();
   if (envelopeValue == 0.0f) return MStatus::kSuccess;
 
-  // 2-4. Modes, the stored attributes' handles and both meshes.
+  // Modes, the stored attributes' handles and both meshes.
   const bool absoluteOn = block.inputValue(absolute).asBool();
   const bool sameTopoOn = block.inputValue(sameTopo).asBool();
   MArrayDataHandle pointsAHandle = block.inputArrayValue(pointsA);
@@ -100,12 +100,12 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   MFnMesh preMeshFn(preMeshObject);
   MString messageText;
 
-  // 5. Lists emptied by a disconnection or a scene load come back from the stored attributes.
+  // Lists emptied by a disconnection or a scene load come back from the stored attributes.
   MStatus status;
   const MObject self = thisMObject();
   loadStoredCorrespondences(self, iter, status);
 
-  // 6. Both meshes must be connected; the status looked at is that of the inMesh query.
+  // Both meshes must be connected; the status looked at is that of the inMesh query.
   MPlug preMeshPlug(self, preMesh);
   const bool preConnected = preMeshPlug.isConnected(&status);
   MPlug inMeshPlug(self, inMesh);
@@ -118,16 +118,16 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
     return refuse(nullptr, inMeshObject.isNull() ? "inMesh holds no mesh" : "preMesh holds no mesh");
   }
 
-  // 7. A first build searches every point; lists left over from a partial load
+  // A first build searches every point; lists left over from a partial load
   // would put every point behind another point's data, so start them empty.
   const bool firstBuild = cachedPointsA.length() == 0;
   if (firstBuild) clearCorrespondences();  // prePoints is read again below
 
-  // 8. Both meshes' points, in object space.
+  // Both meshes' points, in object space.
   preMeshFn.getPoints(prePoints, MSpace::kObject);
   inMeshFn.getPoints(inPoints, MSpace::kObject);
 
-  // 9. Progress, shown only while a first build searches.
+  // Progress, shown only while a first build searches.
   ProgressDisplay progress;
   ProgressDisplay* shown = nullptr;
   if (firstBuild) {
@@ -136,7 +136,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   }
   int stepCounter = 1;
 
-  // 10. The target's UV tables; only the search reads them.
+  // The target's UV tables; only the search reads them.
   MStringArray uvSetNames;
   std::vector<float> inU, inV, deformedU, deformedV;
   std::vector<int32_t> inVertexUvIndex, deformedVertexUvIndex;
@@ -148,7 +148,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
     }
   }
 
-  // 11. The deformed mesh, input[multiIndex].inputGeom.
+  // The deformed mesh, input[multiIndex].inputGeom.
   MArrayDataHandle inputHandle = block.outputArrayValue(MPxDeformerNode::input, &status);
   if (!status) {
     reportApiError(status, kInputArrayCheckLine);
@@ -164,7 +164,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   MObject deformedMesh = inputHandle.outputValue().child(MPxDeformerNode::inputGeom).asMesh();
   if (deformedMesh.isNull()) return refuse(shown, "input " + std::to_string(multiIndex) + " holds no mesh");
 
-  // 12. The deformed mesh's UV tables; a geometry without points searches nothing and needs none.
+  // The deformed mesh's UV tables; a geometry without points searches nothing and needs none.
   if (firstBuild && iter.count() > 0 &&
       !readUvTables(deformedMesh, "the deformed mesh", uvSetNames, deformedU, deformedV, deformedVertexUvIndex,
                     reason)) {
@@ -174,7 +174,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
     return refuse(shown, "the deformed mesh has fewer vertices than the geometry has points");
   }
 
-  // 13. Search state for the whole evaluation.
+  // Search state for the whole evaluation.
   uint32_t failureCount = 0;
   quil::SearchScratch scratch;
   std::unique_ptr<quil::CorrespondenceSearch> search;
@@ -187,7 +187,7 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   unsigned int keptPoints = 0;
   iter.reset();
 
-  // 14. The point loop.
+  // The point loop.
   // What the blend may read. The lists grow during a first build; their
   // lengths and the target's vertex count are otherwise fixed for the call.
   auto cachedListLength = [this]() {
