@@ -29,7 +29,8 @@ namespace quilhost {
 namespace {
 
 constexpr std::string_view kHeader = "quilMorphScene 1";
-// A scene in which some deformer input has a membership; a scene without one is written as before.
+// A scene in which some deformer input has a membership; a scene without one keeps version 1, which every
+// reader of scenes loads.
 constexpr std::string_view kHeaderWithMembers = "quilMorphScene 2";
 
 std::string number(double v) {
