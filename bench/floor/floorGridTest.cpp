@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "floorGrid.h"
+#include "bench/floor/floorGrid.h"
 
 namespace {
 

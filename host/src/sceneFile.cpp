@@ -15,8 +15,8 @@
 #include "common/quoteToken.h"
 #include "common/writeFileAtomic.h"
 
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 

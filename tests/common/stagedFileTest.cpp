@@ -17,7 +17,7 @@
 #include "common/filePath.h"
 #include "common/stagedName.h"
 #include "common/stagedRegistry.h"
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

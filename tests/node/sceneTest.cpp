@@ -12,9 +12,9 @@
 #include <iterator>
 
 #include "common/checksum.h"
-#include "knownBinding.h"
-#include "meshes.h"
-#include "rig.h"
+#include "tests/node/knownBinding.h"
+#include "tests/support/meshes.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

@@ -10,8 +10,8 @@
 #include <xxhash.h>
 
 #include "common/checksum.h"
-#include "io/bindingFile.h"
-#include "io/objMesh.h"
+#include "tools/io/bindingFile.h"
+#include "tools/io/objMesh.h"
 
 namespace quil::test {
 

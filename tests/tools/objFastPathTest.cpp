@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "io/objReader.h"
-#include "io/objWriter.h"
-#include "objReference.h"
-#include "scratchDir.h"
+#include "tools/io/objReader.h"
+#include "tools/io/objWriter.h"
+#include "tests/tools/objReference.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

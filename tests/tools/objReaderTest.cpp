@@ -1,4 +1,4 @@
-#include "io/objReader.h"
+#include "tools/io/objReader.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

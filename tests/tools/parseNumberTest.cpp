@@ -1,4 +1,4 @@
-#include "io/parseNumber.h"
+#include "tools/io/parseNumber.h"
 
 #include <cmath>
 #include <optional>

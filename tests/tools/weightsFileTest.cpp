@@ -1,4 +1,4 @@
-#include "io/weightsFile.h"
+#include "tools/io/weightsFile.h"
 
 #include <cmath>
 #include <fstream>
@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "io/readFile.h"
+#include "tools/io/readFile.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,13 +1,13 @@
-#include "io/weightsFile.h"
+#include "tools/io/weightsFile.h"
 
 #include <optional>
 #include <utility>
 
-#include "io/indexLines.h"
-#include "io/nulBytes.h"
-#include "io/parseNumber.h"
-#include "io/readFile.h"
-#include "io/textScan.h"
+#include "tools/io/indexLines.h"
+#include "tools/io/nulBytes.h"
+#include "tools/io/parseNumber.h"
+#include "tools/io/readFile.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

@@ -1,4 +1,4 @@
-#include "bindingKey.h"
+#include "tools/quilmorph/bindingKey.h"
 
 #include <cstring>
 #include <string_view>

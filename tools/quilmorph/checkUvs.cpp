@@ -1,4 +1,4 @@
-#include "checkUvs.h"
+#include "tools/quilmorph/checkUvs.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "fileIdentity.h"
+#include "tools/quilmorph/fileIdentity.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,11 +1,11 @@
-#include "hostLines.h"
+#include "tools/quilmorph/hostLines.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "bindingOutputs.h"
-#include "bindingReport.h"
+#include "tools/quilmorph/bindingOutputs.h"
+#include "tools/quilmorph/bindingReport.h"
 #include "common/writeFileAtomic.h"
 
 HostLines::HostLines(quilhost::Session& session, const DeformOptions& options, size_t reportedPoints)

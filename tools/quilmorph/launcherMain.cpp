@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "apiLevels.h"
+#include "tools/quilmorph/apiLevels.h"
 #include "common/errnoMessage.h"
-#include "selfPath.h"
+#include "tools/quilmorph/selfPath.h"
 
 int main(int argc, char** argv) {
   std::string level = "201600";

@@ -1,4 +1,4 @@
-#include "objMeshDesc.h"
+#include "tools/quilmorph/objMeshDesc.h"
 
 #include <utility>
 #include <vector>

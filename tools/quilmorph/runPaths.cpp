@@ -1,4 +1,4 @@
-#include "runPaths.h"
+#include "tools/quilmorph/runPaths.h"
 
 #include <cerrno>
 #include <map>
@@ -9,9 +9,9 @@
 #include "common/errnoMessage.h"
 #include "common/filePath.h"
 #include "common/heldStream.h"
-#include "deformOptions.h"
-#include "fileIdentity.h"
-#include "io/framePattern.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/fileIdentity.h"
+#include "tools/io/framePattern.h"
 
 namespace {
 

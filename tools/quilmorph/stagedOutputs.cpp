@@ -1,4 +1,4 @@
-#include "stagedOutputs.h"
+#include "tools/quilmorph/stagedOutputs.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "deformOptions.h"
+#include "tools/quilmorph/deformOptions.h"
 
 /// Runs the deformer as the options say; returns the exit status and has
 /// written one error line to stderr when it is not 0.
