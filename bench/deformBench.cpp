@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "benchMeshes.h"
+#include "bench/benchMeshes.h"
 
 namespace {
 

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace quil::bind::detail {
+#include "bind/radixSort.h"
 
-/// Sorts keys ascending, 16 bits a pass (the keys' low `bits` bits only; the rest must be 0).
-void radixSort(std::vector<std::uint64_t>& keys, int bits);
+namespace quil::bind::detail {
 
 /// Bounding-box tree over items in D dimensions (2 for UV, 3 for positions). The items are sorted
 /// by the Z-order key of their centres and the sorted run is split where the keys' highest

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 #include <tuple>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "common/errnoMessage.h"
 
 namespace quil::common {
 
@@ -27,7 +28,7 @@ bool openAll(const std::vector<std::string>& directories, std::vector<Opened>& o
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0) {
-      error = name + ": cannot lock: " + std::generic_category().message(errno);
+      error = name + ": cannot lock: " + errnoMessage(errno);
       if (fd >= 0) ::close(fd);
       return false;
     }
@@ -61,7 +62,7 @@ bool DirectoryLocks::lock(const std::vector<std::string>& directories,
   for (std::size_t k = 0; k < opened.size(); ++k) {
     const bool same = k > 0 && opened[k].device == opened[k - 1].device && opened[k].inode == opened[k - 1].inode;
     if (allOpened && !same && !lockOne(opened[k], waited, onWait)) {
-      error = opened[k].name + ": cannot lock: " + std::generic_category().message(errno);
+      error = opened[k].name + ": cannot lock: " + errnoMessage(errno);
       for (std::size_t rest = k; rest < opened.size(); ++rest) ::close(opened[rest].fd);
       unlock();
       return false;

@@ -2,18 +2,17 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/errnoMessage.h"
+
 namespace quil::common {
 
 namespace {
-
-std::string errnoText(int code) { return std::generic_category().message(code); }
 
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -54,20 +53,20 @@ bool HeldStream::open(const std::string& destination, std::string& error) {
   const std::string directory = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
   fd_ = unnamedFile(directory);
   if (fd_ >= 0) return true;
-  error = destination + ": cannot hold its content in " + directory + ": " + errnoText(errno);
+  error = destination + ": cannot hold its content in " + directory + ": " + errnoMessage(errno);
   return false;
 }
 
 bool HeldStream::write(std::string_view chunk, std::string& error) {
   if (fd_ >= 0 && writeAll(fd_, chunk)) return true;
-  error = destination_ + ": cannot write: " + errnoText(fd_ < 0 ? EBADF : errno);
+  error = destination_ + ": cannot write: " + errnoMessage(fd_ < 0 ? EBADF : errno);
   return false;
 }
 
 bool HeldStream::deliver(std::string& error) {
   const int out = ::open(destination_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (out < 0) {
-    error = errnoText(errno);
+    error = errnoMessage(errno);
     return false;
   }
   bool ok = ::lseek(fd_, 0, SEEK_SET) == 0;
@@ -81,10 +80,10 @@ bool HeldStream::deliver(std::string& error) {
     }
     ok = writeAll(out, {buffer.data(), static_cast<std::size_t>(got)});
   }
-  if (!ok) error = errnoText(errno);
+  if (!ok) error = errnoMessage(errno);
   if (::close(out) != 0 && ok) {
     ok = false;
-    error = errnoText(errno);
+    error = errnoMessage(errno);
   }
   return ok;
 }

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <system_error>
 #include <mutex>
 #include <set>
 #include <cstdlib>
-#include <system_error>
 #include <vector>
 
 #include <dirent.h>
@@ -15,13 +15,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/errnoMessage.h"
+#include "common/filePath.h"
 #include "common/stagedName.h"
 
 namespace quil::common {
 
 namespace {
-
-std::string errnoText(int code) { return std::generic_category().message(code); }
 
 // Reading the mask from /proc leaves it untouched; setting and restoring it would race with other threads.
 mode_t currentUmask() {
@@ -90,7 +90,7 @@ std::string absolute(const std::string& path) {
 StagedFile::~StagedFile() { abandon(); }
 
 bool StagedFile::failWith(const char* what, int code, std::string& error) {
-  error = destination_ + ": " + what + ": " + errnoText(code);
+  error = destination_ + ": " + what + ": " + errnoMessage(code);
   abandon();
   return false;
 }
@@ -114,7 +114,7 @@ bool StagedFile::open(const std::string& destination, std::string& error) {
   if (fd < 0) {
     const int code = errno;
     error = destination + ": cannot create a staged file in " + (directory.empty() ? "." : directory) + ": " +
-            errnoText(code);
+            errnoMessage(code);
     return false;
   }
   fd_ = fd;

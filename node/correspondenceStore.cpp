@@ -7,8 +7,8 @@
 #include <maya/MGlobal.h>
 #include <maya/MPlug.h>
 
-#include "quilMorphDeformer.h"
-#include "visitedBound.h"
+#include "node/quilMorphDeformer.h"
+#include "node/visitedBound.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <maya/MGlobal.h>
 #include <maya/MStringArray.h>
 
-#include "blendPoint.h"
-#include "diagnostics.h"
-#include "progress.h"
-#include "progressStepRule.h"
-#include "quilMorphDeformer.h"
+#include "node/blendPoint.h"
+#include "node/diagnostics.h"
+#include "node/progress.h"
+#include "node/progressStepRule.h"
+#include "node/quilMorphDeformer.h"
 #include "search/correspondenceSearch.h"
-#include "vertexUvIndex.h"
-#include "visitedBound.h"
+#include "node/vertexUvIndex.h"
+#include "node/visitedBound.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "progress.h"
+#include "node/progress.h"
 
 #include <maya/MGlobal.h>
 #include <maya/MString.h>

@@ -1,4 +1,4 @@
-#include "quilMorphDeformer.h"
+#include "node/quilMorphDeformer.h"
 
 #include <iostream>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "vertexUvIndex.h"
+#include "node/vertexUvIndex.h"
 
 #include <maya/MItMeshVertex.h>
 

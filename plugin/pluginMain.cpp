@@ -5,7 +5,7 @@
 #include <maya/MStatus.h>
 #include <maya/MString.h>
 
-#include "quilMorphDeformer.h"
+#include "node/quilMorphDeformer.h"
 
 // The 2015 and 2016 hosts find the entry points by their plain names. From 2024 on MFnPlugin.h declares
 // them itself, exported and with C++ linkage, and a redeclaration with C linkage would not compile.

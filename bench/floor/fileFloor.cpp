@@ -1,7 +1,7 @@
 // File floor: read BASE, PRE and TARGET exactly on one thread, write OUT (BASE's positions) in shortest
 // form. With a frame range, every later frame reads only its TARGET and writes its OUT.
-#include "floorArgs.h"
-#include "floorObj.h"
+#include "bench/floor/floorArgs.h"
+#include "bench/floor/floorObj.h"
 
 int main(int argc, char** argv) {
   const floorobj::Args a = floorobj::parseArgs(argc, argv);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "floorObj.h"
+#include "bench/floor/floorObj.h"
 
 namespace floorobj {
 

@@ -2,11 +2,12 @@
 // looking at every point, on grids, clusters, duplicates and queries outside the points.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "floorGrid.h"
+#include "bench/floor/floorGrid.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ struct Layout {
   std::string name;
   std::vector<float> uv;
 };
+
+// Names the case in test listings and failures.
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 std::vector<float> randomPoints(std::size_t n, float spread, unsigned seed) {
   std::mt19937 rng(seed);

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "floorArgs.h"
-#include "floorGrid.h"
-#include "floorObj.h"
+#include "bench/floor/floorArgs.h"
+#include "bench/floor/floorGrid.h"
+#include "bench/floor/floorObj.h"
 
 int main(int argc, char** argv) {
   const floorobj::Args a = floorobj::parseArgs(argc, argv);

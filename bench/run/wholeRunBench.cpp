@@ -16,7 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "gridObj.h"
+#include "bench/run/gridObj.h"
 
 extern char** environ;
 

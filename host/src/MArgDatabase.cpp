@@ -5,7 +5,7 @@
 #include <maya/MStringArray.h>
 #include <quilhost/hostAccess.h>
 
-#include "commandModel.h"
+#include "host/src/commandModel.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::FlagUse;

@@ -4,7 +4,7 @@
 #include <maya/MString.h>
 #include <maya/MStringArray.h>
 
-#include "commandModel.h"
+#include "host/src/commandModel.h"
 
 using quilhost_detail::ArgWord;
 

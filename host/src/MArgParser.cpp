@@ -6,7 +6,7 @@
 #include <maya/MSyntax.h>
 #include <quilhost/hostAccess.h>
 
-#include "commandModel.h"
+#include "host/src/commandModel.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::ArgWord;

@@ -1,6 +1,6 @@
 #include <maya/MComputation.h>
 
-#include "hostState.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostEvent;
 

@@ -4,8 +4,8 @@
 #include <maya/MString.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::hostState;

@@ -2,7 +2,7 @@
 #include <maya/MString.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::NodeRecord;

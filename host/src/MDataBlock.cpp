@@ -1,8 +1,8 @@
 #include <maya/MDataBlock.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 

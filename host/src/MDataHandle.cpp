@@ -3,7 +3,7 @@
 #include <maya/MPlug.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 using quilhost::HostAccess;
 

@@ -4,7 +4,7 @@
 #include <maya/MFnTypedAttribute.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 using quilhost::HostAccess;
 

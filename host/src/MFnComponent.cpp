@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::ComponentData;

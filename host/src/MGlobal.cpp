@@ -5,8 +5,8 @@
 #include <maya/MStringArray.h>
 #include <quilhost/hostAccess.h>
 
-#include "commandInstance.h"
-#include "hostState.h"
+#include "host/src/commandInstance.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 using quilhost::HostEvent;

@@ -1,7 +1,7 @@
 #include <maya/MItMeshVertex.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 using quilhost::HostAccess;
 

@@ -2,7 +2,7 @@
 #include <maya/MItSelectionList.h>
 #include <quilhost/hostAccess.h>
 
-#include "commandModel.h"
+#include "host/src/commandModel.h"
 
 using quilhost::HostAccess;
 

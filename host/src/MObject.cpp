@@ -1,6 +1,6 @@
 #include <maya/MObject.h>
 
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 MObject MObject::kNullObj;
 

@@ -3,8 +3,8 @@
 #include <maya/MString.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 

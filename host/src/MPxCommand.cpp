@@ -5,8 +5,8 @@
 #include <maya/MStringArray.h>
 #include <maya/MSyntax.h>
 
-#include "commandInstance.h"
-#include "hostState.h"
+#include "host/src/commandInstance.h"
+#include "host/src/hostState.h"
 
 using quilhost_detail::CommandResult;
 using quilhost_detail::hostState;

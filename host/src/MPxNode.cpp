@@ -2,9 +2,9 @@
 #include <maya/MStringArray.h>
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
-#include "laterTypes.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/laterTypes.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "commandModel.h"
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/commandModel.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::NodeRecord;

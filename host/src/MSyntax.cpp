@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "commandModel.h"
+#include "host/src/commandModel.h"
 
 using quilhost_detail::SyntaxData;
 using quilhost_detail::SyntaxFlag;

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "commandModel.h"
-#include "hostState.h"
+#include "host/src/commandModel.h"
+#include "host/src/hostState.h"
 
 namespace quilhost_detail {
 

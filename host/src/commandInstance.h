@@ -8,7 +8,7 @@
 #include <maya/MStringArray.h>
 #include <maya/MSyntax.h>
 
-#include "commandModel.h"
+#include "host/src/commandModel.h"
 
 namespace quilhost_detail {
 

@@ -1,4 +1,4 @@
-#include "commandInstance.h"
+#include "host/src/commandInstance.h"
 
 using Kind = quilhost_detail::CommandResult::Kind;
 

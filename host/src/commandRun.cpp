@@ -9,8 +9,8 @@
 
 #include <map>
 
-#include "commandInstance.h"
-#include "hostState.h"
+#include "host/src/commandInstance.h"
+#include "host/src/hostState.h"
 
 using quilhost::CommandCall;
 using quilhost::CommandWord;

@@ -8,9 +8,9 @@
 #endif
 #include <quilhost/hostAccess.h>
 
-#include "hostModel.h"
-#include "laterTypes.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/laterTypes.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 

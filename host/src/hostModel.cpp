@@ -1,4 +1,4 @@
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 #include <maya/MFnData.h>
 

@@ -1,4 +1,4 @@
-#include "hostState.h"
+#include "host/src/hostState.h"
 
 #include <charconv>
 

@@ -12,8 +12,8 @@
 
 #include <maya/MPxCommand.h>
 
-#include "commandModel.h"
-#include "hostModel.h"
+#include "host/src/commandModel.h"
+#include "host/src/hostModel.h"
 
 namespace quilhost_detail {
 

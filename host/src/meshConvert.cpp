@@ -1,4 +1,4 @@
-#include "meshConvert.h"
+#include "host/src/meshConvert.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 
 #include <quilhost/meshDesc.h>
 
-#include "hostModel.h"
+#include "host/src/hostModel.h"
 
 namespace quilhost_detail {
 

@@ -1,4 +1,4 @@
-#include "moduleVersion.h"
+#include "host/src/moduleVersion.h"
 
 #include <elf.h>
 

@@ -3,9 +3,9 @@
 #include <maya/MPlug.h>
 #include <quilhost/hostAccess.h>
 
-#include "commandModel.h"
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/commandModel.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::Attribute;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 

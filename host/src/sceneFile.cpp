@@ -15,8 +15,8 @@
 #include "common/quoteToken.h"
 #include "common/writeFileAtomic.h"
 
-#include "hostModel.h"
-#include "hostState.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
 
 using quilhost::HostAccess;
 
@@ -29,10 +29,8 @@ namespace quilhost {
 namespace {
 
 constexpr std::string_view kHeader = "quilMorphScene 1";
-// Scenes have always been sealed from this starting value (not FNV's standard one); scenes already
-// saved must keep loading.
-constexpr uint64_t kChecksumBasis = 1469598103934665603ull;
-// A scene in which some deformer input has a membership; a scene without one is written as before.
+// A scene in which some deformer input has a membership; a scene without one keeps version 1, which every
+// reader of scenes loads.
 constexpr std::string_view kHeaderWithMembers = "quilMorphScene 2";
 
 std::string number(double v) {
@@ -121,7 +119,7 @@ bool Session::saveScene(const std::string& path, std::string& error) const {
     out << "end\n";
   }
   std::string body = out.str();
-  body += "checksum " + hex64(quil::common::fnv1a64(body, kChecksumBasis)) + "\n";
+  body += "checksum " + hex64(quil::common::fnv1a64(body, quil::common::kSceneChecksumBasis)) + "\n";
   return quil::common::writeFileAtomic(path, body, error);
 }
 
@@ -142,7 +140,7 @@ bool Session::loadScene(const std::string& path, std::vector<MObject>& nodes, st
   lastStart = lastStart == std::string::npos ? 0 : lastStart + 1;
   std::string_view body(text.data(), lastStart);
   std::string_view last(text.data() + lastStart, text.size() - lastStart - 1);
-  if (last != "checksum " + hex64(quil::common::fnv1a64(body, kChecksumBasis))) {
+  if (last != "checksum " + hex64(quil::common::fnv1a64(body, quil::common::kSceneChecksumBasis))) {
     error = bad + "checksum mismatch (truncated or changed)";
     return false;
   }

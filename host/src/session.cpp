@@ -17,12 +17,12 @@
 
 #include "common/quoteToken.h"
 
-#include "hostModel.h"
-#include "hostState.h"
-#include "meshConvert.h"
-#include "moduleEntries.h"
-#include "moduleVersion.h"
-#include "streamTee.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
+#include "host/src/meshConvert.h"
+#include "host/src/moduleEntries.h"
+#include "host/src/moduleVersion.h"
+#include "host/src/streamTee.h"
 
 using quilhost::HostAccess;
 

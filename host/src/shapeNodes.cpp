@@ -6,9 +6,9 @@
 #include <quilhost/hostAccess.h>
 #include <quilhost/session.h>
 
-#include "hostModel.h"
-#include "hostState.h"
-#include "meshConvert.h"
+#include "host/src/hostModel.h"
+#include "host/src/hostState.h"
+#include "host/src/meshConvert.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::Attribute;

@@ -1,6 +1,6 @@
-#include "streamTee.h"
+#include "host/src/streamTee.h"
 
-#include "hostState.h"
+#include "host/src/hostState.h"
 
 namespace quilhost_detail {
 

@@ -3,7 +3,7 @@
 // The surfaces: a folded sheet of planar quads, a cube of six UV islands (seams at every edge),
 // and a mirrored sheet whose halves share one UV layout (stacked shells); by each binder.
 #include "bind/surfaceBinding.h"
-#include "bindMeshes.h"
+#include "tests/bind/bindMeshes.h"
 
 #include "node/blendPoint.h"
 

@@ -1,6 +1,6 @@
 // Malformed lists never make the binder read past a list or bind to what does not exist: broken
 // faces are skipped and the rest still binds.
-#include "bindMeshes.h"
+#include "tests/bind/bindMeshes.h"
 
 #include <gtest/gtest.h>
 

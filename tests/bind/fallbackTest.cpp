@@ -1,6 +1,6 @@
 // Vertices that no UV triangle holds: outside every face, without a UV, and beyond the maximum
 // distance.
-#include "bindMeshes.h"
+#include "tests/bind/bindMeshes.h"
 
 #include <gtest/gtest.h>
 

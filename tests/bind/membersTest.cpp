@@ -1,6 +1,6 @@
 // Binding a deformer's set: the members are bound as a whole binding binds them, every other
 // vertex is left unbound, and indices that name no vertex are passed over.
-#include "bindMeshes.h"
+#include "tests/bind/bindMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Polygons are cut inside their own outline: concave ones by ear clipping, n-gons whole.
-#include "bindMeshes.h"
+#include "tests/bind/bindMeshes.h"
 
 #include "bind/triangulatePolygon.h"
 

@@ -1,6 +1,6 @@
 // Seams and shells: a vertex on a seam has one UV per island it borders, and shells laid over one
 // another in UV are told apart by position.
-#include "bindMeshes.h"
+#include "tests/bind/bindMeshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Meshes for the surface binder's tests: sheets of triangles whose UVs and positions are given as
 // functions, so that where a point lies on PRE's surface is known exactly.
-#include "bindMeshes.h"
+#include "tests/bind/bindMeshes.h"
 
 #include <functional>
 

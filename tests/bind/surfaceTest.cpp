@@ -3,7 +3,7 @@
 // surface, a BASE of other proportions, seams, points outside every face or without UVs, and
 // coordinates out of all scale.
 #include "bind/surfaceBinding.h"
-#include "surfaceMeshes.h"
+#include "tests/bind/surfaceMeshes.h"
 
 #include <gtest/gtest.h>
 

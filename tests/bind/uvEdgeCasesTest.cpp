@@ -1,7 +1,7 @@
 // Where the face binder's UV search is at its edges: a seam vertex whose first UV names the wrong
 // island, UVs on an island's rim rounded to single precision, a gap between islands where the
 // nearer island in UV is the farther in 3D, and an upright concave face without UVs.
-#include "surfaceMeshes.h"
+#include "tests/bind/surfaceMeshes.h"
 
 #include <gtest/gtest.h>
 

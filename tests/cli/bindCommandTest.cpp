@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cliFixture.h"
-#include "io/bindingFile.h"
+#include "tests/cli/cliFixture.h"
+#include "tools/io/bindingFile.h"
 
 namespace {
 

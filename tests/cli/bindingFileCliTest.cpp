@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cliFixture.h"
-#include "io/bindingFile.h"
-#include "io/objReader.h"
-#include "legacyBindingBytes.h"
+#include "tests/cli/cliFixture.h"
+#include "tools/io/bindingFile.h"
+#include "tools/io/objReader.h"
+#include "tests/tools/legacyBindingBytes.h"
 
 namespace {
 

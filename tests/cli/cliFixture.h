@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runProcess.h"
+#include "tests/cli/runProcess.h"
 
 namespace quil::test {
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "cliFixture.h"
-#include "runProcess.h"
+#include "tests/cli/cliFixture.h"
+#include "tests/cli/runProcess.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "io/bindingFile.h"
-#include "cliFixture.h"
-#include "runProcess.h"
+#include "tools/io/bindingFile.h"
+#include "tests/cli/cliFixture.h"
+#include "tests/cli/runProcess.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cliFixture.h"
-#include "cylinderObj.h"
-#include "runProcess.h"
+#include "tests/cli/cliFixture.h"
+#include "tests/tools/cylinderObj.h"
+#include "tests/cli/runProcess.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runProcess.h"
+#include "tests/cli/runProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -4,7 +4,7 @@
 
 namespace {
 
-// Published FNV-1a 64-bit test vectors: binding files and saved scenes made before stay readable.
+// Published FNV-1a 64-bit test vectors: binding files and saved scenes already written stay readable.
 TEST(ChecksumTest, KnownVectors) {
   EXPECT_EQ(0xcbf29ce484222325ull, quil::common::fnv1a64(""));
   EXPECT_EQ(0xaf63dc4c8601ec8cull, quil::common::fnv1a64("a"));
@@ -13,7 +13,7 @@ TEST(ChecksumTest, KnownVectors) {
 
 TEST(ChecksumTest, BasisIsWhereTheHashStarts) {
   EXPECT_EQ(12345u, quil::common::fnv1a64("", 12345u));
-  EXPECT_NE(quil::common::fnv1a64("scene"), quil::common::fnv1a64("scene", 1469598103934665603ull));
+  EXPECT_NE(quil::common::fnv1a64("scene"), quil::common::fnv1a64("scene", quil::common::kSceneChecksumBasis));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/filePath.h"
 #include "common/stagedName.h"
 #include "common/stagedRegistry.h"
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 
@@ -203,7 +205,17 @@ TEST(StagedFileTest, OpeningRemovesDeadLeftoversOfThisHostOnly) {
   EXPECT_EQ(expected, dir.entries());
 }
 
-class StagedFileSignalTest : public testing::TestWithParam<int> {};
+struct SignalCase {
+  const char* name;
+  int signal;
+};
+
+// Names the case in test listings and failures.
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+const SignalCase kSignalCases[] = {{"Interrupt", SIGINT}, {"Terminate", SIGTERM}};
+
+class StagedFileSignalTest : public testing::TestWithParam<SignalCase> {};
 
 // The child holds staged files (one path longer than usual, and slots reused after commits) and
 // waits; the signal must leave no staged file and end the child by that signal.
@@ -233,21 +245,19 @@ TEST_P(StagedFileSignalTest, TerminatingSignalRemovesStagedFiles) {
   ASSERT_EQ(1, ::read(ready[0], &byte, 1));
   ::close(ready[0]);
   EXPECT_EQ('y', byte);
-  ASSERT_EQ(0, ::kill(child, GetParam()));
+  ASSERT_EQ(0, ::kill(child, GetParam().signal));
   int status = 0;
   ASSERT_EQ(child, ::waitpid(child, &status, 0));
   EXPECT_TRUE(WIFSIGNALED(status));
   if (WIFSIGNALED(status)) {
-    EXPECT_EQ(GetParam(), WTERMSIG(status));
+    EXPECT_EQ(GetParam().signal, WTERMSIG(status));
   }
   const std::string deepName = std::string(200, 'd');
   EXPECT_EQ((std::vector<std::string>{deepName, "done.obj"}), dir.entries());
   EXPECT_TRUE(std::filesystem::is_empty(deep));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StagedFileSignalTest, testing::Values(SIGINT, SIGTERM),
-                         [](const testing::TestParamInfo<int>& test) {
-                           return std::string(test.param == SIGINT ? "Interrupt" : "Terminate");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, StagedFileSignalTest, testing::ValuesIn(kSignalCases),
+                         [](const testing::TestParamInfo<SignalCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

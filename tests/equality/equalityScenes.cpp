@@ -1,11 +1,11 @@
-#include "equalityScenes.h"
+#include "tests/equality/equalityScenes.h"
 
 #include <iterator>
 #include <limits>
 #include <random>
 
-#include "meshes.h"
-#include "uvMesh.h"
+#include "tests/support/meshes.h"
+#include "tests/equality/uvMesh.h"
 
 namespace equality {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "equalityScenes.h"
-#include "firstDifference.h"
-#include "moduleRun.h"
+#include "tests/equality/equalityScenes.h"
+#include "tests/equality/firstDifference.h"
+#include "tests/equality/moduleRun.h"
 
 namespace equality {
 namespace {

@@ -1,4 +1,4 @@
-#include "firstDifference.h"
+#include "tests/equality/firstDifference.h"
 
 #include <algorithm>
 #include <bit>

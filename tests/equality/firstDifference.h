@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "moduleRun.h"
+#include "tests/equality/moduleRun.h"
 
 namespace equality {
 

@@ -1,4 +1,4 @@
-#include "moduleRun.h"
+#include "tests/equality/moduleRun.h"
 
 #include <maya/MObject.h>
 #include <maya/MStatus.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "equalityScenes.h"
+#include "tests/equality/equalityScenes.h"
 
 namespace equality {
 

@@ -1,4 +1,4 @@
-#include "goalMeasure.h"
+#include "tests/goal/goalMeasure.h"
 
 #include <algorithm>
 #include <cmath>

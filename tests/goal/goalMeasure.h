@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/objMesh.h"
-#include "surfaceTruth.h"
+#include "tools/io/objMesh.h"
+#include "tests/goal/surfaceTruth.h"
 
 namespace quil::goal {
 

@@ -10,11 +10,11 @@
 #include <tuple>
 #include <vector>
 
-#include "../cli/cliFixture.h"
-#include "goalMeasure.h"
-#include "io/bindingFile.h"
-#include "io/objReader.h"
-#include "surfaceTruth.h"
+#include "tests/cli/cliFixture.h"
+#include "tests/goal/goalMeasure.h"
+#include "tools/io/bindingFile.h"
+#include "tools/io/objReader.h"
+#include "tests/goal/surfaceTruth.h"
 
 namespace {
 

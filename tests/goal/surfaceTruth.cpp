@@ -1,4 +1,4 @@
-#include "surfaceTruth.h"
+#include "tests/goal/surfaceTruth.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/objMesh.h"
+#include "tools/io/objMesh.h"
 
 namespace quil::goal {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "io/objReader.h"
-#include "surfaceTruth.h"
+#include "tools/io/objReader.h"
+#include "tests/goal/surfaceTruth.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "probeFixture.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <maya/MFnNumericAttribute.h>
 #include <maya/MPxDeformerNode.h>
 
-#include "meshes.h"
-#include "probeFixture.h"
+#include "tests/support/meshes.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "probeFixture.h"
+#include "tests/host/probeFixture.h"
 
 class CommandTest : public ProbeTest {
  protected:

@@ -7,8 +7,8 @@
 #include <maya/MItGeometry.h>
 #include <maya/MPoint.h>
 
-#include "commandFixture.h"
-#include "meshes.h"
+#include "tests/host/commandFixture.h"
+#include "tests/support/meshes.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "commandFixture.h"
+#include "tests/host/commandFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "probeFixture.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

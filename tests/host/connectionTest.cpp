@@ -3,8 +3,8 @@
 #include <maya/MFnMesh.h>
 #include <maya/MPlug.h>
 
-#include "meshes.h"
-#include "probeFixture.h"
+#include "tests/support/meshes.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <maya/MPxDeformerNode.h>
 #include <quilhost/hostAccess.h>
 
-#include "meshes.h"
-#include "probeFixture.h"
+#include "tests/support/meshes.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "meshes.h"
-#include "probeFixture.h"
+#include "tests/support/meshes.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "meshes.h"
-#include "probeFixture.h"
+#include "tests/support/meshes.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "meshes.h"
-#include "probeFixture.h"
+#include "tests/support/meshes.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 #include <maya/MStringArray.h>
 #include <quilhost/hostAccess.h>
 
+#include <ostream>
 #include <vector>
 
-#include "probeFixture.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ struct BadSetCase {
   void (*damage)(quilhost::MeshDesc&);
   const char* error;
 };
+
+// Names the case in test listings and failures.
+void PrintTo(const BadSetCase& c, std::ostream* os) { *os << c.name; }
 
 class BadUvSetTest : public ProbeCaseTest<BadSetCase> {};
 

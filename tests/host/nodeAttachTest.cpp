@@ -4,7 +4,7 @@
 #include <maya/MObject.h>
 #include <maya/MString.h>
 
-#include "probeFixture.h"
+#include "tests/host/probeFixture.h"
 
 namespace {
 

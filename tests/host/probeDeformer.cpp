@@ -1,4 +1,4 @@
-#include "probeDeformer.h"
+#include "tests/host/probeDeformer.h"
 
 #include <maya/MFnData.h>
 #include <maya/MFnNumericAttribute.h>

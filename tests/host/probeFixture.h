@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "probeDeformer.h"
+#include "tests/host/probeDeformer.h"
 
 /// Session, transcript and one probe node, made anew for every test.
 class ProbeTest : public testing::Test {

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "quilMorphDeformer.h"
+#include "node/quilMorphDeformer.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "expectedBlend.h"
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/expectedBlend.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

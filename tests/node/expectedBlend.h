@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "knownBinding.h"
+#include "tests/node/knownBinding.h"
 
 namespace nodetest {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bind/faceBinding.h"
-#include "expectedBlend.h"
-#include "rig.h"
+#include "tests/node/expectedBlend.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <maya/MTypes.h>
 
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "meshes.h"
+#include "tests/support/meshes.h"
 
 namespace nodetest {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace {
 std::atomic<bool> counting{false};

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "meshes.h"
-#include "rig.h"
+#include "tests/support/meshes.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

@@ -2,8 +2,8 @@
 // as commands at level 201502 and as the computation's events at 201600.
 #include <gtest/gtest.h>
 
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

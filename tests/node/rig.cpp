@@ -1,10 +1,10 @@
-#include "rig.h"
+#include "tests/node/rig.h"
 
 #define MNoVersionString  // not a module: it exports no API level
 #include <maya/MFnPlugin.h>
 #include <maya/MTypes.h>
 
-#include "quilMorphDeformer.h"
+#include "node/quilMorphDeformer.h"
 
 namespace nodetest {
 

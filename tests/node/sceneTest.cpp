@@ -11,9 +11,10 @@
 #include <functional>
 #include <iterator>
 
-#include "knownBinding.h"
-#include "meshes.h"
-#include "rig.h"
+#include "common/checksum.h"
+#include "tests/node/knownBinding.h"
+#include "tests/support/meshes.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {
@@ -55,11 +56,7 @@ std::string resealed(const std::string& text, const std::string& from, const std
   std::string body = text.substr(0, text.rfind("checksum "));
   const size_t at = body.find(from);
   if (at != std::string::npos) body.replace(at, from.size(), to);
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : body) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
+  const uint64_t h = quil::common::fnv1a64(body, quil::common::kSceneChecksumBasis);
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
   return body + "checksum " + hex + "\n";

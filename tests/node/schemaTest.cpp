@@ -11,9 +11,9 @@
 
 #include <functional>
 
-#include "knownBinding.h"
-#include "quilMorphDeformer.h"
-#include "rig.h"
+#include "tests/node/knownBinding.h"
+#include "node/quilMorphDeformer.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

@@ -2,9 +2,9 @@
 // and the fallback correspondence stored and blended like any other.
 #include <gtest/gtest.h>
 
-#include "expectedBlend.h"
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/expectedBlend.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

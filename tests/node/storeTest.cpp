@@ -3,9 +3,9 @@
 // another point's data.
 #include <gtest/gtest.h>
 
-#include "expectedBlend.h"
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/expectedBlend.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

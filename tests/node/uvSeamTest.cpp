@@ -2,8 +2,8 @@
 // on the deformed mesh and on the target alike.
 #include <gtest/gtest.h>
 
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "knownBinding.h"
-#include "rig.h"
+#include "tests/node/knownBinding.h"
+#include "tests/node/rig.h"
 
 namespace nodetest {
 namespace {

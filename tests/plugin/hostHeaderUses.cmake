@@ -1,6 +1,6 @@
 # Uses of the host API in plug-in code, each as a whole source file, and whether
 # the host's own headers accept it. The stand-in's headers must refuse what the
-# host's refuse: each "refused" use compiled against an earlier stand-in.
+# host's refuse: each "refused" use is one that a stand-in more lenient than the host would accept.
 #
 # quil_use(Name refused|accepted|deprecated code)
 # quil_use_levels(Name first last refused|accepted|deprecated code): at the levels from first to last only.

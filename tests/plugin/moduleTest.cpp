@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "quilMorphDeformer.h"
+#include "node/quilMorphDeformer.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The search's single precision is behaviour: targets where working in double (distances, dot
 // products, the denominator, or the inside test's sum) would pick another corner or flip the
 // inside test. The coordinates are hexadecimal so that each is the single-precision value meant.
-#include "searchKinds.h"
+#include "tests/search/searchKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "searchKinds.h"
+#include "tests/search/searchKinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/bindingFile.h"
+#include "tools/io/bindingFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,7 +15,7 @@
 #include <ostream>
 
 #include "common/checksum.h"
-#include "legacyBindingBytes.h"
+#include "tests/tools/legacyBindingBytes.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // What the keys that tie a binding file to its meshes cover, worked out directly and on threads.
-#include "bindingKey.h"
+#include "tools/quilmorph/bindingKey.h"
 
 #include <cstdint>
 #include <ostream>
@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "backgroundKey.h"
-#include "io/bindingFile.h"
-#include "io/objMesh.h"
-#include "legacyBindingBytes.h"
+#include "tools/quilmorph/backgroundKey.h"
+#include "tools/io/bindingFile.h"
+#include "tools/io/objMesh.h"
+#include "tests/tools/legacyBindingBytes.h"
 
 namespace {
 

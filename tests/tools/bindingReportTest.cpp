@@ -1,4 +1,4 @@
-#include "bindingReport.h"
+#include "tools/quilmorph/bindingReport.h"
 
 #include <limits>
 #include <optional>

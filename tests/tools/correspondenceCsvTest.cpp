@@ -1,4 +1,4 @@
-#include "io/correspondenceCsv.h"
+#include "tools/io/correspondenceCsv.h"
 
 #include <charconv>
 #include <cmath>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "io/objReader.h"
+#include "tools/io/objReader.h"
 
 namespace {
 

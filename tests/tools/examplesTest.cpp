@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "io/framePattern.h"
-#include "io/objReader.h"
-#include "io/weightsFile.h"
+#include "tools/io/framePattern.h"
+#include "tools/io/objReader.h"
+#include "tools/io/weightsFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "io/framePattern.h"
+#include "tools/io/framePattern.h"
 
 #include <climits>
 #include <cstdio>

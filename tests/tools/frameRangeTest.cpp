@@ -1,4 +1,4 @@
-#include "io/frameRange.h"
+#include "tools/io/frameRange.h"
 
 #include <optional>
 #include <string>

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <xxhash.h>
 
-#include "io/bindingFile.h"
-#include "io/objMesh.h"
+#include "common/checksum.h"
+#include "tools/io/bindingFile.h"
+#include "tools/io/objMesh.h"
 
 namespace quil::test {
 
@@ -38,12 +40,7 @@ inline std::string legacyBindingBytes(std::uint32_t version, std::uint32_t baseC
       put32(value);
     }
   }
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : out) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  put64(hash);
+  put64(quil::common::fnv1a64(out));
   return out;
 }
 
@@ -53,8 +50,8 @@ inline std::string legacyBindingBytes(std::uint32_t version, std::uint32_t baseC
 inline std::uint64_t olderBindingKey(const io::ObjMesh& base, const io::ObjMesh& target, const io::ObjMesh* pre) {
   std::uint64_t h = 1469598103934665603ull;
   const auto byte = [&h](unsigned char b) {
-    h ^= b;
-    h *= 1099511628211ull;
+    const char c = static_cast<char>(b);
+    h = quil::common::fnv1a64(std::string_view(&c, 1), h);
   };
   const auto word = [&byte](std::uint64_t w) {
     for (int k = 0; k < 8; ++k, w >>= 8) byte(static_cast<unsigned char>(w & 0xffu));

@@ -7,10 +7,10 @@
 
 #include <ostream>
 
-#include "io/membersFile.h"
-#include "io/objMesh.h"
-#include "io/objReader.h"
-#include "io/weightsFile.h"
+#include "tools/io/membersFile.h"
+#include "tools/io/objMesh.h"
+#include "tools/io/objReader.h"
+#include "tools/io/weightsFile.h"
 
 namespace {
 

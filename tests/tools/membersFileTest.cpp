@@ -1,4 +1,4 @@
-#include "io/membersFile.h"
+#include "tools/io/membersFile.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 // mtllib lines written from another folder name the files they named from BASE's.
-#include "io/mtllibNames.h"
+#include "tools/io/mtllibNames.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "io/objReader.h"
-#include "io/objWriter.h"
+#include "tools/io/objReader.h"
+#include "tools/io/objWriter.h"
 
 namespace {
 

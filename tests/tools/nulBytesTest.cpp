@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "io/nulBytes.h"
-#include "io/objReader.h"
-#include "io/weightsFile.h"
+#include "tools/io/nulBytes.h"
+#include "tools/io/objReader.h"
+#include "tools/io/weightsFile.h"
 
 namespace {
 

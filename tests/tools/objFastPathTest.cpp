@@ -5,16 +5,17 @@
 #include <charconv>
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "io/objReader.h"
-#include "io/objWriter.h"
-#include "objReference.h"
-#include "scratchDir.h"
+#include "tools/io/objReader.h"
+#include "tools/io/objWriter.h"
+#include "tests/tools/objReference.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ struct Case {
   std::string name;
   std::string text;
 };
+
+// Names the case in test listings and failures.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string manyVertices(int n, const std::string& lineEnd) {
   std::string text;
@@ -198,6 +202,9 @@ struct LayoutCase {
   std::string frame;  // against kFirstFrame
   bool sameLayout;
 };
+
+// Names the case in test listings and failures.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kFirstFrame = "# f1\nv 0 0 0\nv 1 0 0 1\nvt 0 0\nv 1 1 0\nf 1/1 2/1 -1/1\n";
 

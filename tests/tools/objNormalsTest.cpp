@@ -1,14 +1,14 @@
 // OUT's normals recomputed from the deformed faces, as written into BASE's vn lines.
-#include "io/objNormals.h"
+#include "tools/io/objNormals.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "cylinderObj.h"
-#include "io/objReader.h"
-#include "io/objWriter.h"
+#include "tests/tools/cylinderObj.h"
+#include "tools/io/objReader.h"
+#include "tools/io/objWriter.h"
 
 namespace {
 

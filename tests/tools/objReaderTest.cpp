@@ -1,4 +1,4 @@
-#include "io/objReader.h"
+#include "tools/io/objReader.h"
 
 #include <cmath>
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include <ostream>
 
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST(ObjReaderTest, NormalAndLibrarySpansCoverTheirTokens) {
   EXPECT_EQ((std::vector<std::int32_t>{2, 0, 1}), mesh.faceNormals);
 }
 
-// PRE and TARGET are read without their text: they hold no more than before normals were kept.
+// PRE and TARGET are read without their text: no normals, normal lines or mtllib names are held for them.
 TEST(ObjReaderTest, NormalsAreKeptWithTheTextOnly) {
   ObjMesh mesh;
   std::string error;

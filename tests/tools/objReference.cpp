@@ -1,6 +1,6 @@
 // The OBJ reader and writer as they were before the one-pass rewrite: line by line, a token at a time.
 // Kept as the reference the fast ones must match on every input, result and message alike.
-#include "objReference.h"
+#include "tests/tools/objReference.h"
 
 #include <charconv>
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <system_error>
 #include <utility>
 
-#include "io/parseNumber.h"
-#include "io/textScan.h"
+#include "tools/io/parseNumber.h"
+#include "tools/io/textScan.h"
 
 namespace objreference {
 

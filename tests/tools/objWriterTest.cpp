@@ -1,4 +1,4 @@
-#include "io/objWriter.h"
+#include "tools/io/objWriter.h"
 
 #include <cmath>
 #include <limits>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "io/objReader.h"
+#include "tools/io/objReader.h"
 
 namespace {
 

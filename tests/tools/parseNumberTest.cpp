@@ -1,6 +1,7 @@
-#include "io/parseNumber.h"
+#include "tools/io/parseNumber.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace {
 using quil::io::NumberStatus;
 using quil::io::parseDouble;
 using quil::io::parseFloat;
+using quil::io::parseFloatArg;
 
 struct DoubleCase {
   const char* name;
@@ -93,5 +95,43 @@ TEST(ParseNumberTest, FloatRange) {
   EXPECT_EQ(NumberStatus::ok, parseFloat("1e-45", value));
   EXPECT_EQ(std::nextafter(0.0f, 1.0f), value);
 }
+
+struct FloatArgCase {
+  const char* name;
+  const char* text;
+  std::optional<float> value;
+};
+
+// Names the case in test listings.
+void PrintTo(const FloatArgCase& c, std::ostream* os) { *os << c.name; }
+
+const FloatArgCase kFloatArgCases[] = {
+    {"One", "1", 1.0f},
+    {"Fraction", "0.5", 0.5f},
+    {"Negative", "-0.25", -0.25f},
+    {"Plus", "+2", 2.0f},
+    {"Exponent", "1e-2", 0.01f},
+    {"LeadingDot", ".5", 0.5f},
+    {"Empty", "", std::nullopt},
+    {"Word", "half", std::nullopt},
+    {"TrailingJunk", "0.5x", std::nullopt},
+    {"LeadingBlank", " 0.5", std::nullopt},
+    {"TrailingBlank", "0.5 ", std::nullopt},
+    {"Nan", "nan", std::nullopt},
+    {"Infinity", "inf", std::nullopt},
+    {"TooLarge", "1e39", std::nullopt},
+    {"Hex", "0x1p-1", std::nullopt},
+    {"DoubleSign", "+-1", std::nullopt},
+};
+
+class FloatArgTest : public testing::TestWithParam<FloatArgCase> {};
+
+TEST_P(FloatArgTest, Parses) {
+  const FloatArgCase& c = GetParam();
+  EXPECT_EQ(c.value, parseFloatArg(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, FloatArgTest, testing::ValuesIn(kFloatArgCases),
+                         [](const testing::TestParamInfo<FloatArgCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

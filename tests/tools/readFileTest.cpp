@@ -1,4 +1,4 @@
-#include "io/readFile.h"
+#include "tools/io/readFile.h"
 
 #include <csignal>
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

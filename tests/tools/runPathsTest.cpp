@@ -1,4 +1,4 @@
-#include "runPaths.h"
+#include "tools/quilmorph/runPaths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stagedOutputs.h"
+#include "tools/quilmorph/stagedOutputs.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratchDir.h"
+#include "tests/tools/scratchDir.h"
 
 namespace {
 

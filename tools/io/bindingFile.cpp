@@ -1,4 +1,4 @@
-#include "io/bindingFile.h"
+#include "tools/io/bindingFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "io/byteSize.h"
+#include "tools/io/byteSize.h"
 
 #include <charconv>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "io/framePattern.h"
+#include "tools/io/framePattern.h"
 
 #include <charconv>
 #include <cstdlib>
 
-#include "io/textScan.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

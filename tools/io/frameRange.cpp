@@ -1,9 +1,9 @@
-#include "io/frameRange.h"
+#include "tools/io/frameRange.h"
 
 #include <charconv>
 #include <system_error>
 
-#include "io/textScan.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

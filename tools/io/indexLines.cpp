@@ -1,9 +1,9 @@
-#include "io/indexLines.h"
+#include "tools/io/indexLines.h"
 
 #include <charconv>
 #include <system_error>
 
-#include "io/textScan.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

@@ -1,11 +1,11 @@
-#include "io/membersFile.h"
+#include "tools/io/membersFile.h"
 
 #include <utility>
 
-#include "io/indexLines.h"
-#include "io/nulBytes.h"
-#include "io/readFile.h"
-#include "io/textScan.h"
+#include "tools/io/indexLines.h"
+#include "tools/io/nulBytes.h"
+#include "tools/io/readFile.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

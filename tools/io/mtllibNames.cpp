@@ -1,9 +1,9 @@
-#include "io/mtllibNames.h"
+#include "tools/io/mtllibNames.h"
 
 #include <string>
 #include <string_view>
 
-#include "io/textScan.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

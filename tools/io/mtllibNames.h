@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "io/objMesh.h"
-#include "io/objWriter.h"
+#include "tools/io/objMesh.h"
+#include "tools/io/objWriter.h"
 
 namespace quil::io {
 

@@ -1,4 +1,4 @@
-#include "io/nulBytes.h"
+#include "tools/io/nulBytes.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "io/objFaceLine.h"
+#include "tools/io/objFaceLine.h"
 
-#include "io/textScan.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

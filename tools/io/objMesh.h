@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "io/fileText.h"
+#include "tools/io/fileText.h"
 #include <vector>
 
 namespace quil::io {

@@ -1,4 +1,4 @@
-#include "io/objNormals.h"
+#include "tools/io/objNormals.h"
 
 #include <algorithm>
 #include <cmath>

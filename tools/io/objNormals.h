@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "io/objMesh.h"
+#include "tools/io/objMesh.h"
 
 namespace quil::io {
 

@@ -5,7 +5,7 @@
 // One pass over the bytes: each line is found with memchr and its tokens are read where they stand;
 // numbers go straight to std::from_chars, and only a token that is not a plain number or index takes the
 // slower path that names what is wrong with it.
-#include "io/objReader.h"
+#include "tools/io/objReader.h"
 
 #include <charconv>
 #include <cmath>
@@ -20,11 +20,11 @@
 #define XXH_STATIC_LINKING_ONLY
 #include <xxhash.h>
 
-#include "io/nulBytes.h"
-#include "io/objFaceLine.h"
-#include "io/parseNumber.h"
-#include "io/readFile.h"
-#include "io/textScan.h"
+#include "tools/io/nulBytes.h"
+#include "tools/io/objFaceLine.h"
+#include "tools/io/parseNumber.h"
+#include "tools/io/readFile.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 
@@ -42,7 +42,6 @@ struct IndexKind {
 constexpr IndexKind kVertexIndex{"face index", "vertex", "vertices"};
 constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "texture coordinates"};
 constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
-
 
 // A token ends at a blank, at a comment or at the end of its line.
 inline bool endsToken(const char* at, const char* lineEnd) { return at == lineEnd || isBlank(*at) || *at == '#'; }

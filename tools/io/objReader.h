@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "io/fileText.h"
-#include "io/objMesh.h"
+#include "tools/io/fileText.h"
+#include "tools/io/objMesh.h"
 
 namespace quil::io {
 

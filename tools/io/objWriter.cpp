@@ -1,4 +1,4 @@
-#include "io/objWriter.h"
+#include "tools/io/objWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +11,7 @@
 #include <system_error>
 #include <thread>
 
-#include "io/textScan.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 

@@ -1,4 +1,4 @@
-#include "io/parseNumber.h"
+#include "tools/io/parseNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -66,5 +66,11 @@ NumberStatus parseNumber(std::string_view token, T& value) {
 NumberStatus parseDouble(std::string_view token, double& value) { return parseNumber(token, value); }
 
 NumberStatus parseFloat(std::string_view token, float& value) { return parseNumber(token, value); }
+
+std::optional<float> parseFloatArg(std::string_view text) {
+  float value = 0.0f;
+  if (parseFloat(text, value) != NumberStatus::ok) return std::nullopt;
+  return value;
+}
 
 }  // namespace quil::io

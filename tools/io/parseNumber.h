@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace quil::io {
@@ -21,5 +22,10 @@ NumberStatus parseDouble(std::string_view token, double& value);
 /// @param[in]  token  text of the number, without surrounding blanks
 /// @param[out] value  the number; set only when the result is ok
 NumberStatus parseFloat(std::string_view token, float& value);
+
+/// Reads a command-line number such as the envelope: the whole text must be a finite decimal.
+/// @param[in] text  the argument
+/// @return the number rounded once to float, or nothing
+std::optional<float> parseFloatArg(std::string_view text);
 
 }  // namespace quil::io

@@ -1,4 +1,4 @@
-#include "io/readFile.h"
+#include "tools/io/readFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "io/errnoMessage.h"
+#include "common/errnoMessage.h"
 
 namespace quil::io {
 
@@ -53,11 +53,11 @@ bool readInto(const std::string& path, Buffer& data, std::string& error) {
   if (::stat(path.c_str(), &info) == 0 && refusedKind(path, info, error)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    error = path + ": cannot open: " + errnoMessage(errno);
+    error = path + ": cannot open: " + quil::common::errnoMessage(errno);
     return false;
   }
   if (::fstat(fd, &info) != 0) {
-    error = path + ": cannot stat: " + errnoMessage(errno);
+    error = path + ": cannot stat: " + quil::common::errnoMessage(errno);
     ::close(fd);
     return false;
   }
@@ -97,7 +97,7 @@ bool readInto(const std::string& path, Buffer& data, std::string& error) {
     const ssize_t got = ::read(fd, data.data() + used, room - used);
     if (got < 0) {
       if (errno == EINTR) continue;
-      error = path + ": cannot read: " + errnoMessage(errno);
+      error = path + ": cannot read: " + quil::common::errnoMessage(errno);
       ::close(fd);
       return false;
     }

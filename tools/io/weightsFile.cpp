@@ -1,12 +1,13 @@
-#include "io/weightsFile.h"
+#include "tools/io/weightsFile.h"
 
+#include <optional>
 #include <utility>
 
-#include "io/indexLines.h"
-#include "io/nulBytes.h"
-#include "io/parseNumber.h"
-#include "io/readFile.h"
-#include "io/textScan.h"
+#include "tools/io/indexLines.h"
+#include "tools/io/nulBytes.h"
+#include "tools/io/parseNumber.h"
+#include "tools/io/readFile.h"
+#include "tools/io/textScan.h"
 
 namespace quil::io {
 
@@ -91,12 +92,6 @@ bool readWeights(const std::string& path, std::size_t expectedCount, std::vector
   std::string text;
   if (!readFile(path, text, error)) return false;
   return parseWeights(text, path, expectedCount, weights, error);
-}
-
-std::optional<float> parseFloatArg(std::string_view text) {
-  float value = 0.0f;
-  if (parseFloat(text, value) != NumberStatus::ok) return std::nullopt;
-  return value;
 }
 
 }  // namespace quil::io

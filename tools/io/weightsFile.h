@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +23,5 @@ bool readWeights(const std::string& path, std::size_t expectedCount, std::vector
 /// Parses weights text already in memory; as readWeights, with name used in error messages.
 bool parseWeights(std::string_view text, const std::string& name, std::size_t expectedCount,
                   std::vector<float>& weights, std::string& error);
-
-/// Reads a command-line number such as the envelope: the whole text must be a finite decimal.
-/// @param[in] text  the argument
-/// @return the number rounded once to float, or nothing
-std::optional<float> parseFloatArg(std::string_view text);
 
 }  // namespace quil::io

@@ -1,9 +1,9 @@
-#include "backgroundKey.h"
+#include "tools/quilmorph/backgroundKey.h"
 
 #include <system_error>
 #include <utility>
 
-#include "bindingKey.h"
+#include "tools/quilmorph/bindingKey.h"
 
 namespace {
 

@@ -1,26 +1,23 @@
-#include "bindingKey.h"
+#include "tools/quilmorph/bindingKey.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
+
+#include "common/checksum.h"
 
 namespace {
 
-constexpr uint64_t kPrime = 1099511628211ull;
-
-void hashByte(uint64_t& h, unsigned char byte) {
-  h ^= byte;
-  h *= kPrime;
-}
-
 // The 8 bytes of a value, lowest first.
 void hashWord(uint64_t& h, uint64_t word) {
-  for (int k = 0; k < 8; ++k, word >>= 8) hashByte(h, static_cast<unsigned char>(word & 0xffu));
+  char bytes[8];
+  for (int k = 0; k < 8; ++k, word >>= 8) bytes[k] = static_cast<char>(word & 0xffu);
+  h = quil::common::fnv1a64(std::string_view(bytes, sizeof bytes), h);
 }
 
 template <class T>
 void hashList(uint64_t& h, const std::vector<T>& list) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(list.data());
-  for (size_t i = 0; i < list.size() * sizeof(T); ++i) hashByte(h, bytes[i]);
+  h = quil::common::fnv1a64(std::string_view(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(T)), h);
   // The length too, so that lists that run into each other cannot collide.
   hashWord(h, list.size());
 }

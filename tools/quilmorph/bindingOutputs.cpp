@@ -1,4 +1,4 @@
-#include "bindingOutputs.h"
+#include "tools/quilmorph/bindingOutputs.h"
 
 #include <cstdio>
 

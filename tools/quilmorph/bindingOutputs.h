@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "bindingReport.h"
-#include "deformOptions.h"
-#include "stagedOutputs.h"
+#include "tools/quilmorph/bindingReport.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/stagedOutputs.h"
 
 /// Whether an info line of the host reaches the terminal: by default only the node's line about points
 /// that kept their positions; with --verbose every line; with --quiet none.

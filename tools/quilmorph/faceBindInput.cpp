@@ -1,4 +1,4 @@
-#include "faceBindInput.h"
+#include "tools/quilmorph/faceBindInput.h"
 
 #include <utility>
 

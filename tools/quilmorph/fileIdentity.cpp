@@ -1,4 +1,4 @@
-#include "fileIdentity.h"
+#include "tools/quilmorph/fileIdentity.h"
 
 #include <climits>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "common/stagedName.h"
+#include "common/filePath.h"
 
 std::string fileIdentity(const std::string& path) {
   struct stat info {};

@@ -1,4 +1,4 @@
-#include "finitePositions.h"
+#include "tools/quilmorph/finitePositions.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,12 +1,12 @@
-#include "hostLines.h"
+#include "tools/quilmorph/hostLines.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 
-#include "bindingOutputs.h"
-#include "bindingReport.h"
-#include "io/writeFileAtomic.h"
+#include "tools/quilmorph/bindingOutputs.h"
+#include "tools/quilmorph/bindingReport.h"
+#include "common/writeFileAtomic.h"
 
 HostLines::HostLines(quilhost::Session& session, const DeformOptions& options, size_t reportedPoints)
     : session_(session),
@@ -46,5 +46,5 @@ std::string HostLines::logText() const {
 
 void HostLines::writeLogNow() const {
   std::string ignored;
-  if (!options_.hostLog.empty()) quil::io::writeFileAtomic(options_.hostLog, logText(), ignored);
+  if (!options_.hostLog.empty()) quil::common::writeFileAtomic(options_.hostLog, logText(), ignored);
 }

@@ -4,8 +4,8 @@
 
 #include <quilhost/session.h>
 
-#include "deformOptions.h"
-#include "progressBar.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/progressBar.h"
 
 /// What a run does with its host's events: keeps every one for --host-log, shows on the terminal the
 /// lines it gets (showsOnTerminal), drives the progress bar on a terminal, and remembers the last

@@ -10,13 +10,13 @@
 #include <quilhost/session.h>
 
 #include "common/stagedRegistry.h"
-#include "apiLevels.h"
-#include "deformOptions.h"
-#include "io/byteSize.h"
-#include "io/frameRange.h"
-#include "io/parseNumber.h"
-#include "io/readFile.h"
-#include "io/weightsFile.h"
+#include "tools/quilmorph/apiLevels.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/subcommandRuns.h"
+#include "tools/io/byteSize.h"
+#include "tools/io/frameRange.h"
+#include "tools/io/parseNumber.h"
+#include "tools/io/readFile.h"
 
 namespace {
 

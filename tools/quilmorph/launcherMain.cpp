@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "apiLevels.h"
-#include "selfPath.h"
+#include "tools/quilmorph/apiLevels.h"
+#include "common/errnoMessage.h"
+#include "tools/quilmorph/selfPath.h"
 
 int main(int argc, char** argv) {
   std::string level = "201600";
@@ -39,6 +39,6 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   execv(host.c_str(), args.data());
   std::fprintf(stderr, "quilmorph: error: cannot run the host for API level %s (%s): %s\n", level.c_str(), host.c_str(),
-               std::strerror(errno));
+               quil::common::errnoMessage(errno).c_str());
   return 1;
 }

@@ -1,4 +1,4 @@
-#include "nodeBinding.h"
+#include "tools/quilmorph/nodeBinding.h"
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
-#include "outWriter.h"
+#include "tools/quilmorph/outWriter.h"
 
 #include <sys/stat.h>
 
 #include <system_error>
 
-#include "io/mtllibNames.h"
+#include "tools/io/mtllibNames.h"
 
 namespace {
 

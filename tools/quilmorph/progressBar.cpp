@@ -1,4 +1,4 @@
-#include "progressBar.h"
+#include "tools/quilmorph/progressBar.h"
 
 #include <algorithm>
 

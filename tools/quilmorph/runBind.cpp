@@ -8,20 +8,20 @@
 
 #include <quilhost/session.h>
 
-#include "bindingKey.h"
-#include "bindingOutputs.h"
-#include "bindingReport.h"
-#include "deformOptions.h"
-#include "faceBindInput.h"
-#include "hostLines.h"
-#include "io/bindingFile.h"
-#include "io/objReader.h"
-#include "io/writeFileAtomic.h"
-#include "meshInput.h"
-#include "nodeBinding.h"
-#include "runPaths.h"
-#include "selfPath.h"
-#include "stagedOutputs.h"
+#include "tools/quilmorph/bindingKey.h"
+#include "tools/quilmorph/bindingOutputs.h"
+#include "tools/quilmorph/bindingReport.h"
+#include "tools/quilmorph/subcommandRuns.h"
+#include "tools/quilmorph/faceBindInput.h"
+#include "tools/quilmorph/hostLines.h"
+#include "tools/io/bindingFile.h"
+#include "tools/io/objReader.h"
+#include "tools/quilmorph/checkUvs.h"
+#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/nodeBinding.h"
+#include "tools/quilmorph/runPaths.h"
+#include "tools/quilmorph/selfPath.h"
+#include "tools/quilmorph/stagedOutputs.h"
 
 namespace {
 

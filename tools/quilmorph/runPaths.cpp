@@ -1,21 +1,19 @@
-#include "runPaths.h"
+#include "tools/quilmorph/runPaths.h"
 
 #include <cerrno>
 #include <map>
-#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/errnoMessage.h"
+#include "common/filePath.h"
 #include "common/heldStream.h"
-#include "common/stagedName.h"
-#include "deformOptions.h"
-#include "fileIdentity.h"
-#include "io/framePattern.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/fileIdentity.h"
+#include "tools/io/framePattern.h"
 
 namespace {
-
-std::string errnoText(int code) { return std::generic_category().message(code); }
 
 std::string shown(const std::string& directory) {
   return directory.size() > 1 && directory.back() == '/' ? directory.substr(0, directory.size() - 1) : directory;
@@ -27,7 +25,7 @@ bool checkDirectory(const RunPath& output, const std::string& directory, std::st
     if (::stat(shown(directory).c_str(), &info) != 0) {
       const int code = errno;
       error = output.option + ": directory " + shown(directory) +
-              (code == ENOENT ? std::string(" does not exist") : ": " + errnoText(code));
+              (code == ENOENT ? std::string(" does not exist") : ": " + quil::common::errnoMessage(code));
       return false;
     }
     if (!S_ISDIR(info.st_mode)) {
@@ -37,7 +35,7 @@ bool checkDirectory(const RunPath& output, const std::string& directory, std::st
   }
   if (::access(directory.empty() ? "." : directory.c_str(), W_OK | X_OK) != 0) {
     error = output.option + ": cannot write in directory " + (directory.empty() ? "." : shown(directory)) + ": " +
-            errnoText(errno);
+            quil::common::errnoMessage(errno);
     return false;
   }
   return true;
@@ -46,7 +44,7 @@ bool checkDirectory(const RunPath& output, const std::string& directory, std::st
 bool checkOutput(const RunPath& output, std::string& error) {
   if (quil::common::namesStream(output.path)) {
     if (::access(output.path.c_str(), W_OK) == 0) return true;
-    error = output.option + ": cannot write " + output.path + ": " + errnoText(errno);
+    error = output.option + ": cannot write " + output.path + ": " + quil::common::errnoMessage(errno);
     return false;
   }
   std::string target;
@@ -106,7 +104,7 @@ bool addTargetFrames(const FramePaths& frames, PathChecks& checks, std::string& 
     if (::stat(target.path.c_str(), &info) != 0) {
       const int code = errno;
       error = "--target: frame " + std::to_string(frame) + ": " + target.path +
-              (code == ENOENT ? std::string(" does not exist") : ": " + errnoText(code));
+              (code == ENOENT ? std::string(" does not exist") : ": " + quil::common::errnoMessage(code));
       return false;
     }
     checks.addInput(target);

@@ -1,10 +1,10 @@
-#include "sameFaces.h"
+#include "tools/quilmorph/sameFaces.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "io/objFaceLine.h"
-#include "io/readFile.h"
+#include "tools/io/objFaceLine.h"
+#include "tools/io/readFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "selfPath.h"
+#include "tools/quilmorph/selfPath.h"
 
 #include <unistd.h>
 

@@ -1,20 +1,19 @@
-#include "stagedOutputs.h"
+#include "tools/quilmorph/stagedOutputs.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <set>
-#include <system_error>
 #include <utility>
 
 #include <signal.h>
 #include <sys/stat.h>
 
 #include "common/directoryLocks.h"
+#include "common/errnoMessage.h"
+#include "common/filePath.h"
 #include "common/stagedName.h"
 
 namespace {
-
-std::string errnoText(int code) { return std::generic_category().message(code); }
 
 std::string backupName(const std::string& staged) {
   return staged.substr(0, staged.size() - quil::common::kStagedSuffix.size()) +
@@ -118,7 +117,7 @@ bool StagedOutputs::commitOne(Output& output, std::vector<Committed>& committed,
       committed.push_back(std::move(done));
       return true;
     }
-    error = "cannot write " + file.destination() + ": " + errnoText(errno);
+    error = "cannot write " + file.destination() + ": " + quil::common::errnoMessage(errno);
     if (!done.backup.empty()) ::unlink(done.backup.c_str());
   }
   std::string lost;

@@ -1,8 +1,8 @@
-#include "targetFrames.h"
+#include "tools/quilmorph/targetFrames.h"
 
-#include "io/objReader.h"
-#include "meshInput.h"
-#include "sameFaces.h"
+#include "tools/io/objReader.h"
+#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/sameFaces.h"
 
 #include <utility>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <maya/MTypes.h>
 
-#include "MArgParser.h"
-#include "MStatus.h"
+#include <maya/MArgParser.h>
+#include <maya/MStatus.h>
 
 QUIL_API_NAMESPACE_OPEN
 

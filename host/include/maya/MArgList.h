@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MStatus.h"
+#include <maya/MStatus.h>
 
 namespace quilhost {
 class HostAccess;

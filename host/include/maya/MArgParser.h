@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "MStatus.h"
+#include <maya/MStatus.h>
 
 namespace quilhost {
 class HostAccess;

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "MDataHandle.h"
-#include "MStatus.h"
+#include <maya/MDataHandle.h>
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 namespace quilhost {

@@ -1,5 +1,5 @@
 #pragma once
-#include "MStatus.h"
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 namespace quilhost_detail {

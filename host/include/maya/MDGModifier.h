@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "MObject.h"
-#include "MStatus.h"
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
 
 namespace quilhost_detail {
 struct ModifierOps;

@@ -1,8 +1,8 @@
 #pragma once
-#include "MArrayDataHandle.h"
-#include "MDataHandle.h"
-#include "MObject.h"
-#include "MStatus.h"
+#include <maya/MArrayDataHandle.h>
+#include <maya/MDataHandle.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 namespace quilhost_detail {

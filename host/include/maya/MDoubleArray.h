@@ -1,5 +1,5 @@
 #pragma once
-#include "MHostArray.h"
+#include <maya/MHostArray.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

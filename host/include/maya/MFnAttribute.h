@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "MObject.h"
-#include "MStatus.h"
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 namespace quilhost_detail {

@@ -1,11 +1,11 @@
 #pragma once
 #include <maya/MTypes.h>
 
-#include "MFnBase.h"
-#include "MObject.h"
-#include "MPlug.h"
-#include "MStatus.h"
-#include "MString.h"
+#include <maya/MFnBase.h>
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
 #if MAYA_API_VERSION >= 20240000
 #include <maya/MDeprecate.h>
 #endif

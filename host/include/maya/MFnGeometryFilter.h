@@ -1,9 +1,9 @@
 #pragma once
 #include <maya/MTypes.h>
 
-#include "MFnDependencyNode.h"
-#include "MObject.h"
-#include "MStatus.h"
+#include <maya/MFnDependencyNode.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
 
 QUIL_API_NAMESPACE_OPEN
 

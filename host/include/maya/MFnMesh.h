@@ -1,7 +1,7 @@
 #pragma once
-#include "MObject.h"
-#include "MStatus.h"
-#include "MStringArray.h"
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MStringArray.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

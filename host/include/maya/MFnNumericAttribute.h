@@ -1,6 +1,6 @@
 #pragma once
-#include "MFnAttribute.h"
-#include "MFnNumericData.h"
+#include <maya/MFnAttribute.h>
+#include <maya/MFnNumericData.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

@@ -1,9 +1,9 @@
 #pragma once
-#include "MObject.h"
-#include "MPxNode.h"
-#include "MStatus.h"
-#include "MString.h"
-#include "MTypeId.h"
+#include <maya/MObject.h>
+#include <maya/MPxNode.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
 #include <maya/MApiVersion.h>
 #include <maya/MTypes.h>
 #if MAYA_API_VERSION >= 20240000

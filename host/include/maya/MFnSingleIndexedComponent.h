@@ -1,9 +1,9 @@
 #pragma once
 #include <maya/MTypes.h>
 
-#include "MFn.h"
-#include "MFnComponent.h"
-#include "MStatus.h"
+#include <maya/MFn.h>
+#include <maya/MFnComponent.h>
+#include <maya/MStatus.h>
 
 QUIL_API_NAMESPACE_OPEN
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "MFnAttribute.h"
-#include "MFnData.h"
+#include <maya/MFnAttribute.h>
+#include <maya/MFnData.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

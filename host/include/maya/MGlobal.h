@@ -1,8 +1,8 @@
 #pragma once
 #include <maya/MTypes.h>
 
-#include "MStatus.h"
-#include "MString.h"
+#include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "MStatus.h"
+#include <maya/MStatus.h>
 
 namespace quilhost {
 class HostAccess;

@@ -1,6 +1,6 @@
 #pragma once
-#include "MObject.h"
-#include "MStatus.h"
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 
 namespace quilhost {

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "MIntArray.h"
-#include "MObject.h"
-#include "MStatus.h"
-#include "MString.h"
+#include <maya/MIntArray.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "MFn.h"
+#include <maya/MFn.h>
 #include <maya/MTypes.h>
 
 namespace quilhost_detail {

@@ -1,8 +1,8 @@
 #pragma once
 #include <maya/MTypes.h>
 
-#include "MHostArray.h"
-#include "MObject.h"
+#include <maya/MHostArray.h>
+#include <maya/MObject.h>
 
 QUIL_API_NAMESPACE_OPEN
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "MDGContext.h"
-#include "MIntArray.h"
-#include "MObject.h"
-#include "MStatus.h"
+#include <maya/MDGContext.h>
+#include <maya/MIntArray.h>
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
 #include <maya/MTypes.h>
 #if MAYA_API_VERSION >= 20240000
 #include <maya/MDeprecate.h>

@@ -1,6 +1,6 @@
 #pragma once
-#include "MHostArray.h"
-#include "MPlug.h"
+#include <maya/MHostArray.h>
+#include <maya/MPlug.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

@@ -1,6 +1,6 @@
 #pragma once
-#include "MHostArray.h"
-#include "MPoint.h"
+#include <maya/MHostArray.h>
+#include <maya/MPoint.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

@@ -1,8 +1,8 @@
 #pragma once
 #include <maya/MTypes.h>
 
-#include "MStatus.h"
-#include "MString.h"
+#include <maya/MStatus.h>
+#include <maya/MString.h>
 #if MAYA_API_VERSION >= 20240000
 #include <maya/MDeprecate.h>
 #endif

@@ -1,10 +1,10 @@
 #pragma once
-#include "MDataBlock.h"
-#include "MPxNode.h"
-#include "MSelectionList.h"
+#include <maya/MDataBlock.h>
+#include <maya/MPxNode.h>
+#include <maya/MSelectionList.h>
 #include <maya/MTypes.h>
 #if MAYA_API_VERSION >= 201600
-#include "MPxGeometryFilter.h"
+#include <maya/MPxGeometryFilter.h>
 #endif
 
 QUIL_API_NAMESPACE_OPEN

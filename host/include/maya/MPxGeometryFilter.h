@@ -2,8 +2,8 @@
 #include <maya/MTypes.h>
 
 #if MAYA_API_VERSION >= 201600
-#include "MPxNode.h"
-#include "MSelectionList.h"
+#include <maya/MPxNode.h>
+#include <maya/MSelectionList.h>
 
 QUIL_API_NAMESPACE_OPEN
 

@@ -1,11 +1,11 @@
 #pragma once
-#include "MDGContext.h"
-#include "MDataBlock.h"
-#include "MObject.h"
-#include "MPlug.h"
-#include "MStatus.h"
-#include "MString.h"
-#include "MTypeId.h"
+#include <maya/MDGContext.h>
+#include <maya/MDataBlock.h>
+#include <maya/MObject.h>
+#include <maya/MPlug.h>
+#include <maya/MStatus.h>
+#include <maya/MString.h>
+#include <maya/MTypeId.h>
 #include <maya/MTypes.h>
 #if MAYA_API_VERSION >= 20240000
 #include <maya/MDeprecate.h>

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "MObject.h"
-#include "MStatus.h"
+#include <maya/MObject.h>
+#include <maya/MStatus.h>
 
 namespace quilhost {
 class HostAccess;

@@ -1,6 +1,6 @@
 #pragma once
-#include "MHostArray.h"
-#include "MString.h"
+#include <maya/MHostArray.h>
+#include <maya/MString.h>
 #include <maya/MTypes.h>
 
 QUIL_API_NAMESPACE_OPEN

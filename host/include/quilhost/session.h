@@ -8,9 +8,9 @@
 #include <maya/MPxNode.h>
 #include <maya/MStatus.h>
 
-#include "hostCall.h"
-#include "hostEvent.h"
-#include "meshDesc.h"
+#include <quilhost/hostCall.h>
+#include <quilhost/hostEvent.h>
+#include <quilhost/meshDesc.h>
 
 namespace quilhost {
 

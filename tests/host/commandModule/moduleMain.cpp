@@ -3,7 +3,7 @@
 #include <maya/MObject.h>
 #include <maya/MStatus.h>
 
-#include "testCommands.h"
+#include "tests/host/commandModule/testCommands.h"
 
 #if MAYA_API_VERSION < 20240000
 extern "C" {

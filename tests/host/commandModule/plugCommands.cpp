@@ -4,7 +4,7 @@
 #include <maya/MSelectionList.h>
 #include <maya/MString.h>
 
-#include "testCommands.h"
+#include "tests/host/commandModule/testCommands.h"
 
 namespace {
 // The plug an attribute name and an optional index give on the command's one object.

@@ -15,7 +15,7 @@
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
 
-#include "testCommands.h"
+#include "tests/host/commandModule/testCommands.h"
 
 void* ResultCommand::creator() { return new ResultCommand; }
 

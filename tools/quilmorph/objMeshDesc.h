@@ -1,16 +1,11 @@
 #pragma once
-#include <cstdint>
-#include <string>
 
 #include <quilhost/meshDesc.h>
 
-#include "io/objMesh.h"
+#include "tools/io/objMesh.h"
 
 /// The mesh as the host takes it; the first UV set is the vt of the face corners. The lists are
 /// moved out, so that a large mesh is not held twice: mesh keeps only its text, its line spans and
 /// faceNormals (what writing it back needs), and vertexCount() becomes 0.
 /// @param[in,out] mesh  mesh read by readObj
 quilhost::MeshDesc takeMeshDesc(quil::io::ObjMesh& mesh);
-
-/// Checks that every vertex has a UV, which binding needs; the reason names the file.
-bool checkUvs(const quil::io::ObjMesh& mesh, const std::string& path, std::string& error);

@@ -3,9 +3,9 @@
 #include <string>
 #include <system_error>
 
-namespace quil::io {
+namespace quil::common {
 
 /// The system's text for an errno value, such as "No such file or directory".
 inline std::string errnoMessage(int code) { return std::generic_category().message(code); }
 
-}  // namespace quil::io
+}  // namespace quil::common

@@ -1,10 +1,10 @@
-#include "inputMeshes.h"
+#include "tools/quilmorph/readInputMeshes.h"
 
 #include <exception>
 #include <system_error>
 #include <thread>
 
-#include "io/objReader.h"
+#include "tools/io/objReader.h"
 
 namespace {
 

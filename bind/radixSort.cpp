@@ -1,4 +1,7 @@
-#include "bind/boxTree.h"
+#include "bind/radixSort.h"
+
+#include <algorithm>
+#include <cstddef>
 
 namespace quil::bind::detail {
 
