@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct ObjReadOptions {
   bool keepText = true;
   /// ObjMesh::layout, which later frames of a sequence are compared with
   bool layout = false;
+  /// how many pieces the text is cut into, each read on its own thread; 0: by its size and the cores
+  std::size_t pieces = 0;
 };
 
 /// Reads an OBJ file: vertices, texture coordinates and faces; every other line is kept in the text only.
