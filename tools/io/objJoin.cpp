@@ -50,7 +50,6 @@ ObjMesh joinObjPieces(std::vector<ObjMesh>& pieces) {
   ListJoin<VertexLineSpan> vertexSpans(&ObjMesh::vertexLineSpans);
   ListJoin<VertexLineSpan> normalSpans(&ObjMesh::normalLineSpans);
   ListJoin<VertexLineSpan> mtllibSpans(&ObjMesh::mtllibSpans);
-  const std::size_t firstCorners = whole.faceVertices.size();
   positions.grow(whole, pieces);
   uvs.grow(whole, pieces);
   faceCounts.grow(whole, pieces);
@@ -59,13 +58,11 @@ ObjMesh joinObjPieces(std::vector<ObjMesh>& pieces) {
   vertexSpans.grow(whole, pieces);
   normalSpans.grow(whole, pieces);
   mtllibSpans.grow(whole, pieces);
-  // A corner's normal sits where its vertex does.
+  // A corner's normal sits where its vertex does; the first piece's lists are in whole by now.
   const bool normals =
-      std::any_of(pieces.begin(), pieces.end(), [](const ObjMesh& piece) { return !piece.faceNormals.empty(); });
-  if (normals) {
-    if (whole.faceNormals.empty()) whole.faceNormals.assign(firstCorners, -1);
-    whole.faceNormals.resize(whole.faceVertices.size(), -1);
-  }
+      !whole.faceNormals.empty() ||
+      std::any_of(pieces.begin() + 1, pieces.end(), [](const ObjMesh& piece) { return !piece.faceNormals.empty(); });
+  if (normals) whole.faceNormals.resize(whole.faceVertices.size(), -1);
   runPieces(pieces.size() - 1, [&](std::size_t task) {
     const std::size_t k = task + 1;
     ObjMesh& piece = pieces[k];
