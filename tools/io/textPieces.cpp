@@ -45,4 +45,10 @@ void numberPieceLines(std::string_view text, std::vector<TextPiece>& pieces) {
   }
 }
 
+std::vector<TextPiece> numberedPieces(std::string_view text, std::size_t requested) {
+  std::vector<TextPiece> pieces = cutAtLineEnds(text, 0, pieceCount(text.size(), requested));
+  if (pieces.size() > 1) numberPieceLines(text, pieces);
+  return pieces;
+}
+
 }  // namespace quil::io

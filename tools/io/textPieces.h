@@ -36,4 +36,9 @@ std::vector<TextPiece> cutAtLineEnds(std::string_view text, std::size_t start, s
 /// @param[in,out] pieces  pieces in text order, the first starting on line 1
 void numberPieceLines(std::string_view text, std::vector<TextPiece>& pieces);
 
+/// The pieces a text of lines is read in, from its first byte: cut at line ends and numbered.
+/// @param[in] text       the whole text
+/// @param[in] requested  how many pieces, 0: by the text's size and the cores (pieceCount)
+std::vector<TextPiece> numberedPieces(std::string_view text, std::size_t requested);
+
 }  // namespace quil::io
