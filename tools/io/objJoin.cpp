@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 
 #include "io/runPieces.h"
 
@@ -10,76 +12,58 @@ namespace quil::io {
 
 namespace {
 
-// One list of the mesh: where each piece's part goes in the whole.
+// Appends every later piece's part of one list to whole's.
 template <class T>
-class ListJoin {
- public:
-  explicit ListJoin(std::vector<T> ObjMesh::*list) : list_(list) {}
+void joinList(std::vector<T> ObjMesh::*list, ObjMesh& whole, const std::vector<ObjMesh>& pieces) {
+  std::vector<T>& joined = whole.*list;
+  std::size_t size = joined.size();
+  for (std::size_t k = 1; k < pieces.size(); ++k) size += (pieces[k].*list).size();
+  joined.reserve(size);
+  for (std::size_t k = 1; k < pieces.size(); ++k)
+    joined.insert(joined.end(), (pieces[k].*list).begin(), (pieces[k].*list).end());
+}
 
-  // Sized once, so that the copies can run side by side.
-  void grow(ObjMesh& whole, const std::vector<ObjMesh>& pieces) {
-    offsets_.assign(pieces.size(), 0);
-    std::size_t size = (whole.*list_).size();
-    for (std::size_t k = 1; k < pieces.size(); ++k) {
-      offsets_[k] = size;
-      size += (pieces[k].*list_).size();
-    }
-    (whole.*list_).resize(size);
+// A corner's normal sits where its vertex does; a piece without normals gives its corners -1.
+void joinNormals(ObjMesh& whole, std::size_t firstCorners, const std::vector<ObjMesh>& pieces) {
+  std::vector<std::int32_t>& joined = whole.faceNormals;
+  std::size_t size = firstCorners;
+  for (std::size_t k = 1; k < pieces.size(); ++k) size += pieces[k].faceVertices.size();
+  joined.reserve(size);
+  joined.resize(firstCorners, -1);
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    const std::vector<std::int32_t>& part = pieces[k].faceNormals;
+    if (part.empty())
+      joined.resize(joined.size() + pieces[k].faceVertices.size(), -1);
+    else
+      joined.insert(joined.end(), part.begin(), part.end());
   }
-  void copy(ObjMesh& whole, const ObjMesh& piece, std::size_t k) const {
-    const std::vector<T>& part = piece.*list_;
-    std::copy(part.begin(), part.end(), (whole.*list_).begin() + static_cast<std::ptrdiff_t>(offsets_[k]));
-  }
-  std::size_t offset(std::size_t k) const { return offsets_[k]; }
-
- private:
-  std::vector<T> ObjMesh::*list_;
-  std::vector<std::size_t> offsets_;
-};
+}
 
 }  // namespace
 
 ObjMesh joinObjPieces(std::vector<ObjMesh>& pieces) {
   ObjMesh whole = std::move(pieces.front());
   if (pieces.size() == 1) return whole;
-  ListJoin<double> positions(&ObjMesh::positions);
-  ListJoin<float> uvs(&ObjMesh::uvs);
-  ListJoin<std::int32_t> faceCounts(&ObjMesh::faceCounts);
-  ListJoin<std::int32_t> faceVertices(&ObjMesh::faceVertices);
-  ListJoin<std::int32_t> faceUvs(&ObjMesh::faceUvs);
-  ListJoin<VertexLineSpan> vertexSpans(&ObjMesh::vertexLineSpans);
-  ListJoin<VertexLineSpan> normalSpans(&ObjMesh::normalLineSpans);
-  ListJoin<VertexLineSpan> mtllibSpans(&ObjMesh::mtllibSpans);
-  positions.grow(whole, pieces);
-  uvs.grow(whole, pieces);
-  faceCounts.grow(whole, pieces);
-  faceVertices.grow(whole, pieces);
-  faceUvs.grow(whole, pieces);
-  vertexSpans.grow(whole, pieces);
-  normalSpans.grow(whole, pieces);
-  mtllibSpans.grow(whole, pieces);
-  // A corner's normal sits where its vertex does; the first piece's lists are in whole by now.
+  const std::size_t firstCorners = whole.faceVertices.size();
   const bool normals =
       !whole.faceNormals.empty() ||
       std::any_of(pieces.begin() + 1, pieces.end(), [](const ObjMesh& piece) { return !piece.faceNormals.empty(); });
-  if (normals) whole.faceNormals.resize(whole.faceVertices.size(), -1);
-  runPieces(pieces.size() - 1, [&](std::size_t task) {
-    const std::size_t k = task + 1;
-    ObjMesh& piece = pieces[k];
-    positions.copy(whole, piece, k);
-    uvs.copy(whole, piece, k);
-    faceCounts.copy(whole, piece, k);
-    faceVertices.copy(whole, piece, k);
-    faceUvs.copy(whole, piece, k);
-    vertexSpans.copy(whole, piece, k);
-    normalSpans.copy(whole, piece, k);
-    mtllibSpans.copy(whole, piece, k);
-    if (!piece.faceNormals.empty()) {
-      std::copy(piece.faceNormals.begin(), piece.faceNormals.end(),
-                whole.faceNormals.begin() + static_cast<std::ptrdiff_t>(faceVertices.offset(k)));
-    }
-    piece = ObjMesh();
-  });
+  // One list a thread: a list's first touch of its memory is what costs, and one thread does it at a time.
+  const std::function<void()> lists[] = {
+      [&] { joinList(&ObjMesh::positions, whole, pieces); },
+      [&] { joinList(&ObjMesh::uvs, whole, pieces); },
+      [&] { joinList(&ObjMesh::faceCounts, whole, pieces); },
+      [&] { joinList(&ObjMesh::faceVertices, whole, pieces); },
+      [&] { joinList(&ObjMesh::faceUvs, whole, pieces); },
+      [&] { joinList(&ObjMesh::vertexLineSpans, whole, pieces); },
+      [&] { joinList(&ObjMesh::normalLineSpans, whole, pieces); },
+      [&] { joinList(&ObjMesh::mtllibSpans, whole, pieces); },
+      [&] {
+        if (normals) joinNormals(whole, firstCorners, pieces);
+      },
+  };
+  runPieces(std::size(lists), [&](std::size_t k) { lists[k](); });
+  for (std::size_t k = 1; k < pieces.size(); ++k) pieces[k] = ObjMesh();
   return whole;
 }
 
