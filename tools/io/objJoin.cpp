@@ -14,28 +14,33 @@ namespace {
 
 // Appends every later piece's part of one list to whole's.
 template <class T>
-void joinList(std::vector<T> ObjMesh::*list, ObjMesh& whole, const std::vector<ObjMesh>& pieces) {
+void joinList(std::vector<T> ObjMesh::*list, ObjMesh& whole, std::vector<ObjMesh>& pieces) {
   std::vector<T>& joined = whole.*list;
   std::size_t size = joined.size();
   for (std::size_t k = 1; k < pieces.size(); ++k) size += (pieces[k].*list).size();
   joined.reserve(size);
-  for (std::size_t k = 1; k < pieces.size(); ++k)
-    joined.insert(joined.end(), (pieces[k].*list).begin(), (pieces[k].*list).end());
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    std::vector<T>& part = pieces[k].*list;
+    joined.insert(joined.end(), part.begin(), part.end());
+    std::vector<T>().swap(part);  // each part goes once copied, so that the whole and its parts are not all held
+  }
 }
 
 // A corner's normal sits where its vertex does; a piece without normals gives its corners -1.
-void joinNormals(ObjMesh& whole, std::size_t firstCorners, const std::vector<ObjMesh>& pieces) {
+// corners: each piece's corner count, taken before the corner lists are joined and freed.
+void joinNormals(ObjMesh& whole, const std::vector<std::size_t>& corners, std::vector<ObjMesh>& pieces) {
   std::vector<std::int32_t>& joined = whole.faceNormals;
-  std::size_t size = firstCorners;
-  for (std::size_t k = 1; k < pieces.size(); ++k) size += pieces[k].faceVertices.size();
+  std::size_t size = 0;
+  for (const std::size_t count : corners) size += count;
   joined.reserve(size);
-  joined.resize(firstCorners, -1);
+  joined.resize(corners.front(), -1);
   for (std::size_t k = 1; k < pieces.size(); ++k) {
-    const std::vector<std::int32_t>& part = pieces[k].faceNormals;
+    std::vector<std::int32_t>& part = pieces[k].faceNormals;
     if (part.empty())
-      joined.resize(joined.size() + pieces[k].faceVertices.size(), -1);
+      joined.resize(joined.size() + corners[k], -1);
     else
       joined.insert(joined.end(), part.begin(), part.end());
+    std::vector<std::int32_t>().swap(part);
   }
 }
 
@@ -44,7 +49,8 @@ void joinNormals(ObjMesh& whole, std::size_t firstCorners, const std::vector<Obj
 ObjMesh joinObjPieces(std::vector<ObjMesh>& pieces) {
   ObjMesh whole = std::move(pieces.front());
   if (pieces.size() == 1) return whole;
-  const std::size_t firstCorners = whole.faceVertices.size();
+  std::vector<std::size_t> corners(pieces.size(), whole.faceVertices.size());
+  for (std::size_t k = 1; k < pieces.size(); ++k) corners[k] = pieces[k].faceVertices.size();
   const bool normals =
       !whole.faceNormals.empty() ||
       std::any_of(pieces.begin() + 1, pieces.end(), [](const ObjMesh& piece) { return !piece.faceNormals.empty(); });
@@ -59,7 +65,7 @@ ObjMesh joinObjPieces(std::vector<ObjMesh>& pieces) {
       [&] { joinList(&ObjMesh::normalLineSpans, whole, pieces); },
       [&] { joinList(&ObjMesh::mtllibSpans, whole, pieces); },
       [&] {
-        if (normals) joinNormals(whole, firstCorners, pieces);
+        if (normals) joinNormals(whole, corners, pieces);
       },
   };
   runPieces(std::size(lists), [&](std::size_t k) { lists[k](); });
