@@ -2,6 +2,7 @@
 // layout and messages, wherever the cuts fall. Every text is read in every count of pieces up to one per
 // line, so that each line boundary is a cut in some read.
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "io/objReader.h"
 #include "io/textPieces.h"
+#include "scratchDir.h"
 
 namespace {
 
@@ -113,6 +115,27 @@ TEST_P(ObjPiecesTest, ReadsAsOnePieceDoes) { expectSameInEveryCut(GetParam().tex
 
 INSTANTIATE_TEST_SUITE_P(Texts, ObjPiecesTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& test) { return std::string(test.param.name); });
+
+// The frames of a sequence: only their v lines are parsed, and their layout is checked against the first's.
+TEST_P(ObjPiecesTest, FramePositionsReadAsInOnePiece) {
+  const std::string& text = GetParam().text;
+  ScratchDir dir;
+  const std::string path = dir.file("frame.obj");
+  std::ofstream(path, std::ios::binary) << text;
+  ObjMesh first;
+  std::string error;
+  quil::io::parseObj(text, "t.obj", first, error, {.keepText = false, .layout = true, .pieces = 1});
+  quil::io::FileText buffer;
+  std::vector<double> expected;
+  const bool expectedOk = quil::io::readObjPositions(path, first.layout, buffer, expected, 1);
+  for (std::size_t pieces = 2; pieces <= lineCount(text) + 1; ++pieces) {
+    std::vector<double> positions;
+    EXPECT_EQ(expectedOk, quil::io::readObjPositions(path, first.layout, buffer, positions, pieces)) << pieces;
+    if (expectedOk) {
+      EXPECT_EQ(expected, positions) << pieces << " pieces";
+    }
+  }
+}
 
 // Random edits of a sound file reach the messages no table lists.
 TEST(ObjPiecesMangledTest, MangledFilesReadAsInOnePiece) {

@@ -174,11 +174,11 @@ bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjRead
 }
 
 bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
-                      std::vector<double>& positions) {
+                      std::vector<double>& positions, std::size_t pieces) {
   std::string error;
   if (!readFile(path, buffer, error) || !checkNoNulBytes(buffer.view(), path, error)) return false;
   ObjMesh parsed;
-  if (!parseText(buffer.view(), path, {false, true, true, 0}, parsed, error) || !(parsed.layout == layout))
+  if (!parseText(buffer.view(), path, {false, true, true, pieces}, parsed, error) || !(parsed.layout == layout))
     return false;
   positions = std::move(parsed.positions);
   return true;

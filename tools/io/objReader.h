@@ -44,9 +44,10 @@ bool parseObj(const std::string& text, const std::string& name, ObjMesh& mesh, s
 /// @param[in]     layout     the layout the file must have
 /// @param[in,out] buffer     holds the file's text while it is parsed; its memory is reused from call to call
 /// @param[out]    positions  #V by 3 list of vertex positions, on success
+/// @param[in]     pieces     how many pieces the text is cut into, as ObjReadOptions::pieces
 /// @return true when the file was read and has that layout; false on any other outcome (the file cannot be
 ///         read, a v line is bad, the layout differs): then readObj tells what the file holds or what is wrong
 bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
-                      std::vector<double>& positions);
+                      std::vector<double>& positions, std::size_t pieces = 0);
 
 }  // namespace quil::io
