@@ -12,7 +12,7 @@ namespace quil::io {
 
 namespace {
 
-// Appends every later piece's part of one list to whole's.
+// Appends every later piece's share of one list to whole's.
 template <class T>
 void joinList(std::vector<T> ObjMesh::*list, ObjMesh& whole, std::vector<ObjMesh>& pieces) {
   std::vector<T>& joined = whole.*list;
@@ -20,9 +20,9 @@ void joinList(std::vector<T> ObjMesh::*list, ObjMesh& whole, std::vector<ObjMesh
   for (std::size_t k = 1; k < pieces.size(); ++k) size += (pieces[k].*list).size();
   joined.reserve(size);
   for (std::size_t k = 1; k < pieces.size(); ++k) {
-    std::vector<T>& part = pieces[k].*list;
-    joined.insert(joined.end(), part.begin(), part.end());
-    std::vector<T>().swap(part);  // each part goes once copied, so that the whole and its parts are not all held
+    std::vector<T>& share = pieces[k].*list;
+    joined.insert(joined.end(), share.begin(), share.end());
+    std::vector<T>().swap(share);  // each share goes once copied, so that the whole and its shares are not all held
   }
 }
 
@@ -35,12 +35,12 @@ void joinNormals(ObjMesh& whole, const std::vector<std::size_t>& corners, std::v
   joined.reserve(size);
   joined.resize(corners.front(), -1);
   for (std::size_t k = 1; k < pieces.size(); ++k) {
-    std::vector<std::int32_t>& part = pieces[k].faceNormals;
-    if (part.empty())
+    std::vector<std::int32_t>& share = pieces[k].faceNormals;
+    if (share.empty())
       joined.resize(joined.size() + corners[k], -1);
     else
-      joined.insert(joined.end(), part.begin(), part.end());
-    std::vector<std::int32_t>().swap(part);
+      joined.insert(joined.end(), share.begin(), share.end());
+    std::vector<std::int32_t>().swap(share);
   }
 }
 
