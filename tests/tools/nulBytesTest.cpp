@@ -7,6 +7,7 @@
 
 #include "tools/io/nulBytes.h"
 #include "tools/io/objReader.h"
+#include "tools/io/textPieces.h"
 #include "tools/io/weightsFile.h"
 
 namespace {
@@ -59,6 +60,20 @@ TEST_P(WeightsNulBytesTest, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Weights, WeightsNulBytesTest, testing::ValuesIn(kWeightsCases),
                          [](const testing::TestParamInfo<NulCase>& test) { return std::string(test.param.name); });
+
+// Large texts are searched in pieces, one thread each: the earliest wins, wherever the pieces fall.
+TEST(NulBytesTest, FirstOfSeveralInALargeTextIsNamed) {
+  const std::string line = "v 0.000000 1.000000 2.000000\n";
+  std::string text;
+  while (text.size() < 5 * quil::io::kPieceBytes) text += line;
+  const std::size_t lines = text.size() / line.size();
+  text[text.size() - 3] = '\0';
+  text[(lines / 2) * line.size() + 4] = '\0';
+  text[(lines / 3) * line.size() + 9] = '\0';
+  std::string error;
+  EXPECT_FALSE(quil::io::checkNoNulBytes(text, "a", error));
+  EXPECT_EQ("a:" + std::to_string(lines / 3 + 1) + ": line holds NUL bytes (not a text file)", error);
+}
 
 TEST(NulBytesTest, TextWithoutThemPasses) {
   std::string error;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/scratchDir.h"
+#include "tools/io/textPieces.h"
 
 namespace {
 
@@ -76,6 +77,21 @@ TEST(ReadFileTest, RegularFileUpToTheLimitIsRead) {
   const InputLimit limit(9);
   EXPECT_FALSE(readFile(dir.file("ten"), bytes, error));
   EXPECT_EQ(dir.file("ten") + ": file too large (more than 9 bytes; see --max-input-size)", error);
+}
+
+// Large regular files are read in pieces, one thread each, into both kinds of buffer.
+TEST(ReadFileTest, LargeFileIsReadWhole) {
+  ScratchDir dir;
+  std::string written;
+  for (std::size_t k = 0; written.size() < 5 * quil::io::kPieceBytes + 7; ++k)
+    written += std::to_string(k * 7919) + "\n";
+  std::ofstream(dir.file("large"), std::ios::binary) << written;
+  std::string bytes, error;
+  ASSERT_TRUE(readFile(dir.file("large"), bytes, error)) << error;
+  EXPECT_TRUE(written == bytes);
+  quil::io::FileText text;
+  ASSERT_TRUE(readFile(dir.file("large"), text, error)) << error;
+  EXPECT_TRUE(written == text.view());
 }
 
 TEST(ReadFileTest, DefaultLimitIsFourGibibytes) { EXPECT_EQ(std::uint64_t{4} << 30, quil::io::maxInputSize()); }

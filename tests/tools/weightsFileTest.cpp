@@ -92,6 +92,7 @@ const WeightsErrorCase kErrorCases[] = {
     {"ThreeTokensBeforeACommentAmongPairs", "0 1\n1 1 1 # x\n", 2,
      "weights.txt:2: '1 1 1' is not a vertex index and a weight"},
     {"PairWithBadWeight", "0 x\n", 1, "weights.txt:1: 'x' is not a number"},
+    {"RepeatedIndexWithBadWeight", "0 1\n0 x\n", 1, "weights.txt:2: vertex 0 is listed twice (first on line 1)"},
     {"PairWithInfiniteWeight", "0 inf\n", 1, "weights.txt:1: weight 'inf' is not finite"},
     {"ThreeTokens", "0 1 2\n", 1, "weights.txt:1: '0 1 2' is not a number"},
 };

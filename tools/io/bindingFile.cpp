@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <type_traits>
 #include <utility>
 
 #include <xxhash.h>
 
 #include "common/checksum.h"
+#include "tools/io/runPieces.h"
+#include "tools/io/textPieces.h"
 
 namespace quil::io {
 
@@ -79,7 +82,7 @@ void putPoints(std::string& out, const std::vector<PointCorrespondence>& points)
   }
 }
 
-void getPoints(std::string_view bytes, std::size_t at, std::vector<PointCorrespondence>& points) {
+void getPoints(std::string_view bytes, std::size_t at, std::span<PointCorrespondence> points) {
   if (!points.empty()) std::memcpy(static_cast<void*>(points.data()), bytes.data() + at, points.size() * kPointSize);
   if constexpr (std::endian::native != std::endian::little) {
     for (PointCorrespondence& p : points) {
@@ -152,10 +155,24 @@ bool decodeEntries(std::string_view bytes, std::uint32_t version, StoredBinding&
   binding.meshKey = getU64(bytes, 36);
 
   binding.points.resize(baseCount);
-  getPoints(bytes, kHeaderSize, binding.points);
-  for (std::uint32_t k = 0; k < baseCount; ++k) {
-    if (std::string reason = pointFault(binding.points[k], binding.targetCount); !reason.empty()) {
-      error = "point " + std::to_string(k) + ": " + reason;
+  // Copied and checked in pieces, one thread each: the first piece holding a bad point holds the first.
+  const std::size_t pieces = pieceCount(std::size_t{baseCount} * kPointSize, 0);
+  std::vector<std::string> faults(pieces);
+  runPieces(pieces, [&](std::size_t piece) {
+    const std::size_t begin = baseCount / pieces * piece;
+    const std::size_t end = piece + 1 == pieces ? baseCount : baseCount / pieces * (piece + 1);
+    const std::span<PointCorrespondence> points(binding.points.data() + begin, end - begin);
+    getPoints(bytes, kHeaderSize + begin * kPointSize, points);
+    for (std::size_t k = begin; k < end; ++k) {
+      if (std::string reason = pointFault(binding.points[k], binding.targetCount); !reason.empty()) {
+        faults[piece] = "point " + std::to_string(k) + ": " + reason;
+        return;
+      }
+    }
+  });
+  for (std::string& fault : faults) {
+    if (!fault.empty()) {
+      error = std::move(fault);
       return false;
     }
   }

@@ -21,7 +21,8 @@ namespace quil::io {
 bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members, std::string& error);
 
 /// Parses membership text already in memory; as readMembers, with name used in error messages.
+/// @param[in] pieces  how many pieces the text is cut into, each read on its own thread; 0: by its size
 bool parseMembers(std::string_view text, const std::string& name, std::size_t vertexCount,
-                  std::vector<int32_t>& members, std::string& error);
+                  std::vector<int32_t>& members, std::string& error, std::size_t pieces = 0);
 
 }  // namespace quil::io

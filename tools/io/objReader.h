@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct ObjReadOptions {
   bool keepText = true;
   /// ObjMesh::layout, which later frames of a sequence are compared with
   bool layout = false;
+  /// how many pieces the text is cut into, each read on its own thread; 0: by its size and the cores
+  std::size_t pieces = 0;
 };
 
 /// Reads an OBJ file: vertices, texture coordinates and faces; every other line is kept in the text only.
@@ -41,9 +44,10 @@ bool parseObj(const std::string& text, const std::string& name, ObjMesh& mesh, s
 /// @param[in]     layout     the layout the file must have
 /// @param[in,out] buffer     holds the file's text while it is parsed; its memory is reused from call to call
 /// @param[out]    positions  #V by 3 list of vertex positions, on success
+/// @param[in]     pieces     how many pieces the text is cut into, as ObjReadOptions::pieces
 /// @return true when the file was read and has that layout; false on any other outcome (the file cannot be
 ///         read, a v line is bad, the layout differs): then readObj tells what the file holds or what is wrong
 bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
-                      std::vector<double>& positions);
+                      std::vector<double>& positions, std::size_t pieces = 0);
 
 }  // namespace quil::io

@@ -4,12 +4,15 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/errnoMessage.h"
+#include "tools/io/runPieces.h"
+#include "tools/io/textPieces.h"
 
 namespace quil::io {
 
@@ -46,6 +49,33 @@ std::size_t roomOf(const std::string& data) { return data.size(); }
 std::size_t roomOf(const FileText& data) { return data.capacity(); }
 void keep(std::string& data, std::size_t used) { data.resize(used); }
 void keep(FileText& data, std::size_t used) { data.setSize(used); }
+
+// Reads the first `size` bytes of a regular file in pieces, one thread each: copying out of the page cache
+// and faulting in the buffer run on every core. Returns how many bytes from the start were read without a
+// gap (fewer where the file shrank); the caller reads on from there to the end as for any file.
+std::size_t readInPieces(int fd, char* data, std::size_t size, int& failure) {
+  const std::size_t count = pieceCount(size, 0);
+  std::vector<std::size_t> got(count, 0);
+  std::vector<int> errors(count, 0);
+  runPieces(count, [&](std::size_t k) {
+    const std::size_t begin = size / count * k;
+    const std::size_t end = k + 1 == count ? size : size / count * (k + 1);
+    while (begin + got[k] < end) {
+      const ssize_t n = ::pread(fd, data + begin + got[k], end - begin - got[k], static_cast<off_t>(begin + got[k]));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) errors[k] = errno;
+      if (n <= 0) break;
+      got[k] += static_cast<std::size_t>(n);
+    }
+  });
+  std::size_t read = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (errors[k] != 0) failure = errors[k];
+    read += got[k];
+    if (errors[k] != 0 || read < (k + 1 == count ? size : size / count * (k + 1))) break;
+  }
+  return read;
+}
 
 template <class Buffer>
 bool readInto(const std::string& path, Buffer& data, std::string& error) {
@@ -84,6 +114,16 @@ bool readInto(const std::string& path, Buffer& data, std::string& error) {
   // A reused buffer may be larger than the limit allows.
   const auto roomUpTo = [&] { return static_cast<std::size_t>(std::min<std::uint64_t>(roomOf(data), most)); };
   std::size_t room = roomUpTo();
+  if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) < room) {
+    int failure = 0;
+    used = readInPieces(fd, data.data(), static_cast<std::size_t>(info.st_size), failure);
+    if (failure == 0 && ::lseek(fd, static_cast<off_t>(used), SEEK_SET) < 0) failure = errno;
+    if (failure != 0) {
+      error = path + ": cannot read: " + quil::common::errnoMessage(failure);
+      ::close(fd);
+      return false;
+    }
+  }
   for (;;) {
     if (used == room) {
       if (used >= most) {

@@ -21,7 +21,8 @@ namespace quil::io {
 bool readWeights(const std::string& path, std::size_t expectedCount, std::vector<float>& weights, std::string& error);
 
 /// Parses weights text already in memory; as readWeights, with name used in error messages.
+/// @param[in] pieces  how many pieces the text is cut into, each read on its own thread; 0: by its size
 bool parseWeights(std::string_view text, const std::string& name, std::size_t expectedCount,
-                  std::vector<float>& weights, std::string& error);
+                  std::vector<float>& weights, std::string& error, std::size_t pieces = 0);
 
 }  // namespace quil::io
