@@ -1,4 +1,4 @@
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "cliFixture.h"
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 namespace {
 

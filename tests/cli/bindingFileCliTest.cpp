@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "cliFixture.h"
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 #include "io/objReader.h"
 #include "legacyBindingBytes.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 #include "cliFixture.h"
 #include "runProcess.h"
 

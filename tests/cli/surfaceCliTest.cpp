@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "cliFixture.h"
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/objMesh.h"
+#include "binding/objMesh.h"
 #include "surfaceTruth.h"
 
 namespace quil::goal {

@@ -12,7 +12,7 @@
 
 #include "../cli/cliFixture.h"
 #include "goalMeasure.h"
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 #include "io/objReader.h"
 #include "surfaceTruth.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "io/objMesh.h"
+#include "binding/objMesh.h"
 
 namespace quil::goal {
 

@@ -1,5 +1,5 @@
 // What the keys that tie a binding file to its meshes cover, worked out directly and on threads.
-#include "bindingKey.h"
+#include "binding/bindingKey.h"
 
 #include <cstdint>
 #include <ostream>
@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "backgroundKey.h"
-#include "io/bindingFile.h"
-#include "io/objMesh.h"
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 #include "legacyBindingBytes.h"
 
 namespace {

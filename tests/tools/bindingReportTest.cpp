@@ -1,4 +1,4 @@
-#include "bindingReport.h"
+#include "binding/bindingReport.h"
 
 #include <limits>
 #include <optional>

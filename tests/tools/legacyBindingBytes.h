@@ -8,8 +8,8 @@
 
 #include <xxhash.h>
 
-#include "io/bindingFile.h"
-#include "io/objMesh.h"
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 
 namespace quil::test {
 

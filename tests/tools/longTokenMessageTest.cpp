@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "io/membersFile.h"
-#include "io/objMesh.h"
+#include "binding/objMesh.h"
 #include "io/objReader.h"
 #include "io/weightsFile.h"
 

@@ -1,4 +1,4 @@
-#include "io/readFile.h"
+#include "binding/readFile.h"
 
 #include <csignal>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "io/indexLines.h"
 #include "io/nulBytes.h"
-#include "io/readFile.h"
+#include "binding/readFile.h"
 #include "io/textScan.h"
 
 namespace quil::io {

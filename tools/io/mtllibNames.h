@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "io/objMesh.h"
+#include "binding/objMesh.h"
 #include "io/objWriter.h"
 
 namespace quil::io {

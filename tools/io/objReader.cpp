@@ -23,7 +23,7 @@
 #include "io/nulBytes.h"
 #include "io/objFaceLine.h"
 #include "io/parseNumber.h"
-#include "io/readFile.h"
+#include "binding/readFile.h"
 #include "io/textScan.h"
 
 namespace quil::io {
@@ -42,7 +42,6 @@ struct IndexKind {
 constexpr IndexKind kVertexIndex{"face index", "vertex", "vertices"};
 constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "texture coordinates"};
 constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
-
 
 // A token ends at a blank, at a comment or at the end of its line.
 inline bool endsToken(const char* at, const char* lineEnd) { return at == lineEnd || isBlank(*at) || *at == '#'; }

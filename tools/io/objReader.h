@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "io/fileText.h"
-#include "io/objMesh.h"
+#include "binding/fileText.h"
+#include "binding/objMesh.h"
 
 namespace quil::io {
 

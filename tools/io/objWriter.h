@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "io/objMesh.h"
+#include "binding/objMesh.h"
 
 namespace quil::io {
 

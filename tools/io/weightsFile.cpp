@@ -5,7 +5,7 @@
 #include "io/indexLines.h"
 #include "io/nulBytes.h"
 #include "io/parseNumber.h"
-#include "io/readFile.h"
+#include "binding/readFile.h"
 #include "io/textScan.h"
 
 namespace quil::io {

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "bindingKey.h"
+#include "binding/bindingKey.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "bindingReport.h"
+#include "binding/bindingReport.h"
 #include "deformOptions.h"
 #include "stagedOutputs.h"
 

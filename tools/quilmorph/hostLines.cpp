@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "bindingOutputs.h"
-#include "bindingReport.h"
+#include "binding/bindingReport.h"
 #include "io/writeFileAtomic.h"
 
 HostLines::HostLines(quilhost::Session& session, const DeformOptions& options, size_t reportedPoints)

@@ -15,7 +15,7 @@
 #include "io/byteSize.h"
 #include "io/frameRange.h"
 #include "io/parseNumber.h"
-#include "io/readFile.h"
+#include "binding/readFile.h"
 #include "io/weightsFile.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <maya/MObject.h>
 #include <quilhost/session.h>
 
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 /// The node's six stored attributes as a binding file's contents: a point without data of its own is
 /// unbound. The key, method and limit are left for the caller.

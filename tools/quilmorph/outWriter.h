@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "deformOptions.h"
-#include "io/objMesh.h"
+#include "binding/objMesh.h"
 #include "io/objNormals.h"
 #include "io/objWriter.h"
 

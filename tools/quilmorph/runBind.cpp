@@ -8,13 +8,13 @@
 
 #include <quilhost/session.h>
 
-#include "bindingKey.h"
+#include "binding/bindingKey.h"
 #include "bindingOutputs.h"
-#include "bindingReport.h"
+#include "binding/bindingReport.h"
 #include "deformOptions.h"
-#include "faceBindInput.h"
+#include "binding/faceBindInput.h"
 #include "hostLines.h"
-#include "io/bindingFile.h"
+#include "binding/bindingFile.h"
 #include "io/objReader.h"
 #include "io/writeFileAtomic.h"
 #include "meshInput.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "io/objFaceLine.h"
-#include "io/readFile.h"
+#include "binding/readFile.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "io/bindingFile.h"
-#include "io/objMesh.h"
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 
 // A binding file's key ties it to the meshes it was made for: it covers exactly what the method that made
 // the binding read, besides the vertex counts, which the file holds itself.

@@ -1,4 +1,4 @@
-#include "io/readFile.h"
+#include "binding/readFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "io/errnoMessage.h"
+#include "binding/errnoMessage.h"
 
 namespace quil::io {
 

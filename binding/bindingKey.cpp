@@ -1,4 +1,4 @@
-#include "bindingKey.h"
+#include "binding/bindingKey.h"
 
 #include <cstring>
 #include <vector>

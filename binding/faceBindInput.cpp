@@ -1,4 +1,4 @@
-#include "faceBindInput.h"
+#include "binding/faceBindInput.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "io/fileText.h"
+#include "binding/fileText.h"
 #include <vector>
 
 namespace quil::io {
