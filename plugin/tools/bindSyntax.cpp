@@ -23,9 +23,11 @@ MSyntax quilMorphBindCommand::newSyntax() {
 
 namespace {
 
+// A flag given in query mode has no argument: it is there all the same.
 std::optional<std::string> stringFlag(const MArgDatabase& db, const char* flag) {
+  if (!db.isFlagSet(flag)) return std::nullopt;
   MString value;
-  if (!db.isFlagSet(flag) || !db.getFlagArgument(flag, 0, value)) return std::nullopt;
+  db.getFlagArgument(flag, 0, value);
   return std::string(value.asChar());
 }
 
@@ -41,6 +43,9 @@ GivenFlags givenFlagsOf(const MArgDatabase& db) {
   f.exportFile = stringFlag(db, "-export");
   f.importFile = stringFlag(db, "-import");
   double distance = 0.0;
-  if (db.isFlagSet("-maxDistance") && db.getFlagArgument("-maxDistance", 0, distance)) f.maxDistance = distance;
+  if (db.isFlagSet("-maxDistance")) {
+    db.getFlagArgument("-maxDistance", 0, distance);
+    f.maxDistance = distance;
+  }
   return f;
 }
