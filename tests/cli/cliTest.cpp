@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,8 +125,10 @@ TEST_F(CliTest, LaterLevelsWriteWhat201600Writes) {
     more.insert(more.end(), extra.begin(), extra.end());
     const auto r = run(deformArgs(name + ".obj"), more);
     EXPECT_EQ(0, r.exitCode) << r.err;
-    return std::vector<std::string>{readText(path(name + ".obj")), readText(path(name + ".qmb")),
-                                    readText(path(name + ".log")), r.out};
+    // The log names the staged files the host command wrote, which differ from run to run.
+    const std::string log =
+        std::regex_replace(readText(path(name + ".log")), std::regex("/\\.[^\"/]*\\.quil-staged"), "/STAGED");
+    return std::vector<std::string>{readText(path(name + ".obj")), readText(path(name + ".qmb")), log, r.out};
   };
   std::istringstream levels(QUIL_API_LEVEL_LIST);
   int later = 0;

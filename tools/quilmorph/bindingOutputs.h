@@ -9,6 +9,10 @@
 /// that kept their positions; with --verbose every line; with --quiet none.
 bool showsOnTerminal(const DeformOptions& options, const std::string& infoLine);
 
+/// Prints a binding's summary line unless --quiet; with --same-topo, the line that says each of the points
+/// follows its own vertex instead.
+void printBindingSummary(const DeformOptions& options, const std::string& summary, std::size_t points);
+
 /// After a binding was made: prints the summary line (unless --quiet) and stages --report and
 /// --report-image. base and pre are needed for the image only.
 bool emitBindingReport(const DeformOptions& options, const BindingReport& report, const ReportMesh& base,

@@ -33,6 +33,8 @@
 #include "nodeBinding.h"
 #include "outWriter.h"
 #include "hostLines.h"
+#include "commandBinding.h"
+#include "hostCommand.h"
 #include "runPaths.h"
 #include "sameFaces.h"
 #include "selfPath.h"
@@ -112,23 +114,22 @@ int runDeform(const DeformOptions& o) {
   }
   const bool restoring = !o.binding.empty() && fileExists(o.binding);
   const quil::io::BindingMethod method = bindingMethodOf(o.method);
-  // Bound here, outside the node, by the faces or the surface binder.
+  // Bound outside the node, by the faces or the surface binder, through the tools module's command.
   const bool outside = !restoring && method != quil::io::BindingMethod::Node;
+  // The tools module's command binds or restores; the node binds by itself otherwise.
+  const bool viaCommand = restoring || outside;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  BackgroundMeshKey backgroundKey(base, pre, target, !outside, restoring || outside,
-                                  restoring || method == quil::io::BindingMethod::Surface);
+  BackgroundMeshKey backgroundKey(base, pre, target, !outside, restoring, restoring);
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
   std::vector<int32_t> members;
   if (!o.members.empty() && !quil::io::readMembers(o.members, baseCount, members, error)) return fail(2, error);
 
   StoredBinding binding;
-  std::vector<quil::bind::PointBinding> faceBindings;
-  quil::bind::SurfaceCheck surfaceCheck;
   // What the report of a binding made in this run reads, kept before the host takes the lists.
   ReportMesh baseReport, preReport;
   bool preFromHost = false;  // whether PRE's positions are to be read back from the host for the report
-  if (!restoring && (!outside || !o.reportImage.empty())) {
+  if (!viaCommand) {
     const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
     if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
     preReport = reportMeshOf(pre, parts);
@@ -153,10 +154,7 @@ int runDeform(const DeformOptions& o) {
       return fail(2, o.binding + ": binding made for other meshes (" +
                          keyMismatchText(binding, o.base, o.pre, targetPath(firstFrame)) + ")");
     }
-  } else if (outside) {
-    binding = bindOutsideNode(base, pre, method, o.maxDistance, faceBindings, surfaceCheck, members);
-    binding.meshKey = backgroundKey.made(method);
-  } else {
+  } else if (!outside) {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
     if (!checkUvs(base, o.base, error)) return fail(2, error);
@@ -175,16 +173,19 @@ int runDeform(const DeformOptions& o) {
   session.setNumber(node, "absolute", o.absolute ? 1.0 : 0.0);
   session.setNumber(node, "sameTopo", o.sameTopo ? 1.0 : 0.0);
   session.setNumber(node, "envelope", static_cast<double>(o.envelope));
-  if (!session.connectMesh(node, "preMesh", takeMeshDesc(pre), error)) return fail(2, o.pre + ": " + error);
+  if (viaCommand ? !connectPreShape(session, node, takeMeshDesc(pre), error)
+                 : !session.connectMesh(node, "preMesh", takeMeshDesc(pre), error))
+    return fail(2, o.pre + ": " + error);
   release(pre);  // the host holds its own copy
   // What OUT needs of BASE's faces is taken before the host takes them.
   OutWriter outWriter(base, o.base, o.normals);
   if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   // The deformer's set: only its members are visited, bound and moved.
+  if (viaCommand && !connectOutputShape(session, node, error)) return fail(1, error);
   if (!o.members.empty() && !session.setMembership(node, 0, members, error)) return fail(2, o.members + ": " + error);
-  if (restoring || outside) restoreStoredBinding(session, node, binding);
-  if (!outside) binding = StoredBinding();  // the node holds it now; a face binding is still to be saved
+  if (viaCommand && !loadToolsModule(session, o.api, error)) return fail(1, error);
+  binding = StoredBinding();  // checked; the command reads the file itself
 
   quilhost::MeshDesc targetMesh = takeMeshDesc(target);
   std::optional<TargetFrames> laterFrames;
@@ -193,7 +194,8 @@ int runDeform(const DeformOptions& o) {
 
   const auto start = std::chrono::steady_clock::now();
   double bindingSeconds = 0.0;
-  StoredBinding made;  // the node's stored binding after the first frame
+  StoredBinding made;   // the node's stored binding after the first frame
+  std::string summary;  // the command's summary line of a binding made outside the node
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
     const auto frameStart = std::chrono::steady_clock::now();
@@ -213,6 +215,18 @@ int runDeform(const DeformOptions& o) {
       writeLog();
       return fail(2, targetPath(frame) + ": " + error);
     }
+    // Bound or restored by the command once the node has its meshes, before its first evaluation.
+    if (frame == firstFrame && viaCommand) {
+      lines.echo(false);
+      const bool ran = restoring
+                           ? importThroughCommand(session, node, o.binding, error)
+                           : bindThroughCommand(session, node, o, method, !o.binding.empty(), outputs, summary, error);
+      lines.echo(true);
+      if (!ran) {
+        writeLog();
+        return fail(restoring ? 2 : 1, error);
+      }
+    }
     MStatus status = session.evaluate(node, 0);
     if (!status) {
       writeLog();
@@ -222,21 +236,20 @@ int runDeform(const DeformOptions& o) {
     if (frame == firstFrame) {
       bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
       // The binding is fixed from here on: later frames only blend.
-      if (outside) {
-        made = std::move(binding);
-      } else if (!restoring || !o.dumpCorrespondence.empty()) {
+      if (!(restoring || outside) || !o.dumpCorrespondence.empty()) {
         made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
         made.meshKey = bindingKey;
       }
-      if (!restoring && (outside || made.anyBound())) {
+      // The command staged the report, its picture and the binding itself.
+      if (outside) printBindingSummary(o, summary, baseCount);
+      if (!viaCommand && made.anyBound()) {
         if (preFromHost) preReport.positions = session.meshPoints(node, "preMesh");
-        const BindingReport report = outside ? faceBindingReport(faceBindings, method, surfaceCheck)
-                                             : nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
+        const BindingReport report = nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
         if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
         std::vector<double>().swap(preReport.positions);
       }
-      if (!o.binding.empty() && !restoring) {
-        if (outside || made.anyBound()) {
+      if (!o.binding.empty() && !viaCommand) {
+        if (made.anyBound()) {
           // Committed after OUT: a crash between the renames never leaves a new binding beside an old OUT.
           if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error, StagedOutputs::Turn::last))
             return fail(1, error);
