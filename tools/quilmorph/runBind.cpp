@@ -107,6 +107,10 @@ int runBind(const DeformOptions& o) {
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
   if (method != quil::io::BindingMethod::Node) {
+    // The tools module's command binds in UV space: it refuses a PRE without UVs.
+    if (pre.uvs.empty())
+      return fail(2,
+                  o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
     if (const int code = bindThroughHost(o, base, pre, method, outputs); code != 0) return code;
     if (!outputs.commit(error)) return fail(1, error);
     return 0;

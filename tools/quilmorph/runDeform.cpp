@@ -154,7 +154,12 @@ int runDeform(const DeformOptions& o) {
       return fail(2, o.binding + ": binding made for other meshes (" +
                          keyMismatchText(binding, o.base, o.pre, targetPath(firstFrame)) + ")");
     }
-  } else if (!outside) {
+  } else if (outside) {
+    // The tools module's command binds in UV space: it refuses a PRE without UVs.
+    if (pre.uvs.empty())
+      return fail(2,
+                  o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
+  } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
     if (!checkUvs(base, o.base, error)) return fail(2, error);
