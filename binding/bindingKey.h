@@ -30,8 +30,8 @@ uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::io::Ob
 /// The host kind of a binding's key (format version 5): what the method read, taken only from what
 /// survives the host's import of the same OBJ files: vertex counts, each face's vertex list, the UV at
 /// each face corner by value (not by index), and positions rounded to single precision. For a node
-/// binding the layouts of BASE and of the node's search target; for a face binding also PRE's
-/// positions; for a surface binding BASE's positions too. BASE is the deformed geometry.
+/// binding the layouts of BASE and PRE (the pair a host's node holds; its search target has PRE's
+/// faces); for a face binding also PRE's positions; for a surface binding BASE's positions too.
 uint64_t hostBindingKey(quil::io::BindingMethod method, const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre);
 
 /// The key a binding read from a file must carry for these meshes, by what its version's key covers; 0 for

@@ -67,6 +67,11 @@ MStatus quilMorphBindCommand::fail(const std::string& message) {
   return MStatus::kFailure;
 }
 
+void quilMorphBindCommand::tell(const std::string& line) {
+  displayInfo(MString(line.c_str()));
+  setResult(MString(line.c_str()));
+}
+
 MStatus quilMorphBindCommand::doIt(const MArgList& argList) {
   MStatus s;
   MArgDatabase db(syntax(), argList, &s);
@@ -122,8 +127,7 @@ MStatus quilMorphBindCommand::exportBinding(const BindArguments& args, const Nod
   std::string error;
   if (!files.stage(args.binding, quil::io::encodeBinding(binding), error) || !files.commit(error)) return fail(error);
   const std::string line = summaryLine(nodeName(m.node), summaryOf(binding.points));
-  displayInfo(MString(line.c_str()));
-  setResult(MString(line.c_str()));
+  tell(line);
   return MStatus::kSuccess;
 }
 
@@ -148,8 +152,7 @@ MStatus quilMorphBindCommand::importBinding(const BindArguments& args, const Nod
   CommandFiles none;
   if (MStatus s = swapIn(m, &binding, none); !s) return s;
   const std::string line = summaryLine(nodeName(m.node), summaryOf(binding.points));
-  displayInfo(MString(line.c_str()));
-  setResult(MString(line.c_str()));
+  tell(line);
   return MStatus::kSuccess;
 }
 
@@ -158,8 +161,7 @@ MStatus quilMorphBindCommand::rebindByNode(const NodeMeshes& m) {
   if (MStatus s = swapIn(m, nullptr, none); !s) return s;
   const std::string line =
       "quilMorphBind: " + nodeName(m.node) + ": binding by node: the node searches at its next evaluation";
-  displayInfo(MString(line.c_str()));
-  setResult(MString(line.c_str()));
+  tell(line);
   return MStatus::kSuccess;
 }
 
@@ -198,8 +200,7 @@ MStatus quilMorphBindCommand::bind(const BindArguments& args, NodeMeshes& m) {
   if (!args.binding.empty() && !files.stage(args.binding, quil::io::encodeBinding(binding), error)) return fail(error);
   if (MStatus s = swapIn(m, &binding, files); !s) return s;
   const std::string line = reportSummary(report);
-  displayInfo(MString(line.c_str()));
-  setResult(MString(line.c_str()));
+  tell(line);
   return MStatus::kSuccess;
 }
 

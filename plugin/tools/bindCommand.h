@@ -38,6 +38,8 @@ class quilMorphBindCommand : public MPxCommand {
   };
 
   MStatus fail(const std::string& message);
+  // The call's info line, which is its result too.
+  void tell(const std::string& line);
   MStatus readMeshes(const MObject& node, NodeMeshes& meshes);
   MStatus bind(const BindArguments& args, NodeMeshes& meshes);
   MStatus rebindByNode(const NodeMeshes& meshes);

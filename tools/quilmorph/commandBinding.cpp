@@ -1,15 +1,11 @@
 #include "commandBinding.h"
 
-#include <maya/MFnDependencyNode.h>
-
 #include <cstdio>
 
 #include "binding/faceBindInput.h"
 #include "hostCommand.h"
 
 namespace {
-
-std::string nameOf(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
 
 // " -flag NAME" with the staged name of an output the command writes; nothing when the output is not asked for.
 bool stagedFlag(const char* flag, const std::string& path, StagedOutputs& outputs, StagedOutputs::Turn turn,
@@ -39,13 +35,13 @@ bool bindThroughCommand(quilhost::Session& session, const MObject& node, const D
       !stagedFlag("-export", exportBinding ? o.binding : std::string(), outputs, Turn::last, line, error)) {
     return false;
   }
-  line += " " + hostString(nameOf(node));
+  line += " " + hostString(nodeName(node));
   return runHostCommand(session, line, summary, error);
 }
 
 bool importThroughCommand(quilhost::Session& session, const MObject& node, const std::string& path,
                           std::string& error) {
   std::string ignored;
-  return runHostCommand(session, "quilMorphBind -import " + hostString(path) + " " + hostString(nameOf(node)), ignored,
-                        error);
+  return runHostCommand(session, "quilMorphBind -import " + hostString(path) + " " + hostString(nodeName(node)),
+                        ignored, error);
 }

@@ -19,18 +19,16 @@ bool hostStringCarries(const std::string& text) {
   return text.find_first_of(std::string("\n\0", 2)) == std::string::npos;
 }
 
-namespace {
-std::string nameOf(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
-}  // namespace
+std::string nodeName(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
 
 bool connectPreShape(quilhost::Session& session, const MObject& node, quilhost::MeshDesc pre, std::string& error) {
   if (session.createMeshShape("quilMorphPre", std::move(pre), error).isNull()) return false;
-  return session.connectAttr("quilMorphPreShape.outMesh", nameOf(node) + ".preMesh", error);
+  return session.connectAttr("quilMorphPreShape.outMesh", nodeName(node) + ".preMesh", error);
 }
 
 bool connectOutputShape(quilhost::Session& session, const MObject& node, std::string& error) {
   if (session.createMeshShape("quilMorphOut", quilhost::MeshDesc(), error).isNull()) return false;
-  return session.connectAttr(nameOf(node) + ".outputGeometry[0]", "quilMorphOutShape.inMesh", error);
+  return session.connectAttr(nodeName(node) + ".outputGeometry[0]", "quilMorphOutShape.inMesh", error);
 }
 
 bool loadToolsModule(quilhost::Session& session, const std::string& api, std::string& error) {

@@ -8,6 +8,9 @@
 /// A text as a host string in a command line: in double quotes, with " and \ escaped.
 std::string hostString(const std::string& text);
 
+/// A node's name, as command lines name it.
+std::string nodeName(const MObject& node);
+
 /// Whether a host string can carry the text: a newline or a NUL it cannot.
 bool hostStringCarries(const std::string& text);
 
