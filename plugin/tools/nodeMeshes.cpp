@@ -68,7 +68,11 @@ bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
   out.faceVertices = toVector(vertices);
   MStringArray sets;
   mesh.getUVSetNames(sets);
-  if (sets.length() == 0) return true;
+  // As an OBJ file without texture coordinates reads: every corner without one.
+  if (sets.length() == 0) {
+    out.faceUvs.assign(out.faceVertices.size(), -1);
+    return true;
+  }
   MFloatArray u, v;
   mesh.getUVs(u, v, &sets[0]);
   out.uvs.resize(2 * static_cast<size_t>(u.length()));

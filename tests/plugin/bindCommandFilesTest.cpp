@@ -8,6 +8,8 @@
 
 #include "bindCommandFixture.h"
 #include "binding/bindingFile.h"
+#include "binding/bindingKey.h"
+#include "binding/objMesh.h"
 
 namespace {
 
@@ -118,6 +120,34 @@ TEST_F(BindCommandTest, ABindingMadeForOtherMeshesIsRefused) {
                                       "quilMorph2's input geometry and quilMorph2.preMesh, or quilMorph2.preMesh's "
                                       "positions do)"}),
             errors());
+}
+
+// The mesh as an OBJ file holding these lists reads: a corner without a UV has -1.
+quil::io::ObjMesh asRead(const quilhost::MeshDesc& d) {
+  quil::io::ObjMesh m;
+  m.positions = d.points;
+  for (size_t i = 0; i < d.u.size(); ++i) m.uvs.insert(m.uvs.end(), {d.u[i], d.v[i]});
+  m.faceCounts = d.faceCounts;
+  m.faceVertices = d.faceVertices;
+  m.faceUvs = d.faceVertexUvs.empty() ? std::vector<int32_t>(d.faceVertices.size(), -1) : d.faceVertexUvs;
+  return m;
+}
+
+TEST_F(BindCommandTest, AnOlderFaceBindingIsCheckedByTheKeyItWasMadeWith) {
+  quilhost::MeshDesc base = testmesh::grid(4, 4, 0.05f, 0.05f, 0.95f, 0.95f);
+  base.u.clear(), base.v.clear(), base.faceVertexUvs.clear();
+  makeNode("bare", base);
+  ASSERT_TRUE(run("quilMorphBind -method faces -export \"" + file("v5.qmb") + "\" quilMorph2"));
+  quil::io::StoredBinding b;
+  ASSERT_TRUE(quil::io::decodeBinding(readText(file("v5.qmb")), b, error)) << error;
+  // The same binding as a version 4 file of the tool's, keyed by UV index.
+  b.version = quil::io::kBindingVersion;
+  b.meshKey = faceBindingKey(asRead(base), asRead(testmesh::grid(3, 3)));
+  writeText(file("v4.qmb"), quil::io::encodeBinding(b));
+  EXPECT_TRUE(run("quilMorphBind -import \"" + file("v4.qmb") + "\" quilMorph2")) << testing::PrintToString(errors());
+  b.meshKey ^= 1;
+  writeText(file("v4.qmb"), quil::io::encodeBinding(b));
+  EXPECT_FALSE(run("quilMorphBind -import \"" + file("v4.qmb") + "\" quilMorph2"));
 }
 
 TEST_F(BindCommandTest, ASceneSavedAfterTheCommandLoadsAndEvaluatesWithoutASearch) {
