@@ -67,8 +67,7 @@ void BM_SurfaceBinderAlone(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<quil::bind::PointBinding> report;
     quil::bind::SurfaceCheck check;
-    const auto binding =
-        bindOutsideNode(base, pre, quil::io::BindingMethod::Surface, std::nullopt, report, check);
+    const auto binding = bindOutsideNode(base, pre, quil::io::BindingMethod::Surface, std::nullopt, report, check);
     benchmark::DoNotOptimize(binding.points.data());
   }
   state.counters["points"] = static_cast<double>(base.vertexCount());
