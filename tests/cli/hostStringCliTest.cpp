@@ -51,9 +51,10 @@ TEST_P(HostStringCliTest, BindAndDeformWriteAndReadTheNamedFiles) {
 INSTANTIATE_TEST_SUITE_P(Names, HostStringCliTest, testing::ValuesIn(kNames),
                          [](const auto& c) { return std::string(c.param.name); });
 
-class NewlinePathCliTest : public quil::test::CliFixture {};
+// Paths the tool gives the host command.
+class CommandPathCliTest : public quil::test::CliFixture {};
 
-TEST_F(NewlinePathCliTest, IsRefusedBeforeAnyWork) {
+TEST_F(CommandPathCliTest, IsRefusedBeforeAnyWork) {
   const std::string bad = path("a\nb");
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {[&] {
@@ -83,6 +84,19 @@ TEST_F(NewlinePathCliTest, IsRefusedBeforeAnyWork) {
     EXPECT_FALSE(exists(path("x.qmb")));
     EXPECT_FALSE(exists(path("x.obj")));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A report bound for a stream: the host command writes a temporary file, which the run hands on at commit.
+TEST_F(CommandPathCliTest, AReportToAStreamReachesIt) {
+  auto file = run(bindArgs("f.qmb"), {"--method", "faces", "--report", path("f.csv"), "--quiet"});
+  ASSERT_EQ(0, file.exitCode) << file.err;
+  auto stream = run(bindArgs("s.qmb"), {"--method", "faces", "--report", "/dev/stdout", "--quiet"});
+  ASSERT_EQ(0, stream.exitCode) << stream.err;
+  EXPECT_EQ(readText(path("f.csv")), stream.out);
 }
 
 }  // namespace
