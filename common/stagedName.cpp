@@ -82,7 +82,9 @@ pid_t stagedNameProcessOfHost(std::string_view entry, std::string_view host) {
   const std::size_t dot = rest.rfind('.');
   if (dot == std::string_view::npos) return -1;
   const std::string_view named = rest.substr(0, dot);  // ".<name>@<host>"
-  const std::string marker = "@" + std::string(host);
+  // Appended rather than "@" + host: GCC 12 at -O3 warns falsely (-Wrestrict) on the operator's memcpy.
+  std::string marker(1, '@');
+  marker.append(host);
   if (!named.ends_with(marker) || named.size() < marker.size() + 2 || named[0] != '.') return -1;
   return stagedNameProcess(entry, std::string(named) + ".");
 }

@@ -1,4 +1,4 @@
-#include "tools/io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 #include <benchmark/benchmark.h>
 

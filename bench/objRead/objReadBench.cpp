@@ -9,8 +9,8 @@
 
 #include "bench/run/gridObj.h"
 #include "tools/io/objReader.h"
-#include "tools/io/readFile.h"
-#include "tools/io/runPieces.h"
+#include "binding/readFile.h"
+#include "binding/runPieces.h"
 #include "tools/io/weightsFile.h"
 
 namespace {

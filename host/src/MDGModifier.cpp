@@ -6,33 +6,46 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include <deque>
 
 using quilhost::HostAccess;
 using quilhost_detail::hostState;
 
 namespace quilhost_detail {
 
-/// One queued change, and what undoing it needs.
-struct ModifierOp {
-  enum class Kind { Connect, Disconnect, SetNumber, SetMesh, RemoveElement, Command };
-  Kind kind = Kind::SetNumber;
-  MPlug plug;   // the plug changed, or a connection's source
+/// What only some changes need: a connection's other end, a mesh, a command, the connections a removal
+/// broke. Kept apart so that the many element writes of one modifier stay small.
+struct ModifierOpExtra {
   MPlug other;  // a connection's destination
-  double number = 0.0;
   std::shared_ptr<MeshData> mesh;
-  bool breakConnections = false;
-  std::string command;
-  bool done = false;
-  // Before the change: whether the element existed, its value, the connections it lost.
-  bool existed = false;
-  double oldNumber = 0.0;
   std::shared_ptr<MeshData> oldMesh;
-  ElementCopy removed;
+  std::string command;
   std::vector<HostState::Connection> dropped;
 };
 
+/// One queued change, and what undoing it needs.
+struct ModifierOp {
+  enum class Kind : unsigned char { Connect, Disconnect, SetNumber, SetMesh, RemoveElement, Command };
+  Kind kind = Kind::SetNumber;
+  bool breakConnections = false;
+  bool done = false;
+  // Before the change: whether the element existed, its value, the element a removal took.
+  bool existed = false;
+  MPlug plug;  // the plug changed, or a connection's source
+  double number = 0.0;
+  double oldNumber = 0.0;
+  ElementCopy removed;
+  std::unique_ptr<ModifierOpExtra> extra;
+
+  ModifierOpExtra& more() {
+    if (!extra) extra = std::make_unique<ModifierOpExtra>();
+    return *extra;
+  }
+};
+
 struct ModifierOps {
-  std::vector<ModifierOp> ops;
+  // A deque: a modifier may queue millions of element writes, which a vector would move as it grows.
+  std::deque<ModifierOp> ops;
 };
 
 }  // namespace quilhost_detail
@@ -62,26 +75,29 @@ std::vector<quilhost_detail::HostState::Connection> connectionsOf(const MPlug& e
 
 MStatus removeElement(ModifierOp& op) {
   if (!op.plug.isElement() || !quilhost_detail::elementExists(op.plug)) return MStatus::kInvalidParameter;
-  op.dropped = connectionsOf(op.plug);
-  if (!op.dropped.empty() && !op.breakConnections) return MStatus::kFailure;
-  for (const auto& c : op.dropped) quilhost_detail::disconnectPlugs(c.source, c.dest);
+  std::vector<quilhost_detail::HostState::Connection> dropped = connectionsOf(op.plug);
+  if (!dropped.empty() && !op.breakConnections) return MStatus::kFailure;
+  for (const auto& c : dropped) quilhost_detail::disconnectPlugs(c.source, c.dest);
+  if (!dropped.empty() || op.extra) op.more().dropped = std::move(dropped);
   return quilhost_detail::removeElement(op.plug, op.removed) ? MStatus::kSuccess : MStatus::kFailure;
 }
 
 MStatus apply(ModifierOp& op) {
   std::string error;
   switch (op.kind) {
-    case Kind::Connect: return quilhost_detail::connectPlugs(op.plug, op.other, error) ? MS::kSuccess : MS::kFailure;
-    case Kind::Disconnect: return quilhost_detail::disconnectPlugs(op.plug, op.other) ? MS::kSuccess : MS::kFailure;
+    case Kind::Connect:
+      return quilhost_detail::connectPlugs(op.plug, op.extra->other, error) ? MS::kSuccess : MS::kFailure;
+    case Kind::Disconnect:
+      return quilhost_detail::disconnectPlugs(op.plug, op.extra->other) ? MS::kSuccess : MS::kFailure;
     case Kind::SetNumber:
       op.existed = !op.plug.isElement() || quilhost_detail::elementExists(op.plug);
       op.oldNumber = op.plug.asDouble();
       return op.plug.setDouble(op.number);
     case Kind::SetMesh:
-      op.oldMesh = quilhost_detail::storedMesh(op.plug);
-      return quilhost_detail::setStoredMesh(op.plug, op.mesh->clone()) ? MS::kSuccess : MS::kInvalidParameter;
+      op.extra->oldMesh = quilhost_detail::storedMesh(op.plug);
+      return quilhost_detail::setStoredMesh(op.plug, op.extra->mesh->clone()) ? MS::kSuccess : MS::kInvalidParameter;
     case Kind::RemoveElement: return removeElement(op);
-    case Kind::Command: return MGlobal::executeCommand(MString(op.command.c_str()));
+    case Kind::Command: return MGlobal::executeCommand(MString(op.extra->command.c_str()));
   }
   return MStatus::kFailure;
 }
@@ -89,17 +105,20 @@ MStatus apply(ModifierOp& op) {
 MStatus takeBack(ModifierOp& op) {
   std::string error;
   switch (op.kind) {
-    case Kind::Connect: return quilhost_detail::disconnectPlugs(op.plug, op.other) ? MS::kSuccess : MS::kFailure;
-    case Kind::Disconnect: return quilhost_detail::connectPlugs(op.plug, op.other, error) ? MS::kSuccess : MS::kFailure;
+    case Kind::Connect: return quilhost_detail::disconnectPlugs(op.plug, op.extra->other) ? MS::kSuccess : MS::kFailure;
+    case Kind::Disconnect:
+      return quilhost_detail::connectPlugs(op.plug, op.extra->other, error) ? MS::kSuccess : MS::kFailure;
     case Kind::SetNumber: {
       if (op.existed) return op.plug.setDouble(op.oldNumber);
       quilhost_detail::ElementCopy ignored;
       return quilhost_detail::removeElement(op.plug, ignored) ? MS::kSuccess : MS::kFailure;
     }
-    case Kind::SetMesh: return quilhost_detail::setStoredMesh(op.plug, op.oldMesh) ? MS::kSuccess : MS::kFailure;
+    case Kind::SetMesh: return quilhost_detail::setStoredMesh(op.plug, op.extra->oldMesh) ? MS::kSuccess : MS::kFailure;
     case Kind::RemoveElement: {
       if (!quilhost_detail::restoreElement(op.plug, op.removed)) return MStatus::kFailure;
-      for (const auto& c : op.dropped) quilhost_detail::connectPlugs(c.source, c.dest, error);
+      if (op.extra) {
+        for (const auto& c : op.extra->dropped) quilhost_detail::connectPlugs(c.source, c.dest, error);
+      }
       return MStatus::kSuccess;
     }
     case Kind::Command: return MStatus::kSuccess;  // a command given as text is not taken back here
@@ -122,7 +141,7 @@ MStatus MDGModifier::connect(const MPlug& source, const MPlug& dest) {
   ModifierOp op;
   op.kind = Kind::Connect;
   op.plug = source;
-  op.other = dest;
+  op.more().other = dest;
   ops_->ops.push_back(std::move(op));
   return MStatus::kSuccess;
 }
@@ -132,7 +151,7 @@ MStatus MDGModifier::disconnect(const MPlug& source, const MPlug& dest) {
   ModifierOp op;
   op.kind = Kind::Disconnect;
   op.plug = source;
-  op.other = dest;
+  op.more().other = dest;
   ops_->ops.push_back(std::move(op));
   return MStatus::kSuccess;
 }
@@ -154,7 +173,7 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
   ModifierOp op;
   op.kind = Kind::SetMesh;
   op.plug = plug;
-  op.mesh = mesh->clone();
+  op.more().mesh = mesh->clone();
   ops_->ops.push_back(std::move(op));
   return MStatus::kSuccess;
 }
@@ -193,7 +212,7 @@ MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnection
 MStatus MDGModifier::commandToExecute(const MString& command) {
   ModifierOp op;
   op.kind = Kind::Command;
-  op.command = command.asChar();
+  op.more().command = command.asChar();
   ops_->ops.push_back(std::move(op));
   return MStatus::kSuccess;
 }

@@ -18,6 +18,20 @@ const Attribute* attributeOf(const MObject& object) {
 void report(MStatus* out, MStatus s) {
   if (out) *out = s;
 }
+
+// A connected attribute takes its value from upstream, as the host pulls it through the connection; the
+// value stays when the connection goes.
+void pullFromSource(quilhost_detail::NodeRecord* node, const Attribute* a, Value& v) {
+  const MPlug* source = quilhost_detail::sourceOf(HostAccess::plug(node, a, -1, -1));
+  if (!source) return;
+  MStatus s;
+  if (a->isMesh()) {
+    if (auto mesh = quilhost_detail::plugMesh(*source, s)) v.mesh = mesh;
+  } else if (a->kind == Attribute::Kind::Numeric) {
+    double number = 0.0;
+    if (source->getValue(number)) v.number = number;
+  }
+}
 }  // namespace
 
 MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStatus) {
@@ -27,6 +41,7 @@ MDataHandle MDataBlock::inputValue(const MObject& attribute, MStatus* ReturnStat
     report(ReturnStatus, MStatus::kInvalidParameter);
     return MDataHandle();
   }
+  pullFromSource(node_, a, *v);
   report(ReturnStatus, MStatus::kSuccess);
   return HostAccess::dataHandle(v, nullptr, a);
 }

@@ -1,5 +1,7 @@
 #include "host/src/hostModel.h"
 
+#include <algorithm>
+
 #include <maya/MFnData.h>
 
 namespace quilhost_detail {
@@ -175,12 +177,16 @@ const Attribute* findIn(const std::vector<std::shared_ptr<Attribute>>& list, con
 const Attribute* NodeType::find(const std::string& attributeName) const { return findIn(attributes, attributeName); }
 
 void NodeRecord::markDirty(const Attribute* changed) {
-  std::vector<const Attribute*> todo{changed};
-  std::unordered_set<const Attribute*> seen;
+  // A node type has a few attributes: lists searched in turn beat a hash set, and kept from change to change
+  // (a modifier may make millions), they are not made anew each time.
+  thread_local std::vector<const Attribute*> todo, seen;
+  todo.assign(1, changed);
+  seen.clear();
   while (!todo.empty()) {
     const Attribute* a = todo.back();
     todo.pop_back();
-    if (!seen.insert(a).second) continue;
+    if (std::find(seen.begin(), seen.end(), a) != seen.end()) continue;
+    seen.push_back(a);
     dirty.insert(a);
     auto it = type->affects.find(a);
     if (it != type->affects.end()) {

@@ -584,6 +584,8 @@ bool Session::prepareOutput(const MObject& node, unsigned int multiIndex) {
   if (quilhost_detail::sourceOf(inPlug)) {
     MStatus s;
     mesh = quilhost_detail::plugMesh(inPlug, s);
+    // The deformer's data block holds what came through the connection.
+    if (mesh) in->children[0].mesh = mesh;
   }
   if (!mesh || !out->ensure(multiIndex)) return false;
   out->values[multiIndex].mesh = mesh->clone();

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "binding/bindingFile.h"
 #include "tests/cli/cliFixture.h"
-#include "tools/io/bindingFile.h"
 
 namespace {
 
@@ -275,6 +275,28 @@ TEST_F(BindCommandTest, BindRefusesBadInputAndWritesNothing) {
   EXPECT_EQ(2, missing.exitCode);
   EXPECT_NE(std::string::npos, missing.err.find("none.obj")) << missing.err;
   EXPECT_FALSE(exists(path("b.qmb")));
+}
+
+}  // namespace
+
+namespace {
+
+// The host command binds in UV space: a PRE without UVs is refused before any work.
+TEST_F(BindCommandTest, APreWithoutUvsIsRefusedForTheUvMethods) {
+  writeText(path("flat.obj"), "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  writeText(path("flatUp.obj"), "v 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\nf 1 2 3 4\n");
+  for (const std::string method : {"faces", "surface"}) {
+    auto d = run({QUIL_TOOL, "deform", "--base", path("base.obj"), "--pre", path("flat.obj"), "--target",
+                  path("flatUp.obj"), "--out", path("x.obj"), "--method", method});
+    EXPECT_EQ(2, d.exitCode) << d.err;
+    EXPECT_EQ("quilmorph: error: " + path("flat.obj") + ": no UVs (vt); --method " + method + " binds in UV space\n",
+              d.err);
+    auto b = run({QUIL_TOOL, "bind", "--base", path("base.obj"), "--pre", path("flat.obj"), "--binding", path("x.qmb"),
+                  "--method", method});
+    EXPECT_EQ(2, b.exitCode) << b.err;
+    EXPECT_FALSE(exists(path("x.obj")));
+    EXPECT_FALSE(exists(path("x.qmb")));
+  }
 }
 
 }  // namespace

@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "binding/bindingFile.h"
 #include "tests/cli/cliFixture.h"
-#include "tools/io/bindingFile.h"
-#include "tools/io/objReader.h"
 #include "tests/tools/legacyBindingBytes.h"
+#include "tests/tools/legacyBindingBytes.h"
+#include "tools/io/objReader.h"
 
 namespace {
 

@@ -388,7 +388,9 @@ TEST_F(CliOutputsTest, OutIsCommittedBeforeTheBinding) {
   for (ssize_t got; (got = read(watch, buffer, sizeof buffer)) > 0;) {
     for (char* at = buffer; at < buffer + got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(at);
-      if (event->len > 0) moved.push_back(event->name);
+      // The host command writes a staged file under its staged name: no output is committed by that.
+      const std::string name = event->len > 0 ? event->name : "";
+      if (!name.empty() && !name.ends_with(".quil-staged")) moved.push_back(name);
       at += sizeof(inotify_event) + event->len;
     }
   }

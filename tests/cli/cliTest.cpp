@@ -108,6 +108,17 @@ TEST_F(CliTest, BothApiLevelsGiveTheSameResult) {
   EXPECT_NE(std::string::npos, readText(path("a.log")).find("command:  progressWindow -title"));
 }
 
+// A text with every staged file's name ("/.NAME.quil-staged") put as "/STAGED".
+std::string withoutStagedNames(std::string text) {
+  const std::string suffix = ".quil-staged";
+  for (size_t end; (end = text.find(suffix)) != std::string::npos;) {
+    const size_t begin = text.rfind("/.", end);
+    if (begin == std::string::npos) break;
+    text.replace(begin, end + suffix.size() - begin, "/STAGED");
+  }
+  return text;
+}
+
 // Every level from 201600 on shares its evaluation path (progress through the computation, the same
 // messages and trace): OUT, the binding file and the host log are those of 201600, byte for byte.
 TEST_F(CliTest, LaterLevelsWriteWhat201600Writes) {
@@ -124,8 +135,9 @@ TEST_F(CliTest, LaterLevelsWriteWhat201600Writes) {
     more.insert(more.end(), extra.begin(), extra.end());
     const auto r = run(deformArgs(name + ".obj"), more);
     EXPECT_EQ(0, r.exitCode) << r.err;
-    return std::vector<std::string>{readText(path(name + ".obj")), readText(path(name + ".qmb")),
-                                    readText(path(name + ".log")), r.out};
+    // The log names the staged files the host command wrote, which differ from run to run.
+    const std::string log = withoutStagedNames(readText(path(name + ".log")));
+    return std::vector<std::string>{readText(path(name + ".obj")), readText(path(name + ".qmb")), log, r.out};
   };
   std::istringstream levels(QUIL_API_LEVEL_LIST);
   int later = 0;

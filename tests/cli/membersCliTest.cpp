@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/io/bindingFile.h"
+#include "binding/bindingFile.h"
 #include "tests/cli/cliFixture.h"
 #include "tests/cli/runProcess.h"
 

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "binding/bindingFile.h"
 #include "tests/cli/cliFixture.h"
-#include "tools/io/bindingFile.h"
 
 namespace {
 

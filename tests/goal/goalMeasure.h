@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 #include "tests/goal/surfaceTruth.h"
 
 namespace quil::goal {

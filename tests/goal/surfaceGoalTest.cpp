@@ -10,11 +10,11 @@
 #include <tuple>
 #include <vector>
 
+#include "binding/bindingFile.h"
 #include "tests/cli/cliFixture.h"
 #include "tests/goal/goalMeasure.h"
-#include "tools/io/bindingFile.h"
-#include "tools/io/objReader.h"
 #include "tests/goal/surfaceTruth.h"
+#include "tools/io/objReader.h"
 
 namespace {
 

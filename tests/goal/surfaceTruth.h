@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 
 namespace quil::goal {
 

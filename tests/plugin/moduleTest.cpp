@@ -187,7 +187,8 @@ void PrintTo(const ExportCase& c, std::ostream* os) { *os << c.name; }
 
 const ExportCase kExportCases[] = {{"Fast", QUIL_PLUGIN_PATH, MAYA_API_VERSION},
                                    {"Reference", QUIL_REFERENCE_PLUGIN_PATH, MAYA_API_VERSION},
-                                   {"OtherLevel", QUIL_OTHER_PLUGIN_PATH, QUIL_OTHER_PLUGIN_LEVEL}};
+                                   {"OtherLevel", QUIL_OTHER_PLUGIN_PATH, QUIL_OTHER_PLUGIN_LEVEL},
+                                   {"Tools", QUIL_TOOLS_PLUGIN_PATH, MAYA_API_VERSION}};
 
 /// What a module of this level exports: the names its host looks up, from 20240000 on the entry
 /// points' C++ names and the signature item.

@@ -1,4 +1,4 @@
-#include "tools/io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 #include <algorithm>
 #include <bit>
@@ -268,13 +268,25 @@ TEST(BindingFileTest, ExtraBytesAreRefused) {
   EXPECT_EQ("binding file has 8 bytes more than its counts declare", error);
 }
 
+TEST(BindingFileTest, AHostKeyedBindingKeepsItsVersion) {
+  StoredBinding binding = smallBinding();
+  binding.version = quil::io::kHostKeyVersion;
+  const std::string bytes = encodeBinding(binding);
+  EXPECT_EQ(setU32(encodeBinding(smallBinding()), kVersionAt, quil::io::kHostKeyVersion).substr(0, 40),
+            bytes.substr(0, 40));
+  StoredBinding decoded;
+  std::string error;
+  ASSERT_TRUE(decodeBinding(bytes, decoded, error)) << error;
+  EXPECT_EQ(binding, decoded);
+}
+
 TEST(BindingFileTest, UnknownVersionIsRefused) {
-  for (const std::uint32_t version : {0u, 5u, 0xffffffffu}) {
+  for (const std::uint32_t version : {0u, 6u, 0xffffffffu}) {
     const std::string bytes = setU32(encodeBinding(smallBinding()), kVersionAt, version);
     StoredBinding decoded;
     std::string error;
     EXPECT_FALSE(decodeBinding(bytes, decoded, error));
-    EXPECT_EQ("binding format version " + std::to_string(version) + "; this build reads versions 1 to 4", error);
+    EXPECT_EQ("binding format version " + std::to_string(version) + "; this build reads versions 1 to 5", error);
   }
 }
 

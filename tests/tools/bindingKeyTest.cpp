@@ -1,5 +1,5 @@
 // What the keys that tie a binding file to its meshes cover, worked out directly and on threads.
-#include "tools/quilmorph/bindingKey.h"
+#include "binding/bindingKey.h"
 
 #include <cstdint>
 #include <ostream>
@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 #include "tools/quilmorph/backgroundKey.h"
-#include "tools/io/bindingFile.h"
-#include "tools/io/objMesh.h"
 #include "tests/tools/legacyBindingBytes.h"
+#include "tools/quilmorph/backgroundKey.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/io/bindingFile.h"
-#include "tools/io/textPieces.h"
+#include "binding/bindingFile.h"
+#include "binding/textPieces.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <xxhash.h>
 
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 #include "common/checksum.h"
-#include "tools/io/bindingFile.h"
-#include "tools/io/objMesh.h"
 
 namespace quil::test {
 

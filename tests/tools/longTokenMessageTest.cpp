@@ -7,8 +7,8 @@
 
 #include <ostream>
 
+#include "binding/objMesh.h"
 #include "tools/io/membersFile.h"
-#include "tools/io/objMesh.h"
 #include "tools/io/objReader.h"
 #include "tools/io/weightsFile.h"
 

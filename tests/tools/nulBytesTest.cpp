@@ -7,7 +7,7 @@
 
 #include "tools/io/nulBytes.h"
 #include "tools/io/objReader.h"
-#include "tools/io/textPieces.h"
+#include "binding/textPieces.h"
 #include "tools/io/weightsFile.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/io/objReader.h"
-#include "tools/io/textPieces.h"
+#include "binding/textPieces.h"
 #include "tests/tools/scratchDir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 
 namespace objreference {
 

@@ -1,4 +1,4 @@
-#include "tools/io/readFile.h"
+#include "binding/readFile.h"
 
 #include <csignal>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/scratchDir.h"
-#include "tools/io/textPieces.h"
+#include "binding/textPieces.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/io/textPieces.h"
+#include "binding/textPieces.h"
 
 namespace quil::io {
 

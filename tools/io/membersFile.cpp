@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "binding/readFile.h"
+#include "binding/runPieces.h"
 #include "tools/io/indexLines.h"
 #include "tools/io/nulBytes.h"
-#include "tools/io/readFile.h"
-#include "tools/io/runPieces.h"
 #include "tools/io/textScan.h"
 
 namespace quil::io {

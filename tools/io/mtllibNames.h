@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 #include "tools/io/objWriter.h"
 
 namespace quil::io {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "tools/io/runPieces.h"
-#include "tools/io/textPieces.h"
+#include "binding/runPieces.h"
+#include "binding/textPieces.h"
 
 namespace quil::io {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <iterator>
 
-#include "tools/io/runPieces.h"
+#include "binding/runPieces.h"
 
 namespace quil::io {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 
 namespace quil::io {
 

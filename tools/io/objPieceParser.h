@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/io/objMesh.h"
-#include "tools/io/textPieces.h"
+#include "binding/objMesh.h"
+#include "binding/textPieces.h"
 
 namespace quil::io {
 

@@ -21,8 +21,8 @@
 #include "tools/io/objJoin.h"
 #include "tools/io/objPieceParser.h"
 #include "tools/io/parseNumber.h"
-#include "tools/io/readFile.h"
-#include "tools/io/runPieces.h"
+#include "binding/readFile.h"
+#include "binding/runPieces.h"
 #include "tools/io/textScan.h"
 
 namespace quil::io {

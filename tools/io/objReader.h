@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/io/fileText.h"
-#include "tools/io/objMesh.h"
+#include "binding/fileText.h"
+#include "binding/objMesh.h"
 
 namespace quil::io {
 

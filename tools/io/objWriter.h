@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 
 namespace quil::io {
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <utility>
 
+#include "binding/readFile.h"
+#include "binding/runPieces.h"
 #include "tools/io/indexLines.h"
 #include "tools/io/nulBytes.h"
 #include "tools/io/parseNumber.h"
-#include "tools/io/readFile.h"
-#include "tools/io/runPieces.h"
 #include "tools/io/textScan.h"
 
 namespace quil::io {

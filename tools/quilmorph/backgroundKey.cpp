@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "tools/quilmorph/bindingKey.h"
+#include "binding/bindingKey.h"
 
 namespace {
 
@@ -58,6 +58,8 @@ uint64_t BackgroundMeshKey::made(quil::io::BindingMethod method) {
 
 uint64_t BackgroundMeshKey::expected(const quil::io::StoredBinding& binding) {
   if (binding.version <= 1) return 0;
+  // A key of the host kind, which a host command made, covers what survives the host's import.
+  if (binding.version >= quil::io::kHostKeyVersion) return hostBindingKey(binding.method, baseMesh_, pre_);
   if (binding.version >= 4) return made(binding.method);
   // Versions 2 and 3 keyed BASE and TARGET for either method, and PRE's positions on top for a face binding.
   const uint64_t nodeKey = made(quil::io::BindingMethod::Node);

@@ -3,8 +3,8 @@
 #include <future>
 #include <optional>
 
-#include "tools/io/bindingFile.h"
-#include "tools/io/objMesh.h"
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 
 /// The keys a deform run checks a binding file against or saves a binding with (bindingKey.h), worked out
 /// on threads of their own while the caller goes on with its other file work (each part is a byte-serial

@@ -12,17 +12,19 @@ bool showsOnTerminal(const DeformOptions& o, const std::string& line) {
   return line.rfind("quilMorph: ", 0) == 0 && line.find(" points kept their positions") != std::string::npos;
 }
 
+void printBindingSummary(const DeformOptions& o, const std::string& summary, std::size_t points) {
+  if (o.quiet) return;
+  // The binding is made all the same, but an exact result does not depend on it.
+  const std::string line = o.sameTopo ? "quilmorph: --same-topo: each of the " + std::to_string(points) +
+                                            " points follows its own vertex of PRE and TARGET"
+                                      : summary;
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
 bool emitBindingReport(const DeformOptions& o, const BindingReport& report, const ReportMesh& base,
                        const ReportMesh& pre, StagedOutputs& outputs, std::string& error) {
-  if (!o.quiet) {
-    // The binding is made all the same, but an exact result does not depend on it.
-    const std::string line = o.sameTopo
-                                 ? "quilmorph: --same-topo: each of the " + std::to_string(report.points.size()) +
-                                       " points follows its own vertex of PRE and TARGET"
-                                 : reportSummary(report);
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  }
+  printBindingSummary(o, reportSummary(report), report.points.size());
   if (!o.report.empty() && !outputs.stage(o.report, reportCsv(report), error)) return false;
   if (!o.reportImage.empty() &&
       !outputs.stage(o.reportImage, reportImagePng(report, base, pre, kReportImageSize), error)) {

@@ -1,13 +1,17 @@
 #pragma once
 #include <string>
 
-#include "tools/quilmorph/bindingReport.h"
+#include "binding/bindingReport.h"
 #include "tools/quilmorph/deformOptions.h"
 #include "tools/quilmorph/stagedOutputs.h"
 
 /// Whether an info line of the host reaches the terminal: by default only the node's line about points
 /// that kept their positions; with --verbose every line; with --quiet none.
 bool showsOnTerminal(const DeformOptions& options, const std::string& infoLine);
+
+/// Prints a binding's summary line unless --quiet; with --same-topo, the line that says each of the points
+/// follows its own vertex instead.
+void printBindingSummary(const DeformOptions& options, const std::string& summary, std::size_t points);
 
 /// After a binding was made: prints the summary line (unless --quiet) and stages --report and
 /// --report-image. base and pre are needed for the image only.

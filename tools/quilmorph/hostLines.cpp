@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "tools/quilmorph/bindingOutputs.h"
-#include "tools/quilmorph/bindingReport.h"
+#include "binding/bindingReport.h"
 #include "common/writeFileAtomic.h"
+#include "tools/quilmorph/bindingOutputs.h"
 
 HostLines::HostLines(quilhost::Session& session, const DeformOptions& options, size_t reportedPoints)
     : session_(session),
@@ -27,7 +27,7 @@ void HostLines::take(const quilhost::HostEvent& e) {
   if (e.kind == quilhost::HostEvent::Kind::Info) {
     lastInfo_ = e.text;
     if (const auto k = reportedFallback(e.text); k && *k < fellBack_.size()) fellBack_[*k] = true;
-    if (showsOnTerminal(options_, e.text)) {
+    if (echo_ && showsOnTerminal(options_, e.text)) {
       if (drawBar_) bar_.suspend();
       std::fwrite(e.text.data(), 1, e.text.size(), stdout);
       std::fputc('\n', stdout);

@@ -25,6 +25,9 @@ class HostLines {
   std::string logText() const;
   /// Writes the host log at once (a failed run's log is kept too: it is what tells why).
   void writeLogNow() const;
+  /// Whether info lines reach the terminal as showsOnTerminal says (on) or go to the log only (off): a
+  /// command's own summary line is printed by the run, in its place.
+  void echo(bool on) { echo_ = on; }
 
  private:
   void take(const quilhost::HostEvent& e);
@@ -37,4 +40,5 @@ class HostLines {
   std::vector<std::string> log_;
   std::string lastInfo_;
   std::vector<bool> fellBack_;
+  bool echo_ = true;
 };

@@ -10,13 +10,14 @@
 #include <quilhost/session.h>
 
 #include "common/stagedRegistry.h"
-#include "tools/quilmorph/apiLevels.h"
-#include "tools/quilmorph/deformOptions.h"
-#include "tools/quilmorph/subcommandRuns.h"
+#include "binding/readFile.h"
 #include "tools/io/byteSize.h"
 #include "tools/io/frameRange.h"
 #include "tools/io/parseNumber.h"
-#include "tools/io/readFile.h"
+#include "tools/io/weightsFile.h"
+#include "tools/quilmorph/apiLevels.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/subcommandRuns.h"
 
 namespace {
 

@@ -16,11 +16,3 @@ quil::io::StoredBinding readStoredBinding(quilhost::Session& session, const MObj
   b.points = builder.finish();
   return b;
 }
-
-void restoreStoredBinding(quilhost::Session& session, const MObject& node, const quil::io::StoredBinding& b) {
-  quil::io::StoredArray array;
-  for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
-    quil::io::storedArrayFromPoints(b.points, k, array);
-    session.setArray(node, quil::io::kStoredArrayNames[k], array.logical, array.values);
-  }
-}

@@ -4,13 +4,9 @@
 #include <maya/MObject.h>
 #include <quilhost/session.h>
 
-#include "tools/io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 /// The node's six stored attributes as a binding file's contents: a point without data of its own is
 /// unbound. The key, method and limit are left for the caller.
 quil::io::StoredBinding readStoredBinding(quilhost::Session& session, const MObject& node, uint32_t baseCount,
                                           uint32_t targetCount);
-
-/// Puts a binding into the node's six stored attributes as a saved scene holds them, so that the node
-/// loads it instead of searching; unbound points get no data and keep their positions.
-void restoreStoredBinding(quilhost::Session& session, const MObject& node, const quil::io::StoredBinding& binding);

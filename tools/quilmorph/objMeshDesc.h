@@ -2,7 +2,7 @@
 
 #include <quilhost/meshDesc.h>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 
 /// The mesh as the host takes it; the first UV set is the vt of the face corners. The lists are
 /// moved out, so that a large mesh is not held twice: mesh keeps only its text, its line spans and

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/quilmorph/deformOptions.h"
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 #include "tools/io/objNormals.h"
 #include "tools/io/objWriter.h"
+#include "tools/quilmorph/deformOptions.h"
 
 /// Writes OUT, frame after frame: BASE's text with the frame's positions, the normals recomputed from
 /// them (unless they are kept), and mtllib lines that name, from OUT's folder, the files they name from

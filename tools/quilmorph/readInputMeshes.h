@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "tools/io/objMesh.h"
+#include "binding/objMesh.h"
 
 /// Reads BASE, PRE and TARGET side by side, each read and parsed on a thread of its own (the command-line
 /// host's own file work; the module never sees a thread). The outcome is that of reading them one after

@@ -8,20 +8,26 @@
 
 #include <quilhost/session.h>
 
-#include "tools/quilmorph/bindingKey.h"
-#include "tools/quilmorph/bindingOutputs.h"
-#include "tools/quilmorph/bindingReport.h"
-#include "tools/quilmorph/subcommandRuns.h"
-#include "tools/quilmorph/faceBindInput.h"
-#include "tools/quilmorph/hostLines.h"
-#include "tools/io/bindingFile.h"
+#include "binding/bindingFile.h"
+#include "binding/bindingKey.h"
+#include "binding/bindingReport.h"
+#include "binding/faceBindInput.h"
+#include "common/writeFileAtomic.h"
 #include "tools/io/objReader.h"
+#include "tools/quilmorph/bindingOutputs.h"
+#include "tools/quilmorph/checkUvs.h"
+#include "tools/quilmorph/commandBinding.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/hostCommand.h"
+#include "tools/quilmorph/hostLines.h"
 #include "tools/quilmorph/checkUvs.h"
 #include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/nodeBinding.h"
+#include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/runPaths.h"
 #include "tools/quilmorph/selfPath.h"
 #include "tools/quilmorph/stagedOutputs.h"
+#include "tools/quilmorph/subcommandRuns.h"
 
 namespace {
 
@@ -62,6 +68,36 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
   return 0;
 }
 
+// BASE bound to PRE by faces or surface through the tools module's command, in a host session of its own:
+// the command writes the binding and the report files under the names staged for them.
+int bindThroughHost(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+                    quil::io::BindingMethod method, StagedOutputs& outputs) {
+  const size_t baseCount = base.vertexCount();
+  quilhost::Session session;
+  HostLines lines(session, o, 0);
+  std::string error;
+  if (!session.loadModule(modulePath(o.plugin, o.search, o.api), error)) return fail(1, error);
+  MObject node = session.createNode("quilMorph", error);
+  if (node.isNull()) return fail(1, error);
+  quilhost::MeshDesc preDesc = takeMeshDesc(pre);
+  quilhost::MeshDesc inDesc = preDesc;
+  if (!connectPreShape(session, node, std::move(preDesc), error)) return fail(2, o.pre + ": " + error);
+  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.connectMesh(node, "inMesh", std::move(inDesc), error)) return fail(2, o.pre + ": " + error);
+  if (!connectOutputShape(session, node, error) || !loadToolsModule(session, o.api, error)) return fail(1, error);
+  std::string summary;
+  lines.echo(false);
+  const bool ran = bindThroughCommand(session, node, o, method, true, outputs, summary, error);
+  lines.echo(true);
+  if (!ran) {
+    lines.writeLogNow();
+    return fail(1, error);
+  }
+  printBindingSummary(o, summary, baseCount);
+  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText(), error)) return fail(1, error);
+  return 0;
+}
+
 }  // namespace
 
 int runBind(const DeformOptions& o) {
@@ -72,42 +108,37 @@ int runBind(const DeformOptions& o) {
   if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false})) return fail(2, error);
   if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false})) return fail(2, error);
   const quil::io::BindingMethod method = bindingMethodOf(o.method);
-  const bool outside = method != quil::io::BindingMethod::Node;  // bound outside the node
-  const bool image = !o.reportImage.empty();
-  // PRE serves as the node's search target; the face binder reads PRE's positions too, the surface binder
-  // BASE's as well.
-  const uint64_t key = method == quil::io::BindingMethod::Surface ? surfaceBindingKey(base, pre)
-                       : outside                                  ? faceBindingKey(base, pre)
-                                                                  : meshKey(base, pre);
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
+  if (method != quil::io::BindingMethod::Node) {
+    // The tools module's command binds in UV space: it refuses a PRE without UVs.
+    if (pre.uvs.empty())
+      return fail(2,
+                  o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
+    if (const int code = bindThroughHost(o, base, pre, method, outputs); code != 0) return code;
+    if (!outputs.commit(error)) return fail(1, error);
+    return 0;
+  }
+  const bool image = !o.reportImage.empty();
+  // PRE serves as the node's search target.
+  const uint64_t key = meshKey(base, pre);
 
   quil::io::StoredBinding binding;
   BindingReport report;
   ReportMesh baseReport, preReport;
-  if (!outside || image) {
+  {
     // The host takes the meshes' lists: keep what the report reads.
     const ReportParts parts = reportPartsFor(!o.report.empty(), image);
     if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
     preReport = reportMeshOf(pre, parts);
   }
-  if (outside) {
-    std::vector<quil::bind::PointBinding> bindings;
-    quil::bind::SurfaceCheck check;
-    binding = bindOutsideNode(base, pre, method, o.maxDistance, bindings, check);
-    binding.meshKey = key;
-    report = faceBindingReport(bindings, method, check);
-    // No host runs: the log is empty.
-    if (!o.hostLog.empty() && !outputs.stage(o.hostLog, "", error)) return fail(1, error);
-  } else {
-    // The node's search works in UV space: both meshes need a UV on every vertex.
-    if (!checkUvs(pre, o.pre, error)) return fail(2, error);
-    if (!checkUvs(base, o.base, error)) return fail(2, error);
-    std::vector<bool> fellBack;
-    if (const int code = bindByNode(o, base, pre, binding, fellBack, outputs); code != 0) return code;
-    binding.meshKey = key;
-    report = nodeBindingReport(binding, fellBack, baseReport, preReport);
-  }
+  // The node's search works in UV space: both meshes need a UV on every vertex.
+  if (!checkUvs(pre, o.pre, error)) return fail(2, error);
+  if (!checkUvs(base, o.base, error)) return fail(2, error);
+  std::vector<bool> fellBack;
+  if (const int code = bindByNode(o, base, pre, binding, fellBack, outputs); code != 0) return code;
+  binding.meshKey = key;
+  report = nodeBindingReport(binding, fellBack, baseReport, preReport);
   if (!outputs.stage(o.binding, quil::io::encodeBinding(binding), error)) return fail(1, error);
   if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
   if (!outputs.commit(error)) return fail(1, error);

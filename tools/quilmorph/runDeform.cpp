@@ -13,30 +13,36 @@
 
 #include <quilhost/session.h>
 
-#include "tools/quilmorph/subcommandRuns.h"
-#include "tools/io/bindingFile.h"
-#include "tools/io/membersFile.h"
+#include "binding/bindingFile.h"
+#include "binding/bindingKey.h"
+#include "binding/faceBindInput.h"
+#include "binding/readFile.h"
+#include "common/writeFileAtomic.h"
 #include "tools/io/correspondenceCsv.h"
 #include "tools/io/framePattern.h"
+#include "tools/io/membersFile.h"
 #include "tools/io/objReader.h"
 #include "tools/io/objWriter.h"
-#include "tools/io/readFile.h"
 #include "tools/io/weightsFile.h"
 #include "tools/quilmorph/backgroundKey.h"
-#include "tools/quilmorph/bindingKey.h"
 #include "tools/quilmorph/bindingOutputs.h"
-#include "tools/quilmorph/faceBindInput.h"
+#include "tools/quilmorph/checkUvs.h"
+#include "tools/quilmorph/commandBinding.h"
+#include "tools/quilmorph/deformOptions.h"
 #include "tools/quilmorph/finitePositions.h"
+#include "tools/quilmorph/hostCommand.h"
+#include "tools/quilmorph/hostLines.h"
 #include "tools/quilmorph/checkUvs.h"
 #include "tools/quilmorph/objMeshDesc.h"
-#include "tools/quilmorph/readInputMeshes.h"
 #include "tools/quilmorph/nodeBinding.h"
+#include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/outWriter.h"
-#include "tools/quilmorph/hostLines.h"
+#include "tools/quilmorph/readInputMeshes.h"
 #include "tools/quilmorph/runPaths.h"
 #include "tools/quilmorph/sameFaces.h"
 #include "tools/quilmorph/selfPath.h"
 #include "tools/quilmorph/stagedOutputs.h"
+#include "tools/quilmorph/subcommandRuns.h"
 #include "tools/quilmorph/targetFrames.h"
 
 namespace {
@@ -112,23 +118,22 @@ int runDeform(const DeformOptions& o) {
   }
   const bool restoring = !o.binding.empty() && fileExists(o.binding);
   const quil::io::BindingMethod method = bindingMethodOf(o.method);
-  // Bound here, outside the node, by the faces or the surface binder.
+  // Bound outside the node, by the faces or the surface binder, through the tools module's command.
   const bool outside = !restoring && method != quil::io::BindingMethod::Node;
+  // The tools module's command binds or restores; the node binds by itself otherwise.
+  const bool viaCommand = restoring || outside;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  BackgroundMeshKey backgroundKey(base, pre, target, !outside, restoring || outside,
-                                  restoring || method == quil::io::BindingMethod::Surface);
+  BackgroundMeshKey backgroundKey(base, pre, target, !outside, restoring, restoring);
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
   std::vector<int32_t> members;
   if (!o.members.empty() && !quil::io::readMembers(o.members, baseCount, members, error)) return fail(2, error);
 
   StoredBinding binding;
-  std::vector<quil::bind::PointBinding> faceBindings;
-  quil::bind::SurfaceCheck surfaceCheck;
   // What the report of a binding made in this run reads, kept before the host takes the lists.
   ReportMesh baseReport, preReport;
   bool preFromHost = false;  // whether PRE's positions are to be read back from the host for the report
-  if (!restoring && (!outside || !o.reportImage.empty())) {
+  if (!viaCommand) {
     const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
     if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
     preReport = reportMeshOf(pre, parts);
@@ -154,8 +159,10 @@ int runDeform(const DeformOptions& o) {
                          keyMismatchText(binding, o.base, o.pre, targetPath(firstFrame)) + ")");
     }
   } else if (outside) {
-    binding = bindOutsideNode(base, pre, method, o.maxDistance, faceBindings, surfaceCheck, members);
-    binding.meshKey = backgroundKey.made(method);
+    // The tools module's command binds in UV space: it refuses a PRE without UVs.
+    if (pre.uvs.empty())
+      return fail(2,
+                  o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
   } else {
     // Binding searches in UV space: both meshes need a UV on every vertex.
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
@@ -175,16 +182,19 @@ int runDeform(const DeformOptions& o) {
   session.setNumber(node, "absolute", o.absolute ? 1.0 : 0.0);
   session.setNumber(node, "sameTopo", o.sameTopo ? 1.0 : 0.0);
   session.setNumber(node, "envelope", static_cast<double>(o.envelope));
-  if (!session.connectMesh(node, "preMesh", takeMeshDesc(pre), error)) return fail(2, o.pre + ": " + error);
+  if (viaCommand ? !connectPreShape(session, node, takeMeshDesc(pre), error)
+                 : !session.connectMesh(node, "preMesh", takeMeshDesc(pre), error))
+    return fail(2, o.pre + ": " + error);
   release(pre);  // the host holds its own copy
   // What OUT needs of BASE's faces is taken before the host takes them.
   OutWriter outWriter(base, o.base, o.normals);
   if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   // The deformer's set: only its members are visited, bound and moved.
+  if (viaCommand && !connectOutputShape(session, node, error)) return fail(1, error);
   if (!o.members.empty() && !session.setMembership(node, 0, members, error)) return fail(2, o.members + ": " + error);
-  if (restoring || outside) restoreStoredBinding(session, node, binding);
-  if (!outside) binding = StoredBinding();  // the node holds it now; a face binding is still to be saved
+  if (viaCommand && !loadToolsModule(session, o.api, error)) return fail(1, error);
+  binding = StoredBinding();  // checked; the command reads the file itself
 
   quilhost::MeshDesc targetMesh = takeMeshDesc(target);
   std::optional<TargetFrames> laterFrames;
@@ -193,7 +203,8 @@ int runDeform(const DeformOptions& o) {
 
   const auto start = std::chrono::steady_clock::now();
   double bindingSeconds = 0.0;
-  StoredBinding made;  // the node's stored binding after the first frame
+  StoredBinding made;   // the node's stored binding after the first frame
+  std::string summary;  // the command's summary line of a binding made outside the node
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
     const auto frameStart = std::chrono::steady_clock::now();
@@ -213,6 +224,18 @@ int runDeform(const DeformOptions& o) {
       writeLog();
       return fail(2, targetPath(frame) + ": " + error);
     }
+    // Bound or restored by the command once the node has its meshes, before its first evaluation.
+    if (frame == firstFrame && viaCommand) {
+      lines.echo(false);
+      const bool ran = restoring
+                           ? importThroughCommand(session, node, o.binding, error)
+                           : bindThroughCommand(session, node, o, method, !o.binding.empty(), outputs, summary, error);
+      lines.echo(true);
+      if (!ran) {
+        writeLog();
+        return fail(restoring ? 2 : 1, error);
+      }
+    }
     MStatus status = session.evaluate(node, 0);
     if (!status) {
       writeLog();
@@ -222,21 +245,20 @@ int runDeform(const DeformOptions& o) {
     if (frame == firstFrame) {
       bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
       // The binding is fixed from here on: later frames only blend.
-      if (outside) {
-        made = std::move(binding);
-      } else if (!restoring || !o.dumpCorrespondence.empty()) {
+      if (!(restoring || outside) || !o.dumpCorrespondence.empty()) {
         made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
         made.meshKey = bindingKey;
       }
-      if (!restoring && (outside || made.anyBound())) {
+      // The command staged the report, its picture and the binding itself.
+      if (outside) printBindingSummary(o, summary, baseCount);
+      if (!viaCommand && made.anyBound()) {
         if (preFromHost) preReport.positions = session.meshPoints(node, "preMesh");
-        const BindingReport report = outside ? faceBindingReport(faceBindings, method, surfaceCheck)
-                                             : nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
+        const BindingReport report = nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
         if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
         std::vector<double>().swap(preReport.positions);
       }
-      if (!o.binding.empty() && !restoring) {
-        if (outside || made.anyBound()) {
+      if (!o.binding.empty() && !viaCommand) {
+        if (made.anyBound()) {
           // Committed after OUT: a crash between the renames never leaves a new binding beside an old OUT.
           if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error, StagedOutputs::Turn::last))
             return fail(1, error);

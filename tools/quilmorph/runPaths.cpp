@@ -131,6 +131,17 @@ void addReportOutputs(const DeformOptions& o, std::vector<RunPath>& outputs) {
   if (!o.reportImage.empty()) outputs.push_back({"--report-image", o.reportImage});
 }
 
+// The files a host command is given go into its command line as host strings, which carry no newline.
+bool checkCommandPaths(const DeformOptions& o, std::string& error) {
+  for (const RunPath& p :
+       std::vector<RunPath>{{"--binding", o.binding}, {"--report", o.report}, {"--report-image", o.reportImage}}) {
+    if (p.path.find('\n') == std::string::npos) continue;
+    error = std::string(p.option) + ": the path holds a newline, which a host command line cannot carry";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool checkRunPaths(const std::vector<RunPath>& outputs, const std::vector<RunPath>& inputs,
@@ -164,11 +175,11 @@ bool checkDeformPaths(const DeformOptions& o, std::string& error) {
   if (!o.binding.empty()) (bindingExists(o.binding) ? inputs : outputs).push_back({"--binding", o.binding});
   if (!o.dumpCorrespondence.empty()) outputs.push_back({"--dump-correspondence", o.dumpCorrespondence});
   addReportOutputs(o, outputs);
-  return checkRunPaths(outputs, inputs, frames, error);
+  return checkCommandPaths(o, error) && checkRunPaths(outputs, inputs, frames, error);
 }
 
 bool checkBindPaths(const DeformOptions& o, std::string& error) {
   std::vector<RunPath> outputs = {{"--binding", o.binding}};
   addReportOutputs(o, outputs);
-  return checkRunPaths(outputs, {{"--base", o.base}, {"--pre", o.pre}}, error);
+  return checkCommandPaths(o, error) && checkRunPaths(outputs, {{"--base", o.base}, {"--pre", o.pre}}, error);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "binding/readFile.h"
 #include "tools/io/objFaceLine.h"
-#include "tools/io/readFile.h"
 
 namespace {
 

@@ -19,3 +19,7 @@ std::string modulePath(const std::string& plugin, const std::string& search, con
   if (search == "reference") return dir + "/../../plugins/reference/" + api + "/quilMorphDeformer.so";
   return dir + "/../../plugins/" + api + "/quilMorphDeformer.so";
 }
+
+std::string toolsModulePath(const std::string& api) {
+  return executableDir() + "/../../plugins/" + api + "/quilMorphTools.so";
+}

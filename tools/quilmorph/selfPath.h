@@ -9,3 +9,6 @@ std::string executableDir();
 /// The module a run loads: `plugin` when given, else the build's module of API level `api`
 /// (the reference search's build when `search` is "reference"), beside this executable.
 std::string modulePath(const std::string& plugin, const std::string& search, const std::string& api);
+
+/// The tools module of a level, beside that level's deformer module.
+std::string toolsModulePath(const std::string& api);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "binding/readFile.h"
 #include "common/directoryLocks.h"
 #include "common/errnoMessage.h"
 #include "common/filePath.h"
@@ -86,6 +88,50 @@ bool StagedOutputs::stageStream(const std::string& path,
   return false;
 }
 
+StagedOutputs::~StagedOutputs() {
+  for (const Forwarded& f : forwarded_) ::unlink(f.temporary.c_str());
+}
+
+bool StagedOutputs::stageForWriter(const std::string& path, std::string& writerPath, std::string& error, Turn turn) {
+  Output* output = open(path, error, turn);
+  if (output == nullptr) return false;
+  if (output->file) {
+    // Finished now, empty: the writer's own staged file takes its mode when it replaces it.
+    std::string reason;
+    if (!output->file->finish(reason, sync_)) {
+      error = "cannot write " + reason;
+      outputs_.pop_back();
+      return false;
+    }
+    writerPath = output->file->stagedPath();
+    return true;
+  }
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/quilmorph-forward.XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    error = path + ": cannot create a temporary file: " + quil::common::errnoMessage(errno);
+    outputs_.pop_back();
+    return false;
+  }
+  ::close(fd);
+  forwarded_.push_back({outputs_.size() - 1, pattern});
+  writerPath = pattern;
+  return true;
+}
+
+// Hands what writers put into temporary files on to the streams they were meant for.
+bool StagedOutputs::forwardAll(std::string& error) {
+  for (const Forwarded& f : forwarded_) {
+    std::string bytes;
+    if (!quil::io::readFile(f.temporary, bytes, error)) return false;
+    if (!outputs_[f.output].write(bytes, error)) return false;
+    ::unlink(f.temporary.c_str());
+  }
+  forwarded_.clear();
+  return true;
+}
+
 bool StagedOutputs::finishAll(std::vector<Output>& outputs, std::string& error) const {
   for (Output& output : outputs) {
     std::string reason;
@@ -131,6 +177,7 @@ bool StagedOutputs::commitOne(Output& output, std::vector<Committed>& committed,
 }
 
 bool StagedOutputs::commit(std::string& error) {
+  if (!forwardAll(error)) return false;
   std::vector<Output> outputs = std::move(outputs_);
   outputs_.clear();
   if (!finishAll(outputs, error)) return false;

@@ -32,6 +32,7 @@ class StagedOutputs {
       : rename_(rename), sync_(sync) {}
   StagedOutputs(const StagedOutputs&) = delete;
   StagedOutputs& operator=(const StagedOutputs&) = delete;
+  ~StagedOutputs();
 
   /// Called once, with the directory, when commit has to wait for another run that commits there.
   void onWait(std::function<void(const std::string&)> notice) { onWait_ = std::move(notice); }
@@ -45,6 +46,11 @@ class StagedOutputs {
   bool stageStream(const std::string& path,
                    const std::function<bool(const std::function<bool(std::string_view)>&)>& produce, std::string& error,
                    Turn turn = Turn::inOrder);
+
+  /// Stages a file that another writer of this process (a host command given the name) writes in full
+  /// before commit: writerPath is a staged file beside the destination, already given its final mode; for
+  /// a stream, a temporary file whose content commit hands on to the stream.
+  bool stageForWriter(const std::string& path, std::string& writerPath, std::string& error, Turn turn = Turn::inOrder);
 
   /// Moves every staged file into place, or none, holding a lock on each destination directory from
   /// the first rename to the last (common/directoryLocks.h), so that runs committing into the same
@@ -63,6 +69,14 @@ class StagedOutputs {
   Output* open(const std::string& path, std::string& error, Turn turn);
   bool finishAll(std::vector<Output>& outputs, std::string& error) const;
   bool commitOne(Output& output, std::vector<Committed>& committed, std::string& error);
+  bool forwardAll(std::string& error);
+
+  // A stream's content that a writer put into a temporary file.
+  struct Forwarded {
+    std::size_t output;
+    std::string temporary;
+  };
+  std::vector<Forwarded> forwarded_;
 
   RenameFunction rename_;
   SyncFunction sync_;

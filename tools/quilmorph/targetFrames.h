@@ -4,8 +4,8 @@
 
 #include <quilhost/meshDesc.h>
 
-#include "tools/io/fileText.h"
-#include "tools/io/objMesh.h"
+#include "binding/fileText.h"
+#include "binding/objMesh.h"
 
 /// The TARGET frames after the first of a sequence. A frame with the first frame's layout (every byte but
 /// its vertices' x y z the same) gets the first frame's faces and UVs and has only its v lines parsed;

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/io/bindingFile.h"
-#include "tools/io/objMesh.h"
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 
 // A binding file's key ties it to the meshes it was made for: it covers exactly what the method that made
 // the binding read, besides the vertex counts, which the file holds itself.
@@ -26,6 +26,19 @@ uint64_t surfaceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMes
 /// @param[in] meshKeyOfBaseAndTarget  meshKey(base, target)
 /// @param[in] pre                     PRE as read (its positions)
 uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::io::ObjMesh& pre);
+
+/// The host kind of a binding's key (format version 5): what the method read, taken only from what
+/// survives the host's import of the same OBJ files: vertex counts, each face's vertex list, the UV at
+/// each face corner by value (not by index), and positions rounded to single precision. For a node
+/// binding the layouts of BASE and PRE (the pair a host's node holds; its search target has PRE's
+/// faces); for a face binding also PRE's positions; for a surface binding BASE's positions too.
+uint64_t hostBindingKey(quil::io::BindingMethod method, const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre);
+
+/// The key a binding read from a file must carry for these meshes, by what its version's key covers; 0 for
+/// version 1, whose files carry none.
+/// @param[in] target  the node's search target (TARGET in deform, the node's inMesh in the host)
+uint64_t expectedBindingKey(const quil::io::StoredBinding& binding, const quil::io::ObjMesh& base,
+                            const quil::io::ObjMesh& pre, const quil::io::ObjMesh& target);
 
 /// What differs when a file's key is not these meshes' one, by what its key covers.
 /// @return e.g. "their UV layout or faces differ from base.obj and target.obj"

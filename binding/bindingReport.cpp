@@ -1,4 +1,4 @@
-#include "tools/quilmorph/bindingReport.h"
+#include "binding/bindingReport.h"
 
 #include <algorithm>
 #include <array>

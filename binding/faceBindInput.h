@@ -6,8 +6,8 @@
 
 #include "bind/faceBinding.h"
 #include "bind/surfaceBinding.h"
-#include "tools/io/bindingFile.h"
-#include "tools/io/objMesh.h"
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 
 /// The method a --method value names; empty (not given) names the default, Surface.
 /// @param[in] name  "node", "faces", "surface" or empty

@@ -1,8 +1,8 @@
-#include "tools/io/textPieces.h"
+#include "binding/textPieces.h"
 
 #include <algorithm>
 
-#include "tools/io/runPieces.h"
+#include "binding/runPieces.h"
 
 namespace quil::io {
 

@@ -45,6 +45,9 @@ static_assert(sizeof(PointCorrespondence) == 24);
 
 /// The binding file format version that encodeBinding writes.
 inline constexpr std::uint32_t kBindingVersion = 4;
+/// The version of a file whose key is of the host kind (bindingKey.h's hostBindingKey): the layout of
+/// version 4, a key over only what survives the host's import of the same OBJ files.
+inline constexpr std::uint32_t kHostKeyVersion = 5;
 
 /// A binding: one correspondence or "unbound" per base vertex, and what it was made for and with.
 struct StoredBinding {
@@ -54,7 +57,8 @@ struct StoredBinding {
   std::uint64_t meshKey = 0;
   /// the format version the binding was read in, which tells what meshKey covers: up to version 3 the
   /// UV layout and faces of BASE and TARGET (and PRE's positions for a face binding), from version 4 on
-  /// what the method that made it reads; encodeBinding writes kBindingVersion whatever this holds
+  /// what the method that made it reads; from version 5 on the host kind of that key. encodeBinding writes
+  /// kHostKeyVersion when this holds it, kBindingVersion otherwise
   std::uint32_t version = kBindingVersion;
   BindingMethod method = BindingMethod::Node;
   /// the 3D distance beyond which the binder left points unbound; none when it had no limit
@@ -133,7 +137,7 @@ void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::
 /// @return the file's bytes
 std::string encodeBinding(const StoredBinding& binding);
 
-/// Decodes and validates a binding of format version 4 or 3, or of the older versions 1 and 2 (the node's
+/// Decodes and validates a binding of format version 5, 4 or 3, or of the older versions 1 and 2 (the node's
 /// six stored arrays as elements; 2 added the mesh key), which read as node bindings. Checks magic,
 /// version, declared counts against the size (before anything is allocated: in versions 1 and 2 the
 /// base count against the largest array, as those builds wrote an element for every point in each),

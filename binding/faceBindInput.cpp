@@ -1,4 +1,4 @@
-#include "tools/quilmorph/faceBindInput.h"
+#include "binding/faceBindInput.h"
 
 #include <utility>
 

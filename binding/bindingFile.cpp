@@ -1,4 +1,4 @@
-#include "tools/io/bindingFile.h"
+#include "binding/bindingFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include <xxhash.h>
 
 #include "common/checksum.h"
-#include "tools/io/runPieces.h"
-#include "tools/io/textPieces.h"
+#include "binding/runPieces.h"
+#include "binding/textPieces.h"
 
 namespace quil::io {
 
@@ -24,12 +24,13 @@ const std::array<const char*, 6> kStoredArrayNames = {"pointsA",  "pointsB",  "p
 namespace {
 
 constexpr std::string_view kMagic = "QUILBIND";
-// 3: one 24-byte entry per point, "unbound" allowed, method and limit; 4: the same, with a key of what the method reads
+// 3: one 24-byte entry per point, "unbound" allowed, method and limit; 4: the same, with a key of what the method
+// reads; 5: the same, with the host kind of that key
 constexpr std::uint32_t kVersion = kBindingVersion;
 constexpr std::size_t kChecksumSize = 8;
 constexpr std::size_t kArrayCount = 6;
 
-// Versions 3 and 4: magic, version, base count, target count, method, limit flag, limit (8), mesh key (8).
+// Versions 3 to 5: magic, version, base count, target count, method, limit flag, limit (8), mesh key (8).
 constexpr std::size_t kHeaderSize = kMagic.size() + 4 * 5 + 8 + 8;
 constexpr std::size_t kPointSize = sizeof(PointCorrespondence);
 constexpr std::uint32_t kUnboundWeightBits = 0x7fc00000u;  // the quiet NaN an unbound point is written with
@@ -367,7 +368,7 @@ std::string encodeBinding(const StoredBinding& binding) {
   std::string out;
   out.reserve(kHeaderSize + binding.points.size() * kPointSize + kChecksumSize);
   out.append(kMagic);
-  putU32(out, kVersion);
+  putU32(out, binding.version == kHostKeyVersion ? kHostKeyVersion : kVersion);
   putU32(out, binding.baseCount());
   putU32(out, binding.targetCount);
   putU32(out, static_cast<std::uint32_t>(binding.method));
@@ -396,10 +397,10 @@ bool decodeBinding(std::string_view bytes, StoredBinding& out, std::string& erro
     return false;
   }
   const std::uint32_t version = getU32(bytes, kMagic.size());
-  if (version == 3 || version == kVersion) return decodeEntries(bytes, version, out, error);
+  if (version >= 3 && version <= kHostKeyVersion) return decodeEntries(bytes, version, out, error);
   if (version == 1 || version == 2) return decodeLegacy(bytes, version, out, error);
   error = "binding format version " + std::to_string(version) + "; this build reads versions 1 to " +
-          std::to_string(kVersion);
+          std::to_string(kHostKeyVersion);
   return false;
 }
 

@@ -1,4 +1,4 @@
-#include "tools/io/runPieces.h"
+#include "binding/runPieces.h"
 
 #include <sched.h>
 

@@ -1,4 +1,4 @@
-#include "tools/io/readFile.h"
+#include "binding/readFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "binding/runPieces.h"
+#include "binding/textPieces.h"
 #include "common/errnoMessage.h"
-#include "tools/io/runPieces.h"
-#include "tools/io/textPieces.h"
 
 namespace quil::io {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "tools/io/fileText.h"
+#include "binding/fileText.h"
 #include <vector>
 
 namespace quil::io {

@@ -6,8 +6,8 @@
 
 #include "bind/faceBinding.h"
 #include "bind/surfaceBinding.h"
-#include "tools/io/bindingFile.h"
-#include "tools/io/objMesh.h"
+#include "binding/bindingFile.h"
+#include "binding/objMesh.h"
 
 /// What the binding report reads of one mesh; kept apart because the host takes the mesh's own lists.
 struct ReportMesh {

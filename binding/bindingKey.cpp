@@ -1,6 +1,8 @@
-#include "tools/quilmorph/bindingKey.h"
+#include "binding/bindingKey.h"
 
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,26 @@ void hashList(uint64_t& h, const std::vector<T>& list) {
   h = quil::common::fnv1a64(std::string_view(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(T)), h);
   // The length too, so that lists that run into each other cannot collide.
   hashWord(h, list.size());
+}
+
+// A mesh by what the host keeps of it when it imports the OBJ: the faces, the UV value at each corner (a
+// corner without one as two NaNs) and, when asked, the positions in single precision.
+uint64_t hostPart(uint64_t h, const quil::io::ObjMesh& mesh, bool withPositions) {
+  hashWord(h, mesh.vertexCount());
+  hashList(h, mesh.faceCounts);
+  hashList(h, mesh.faceVertices);
+  const std::size_t uvCount = mesh.uvs.size() / 2;
+  for (std::size_t k = 0; k < mesh.faceVertices.size(); ++k) {
+    const int32_t uv = k < mesh.faceUvs.size() ? mesh.faceUvs[k] : -1;
+    const bool has = uv >= 0 && static_cast<std::size_t>(uv) < uvCount;
+    const float u = has ? mesh.uvs[2 * static_cast<std::size_t>(uv)] : std::numeric_limits<float>::quiet_NaN();
+    const float v = has ? mesh.uvs[2 * static_cast<std::size_t>(uv) + 1] : std::numeric_limits<float>::quiet_NaN();
+    hashWord(h, uint64_t{std::bit_cast<uint32_t>(u)} | uint64_t{std::bit_cast<uint32_t>(v)} << 32);
+  }
+  if (withPositions) {
+    for (const double x : mesh.positions) hashWord(h, std::bit_cast<uint32_t>(static_cast<float>(x)));
+  }
+  return h;
 }
 
 // 0 means "unknown" in a binding file.
@@ -88,11 +110,37 @@ uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::io::Ob
   return keyOf(keyParts::positions(meshKeyOfBaseAndTarget, pre));
 }
 
+uint64_t hostBindingKey(quil::io::BindingMethod method, const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre) {
+  using quil::io::BindingMethod;
+  uint64_t h = hostPart(keyParts::kSeed, base, method == BindingMethod::Surface);
+  h = hostPart(h, pre, method != BindingMethod::Node);
+  // The method too, so that no key can stand for another method's.
+  hashWord(h, static_cast<uint64_t>(method));
+  return keyOf(h);
+}
+
+uint64_t expectedBindingKey(const quil::io::StoredBinding& binding, const quil::io::ObjMesh& base,
+                            const quil::io::ObjMesh& pre, const quil::io::ObjMesh& target) {
+  using quil::io::BindingMethod;
+  if (binding.version >= quil::io::kHostKeyVersion) return hostBindingKey(binding.method, base, pre);
+  if (binding.version == 1) return 0;
+  if (binding.version >= 4) {
+    if (binding.method == BindingMethod::Surface) return surfaceBindingKey(base, pre);
+    if (binding.method == BindingMethod::Faces) return faceBindingKey(base, pre);
+    return meshKey(base, target);
+  }
+  const uint64_t key = meshKey(base, target);
+  return binding.method == BindingMethod::Faces ? olderFaceBindingKey(key, pre) : key;
+}
+
 std::string keyMismatchText(const quil::io::StoredBinding& binding, const std::string& base, const std::string& pre,
                             const std::string& target) {
   if (binding.version >= 4 && binding.method == quil::io::BindingMethod::Surface)
     return "their UV layout or faces differ from " + base + " and " + pre + ", or the positions of either do";
   if (binding.version >= 4 && binding.method == quil::io::BindingMethod::Faces)
     return "their UV layout or faces differ from " + base + " and " + pre + ", or " + pre + "'s positions do";
+  // A host-kind node key covers BASE and PRE, the pair a host's node holds.
+  if (binding.version >= quil::io::kHostKeyVersion)
+    return "their UV layout or faces differ from " + base + " and " + pre;
   return "their UV layout or faces differ from " + base + " and " + target;
 }

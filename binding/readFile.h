@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/io/fileText.h"
+#include "binding/fileText.h"
 
 namespace quil::io {
 

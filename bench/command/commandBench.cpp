@@ -1,0 +1,114 @@
+#include <benchmark/benchmark.h>
+#include <maya/MGlobal.h>
+#include <maya/MStringArray.h>
+#include <quilhost/session.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "bench/benchMeshes.h"
+#include "binding/bindingFile.h"
+#include "binding/bindingKey.h"
+#include "binding/faceBindInput.h"
+#include "binding/objMesh.h"
+#include "binding/readFile.h"
+
+namespace {
+
+// The mesh as the binders read it, from the plain lists the host is given.
+quil::io::ObjMesh objMeshOf(const quilhost::MeshDesc& d) {
+  quil::io::ObjMesh m;
+  m.positions = d.points;
+  for (size_t i = 0; i < d.u.size(); ++i) m.uvs.insert(m.uvs.end(), {d.u[i], d.v[i]});
+  m.faceCounts = d.faceCounts;
+  m.faceVertices = d.faceVertices;
+  m.faceUvs = d.faceVertexUvs;
+  return m;
+}
+
+void require(bool ok, const std::string& what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+// A session with the tools module, and a quilMorph node on BASE, PRE and TARGET of about n vertices each.
+struct Scene {
+  explicit Scene(int n)
+      : base(benchmesh::grid(benchmesh::side(n), benchmesh::side(n), 0.01f, 0.05)),
+        pre(benchmesh::grid(benchmesh::side(n) + 1, benchmesh::side(n) + 1, 0.0f, 0.05)) {
+    std::string error;
+    session.setModuleFolder(QUIL_MODULE_DIR);
+    MStringArray loaded;
+    require(MGlobal::executeCommand("loadPlugin -quiet quilMorphTools", loaded), "loadPlugin");
+    require(!session.createNode("quilMorph", error).isNull(), error);
+    require(!session.createMeshShape("base", base, error).isNull(), error);
+    require(!session.createMeshShape("pre", pre, error).isNull(), error);
+    require(!session.createMeshShape("out", quilhost::MeshDesc(), error).isNull(), error);
+    require(session.connectAttr("baseShape.outMesh", "quilMorph1.input[0].inputGeometry", error), error);
+    require(session.connectAttr("quilMorph1.outputGeometry[0]", "outShape.inMesh", error), error);
+    require(session.connectAttr("preShape.outMesh", "quilMorph1.preMesh", error), error);
+    require(session.connectAttr("preShape.outMesh", "quilMorph1.inMesh", error), error);
+  }
+  quilhost::MeshDesc base, pre;
+  quilhost::Session session;
+};
+
+bool run(const std::string& line) { return MGlobal::executeCommand(line.c_str(), false, false); }
+
+void BM_CommandBindSurface(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) require(run("quilMorphBind -method surface quilMorph1"), "bind");
+  state.counters["points"] = static_cast<double>(scene.base.vertexCount());
+}
+
+void BM_SurfaceBinderAlone(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  const quil::io::ObjMesh base = objMeshOf(scene.base), pre = objMeshOf(scene.pre);
+  for (auto _ : state) {
+    std::vector<quil::bind::PointBinding> report;
+    quil::bind::SurfaceCheck check;
+    const auto binding = bindOutsideNode(base, pre, quil::io::BindingMethod::Surface, std::nullopt, report, check);
+    benchmark::DoNotOptimize(binding.points.data());
+  }
+  state.counters["points"] = static_cast<double>(base.vertexCount());
+}
+
+std::string exported(Scene& scene) {
+  const std::string path = "/tmp/quilmorph-commandBench-" + std::to_string(::getpid()) + ".qmb";
+  require(run("quilMorphBind -method surface -export \"" + path + "\" quilMorph1"), "export");
+  (void)scene;
+  return path;
+}
+
+void BM_CommandImport(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  const std::string path = exported(scene);
+  for (auto _ : state) require(run("quilMorphBind -import \"" + path + "\" quilMorph1"), "import");
+  std::remove(path.c_str());
+}
+
+// What -import does before it writes: the file read and checked, the meshes read and keyed.
+void BM_ReadAndCheckBindingFile(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  const std::string path = exported(scene);
+  const quil::io::ObjMesh base = objMeshOf(scene.base), pre = objMeshOf(scene.pre);
+  for (auto _ : state) {
+    std::string bytes, error;
+    quil::io::StoredBinding binding;
+    require(quil::io::readFile(path, bytes, error) && quil::io::decodeBinding(bytes, binding, error) &&
+                quil::io::checkBindingFits(binding, static_cast<uint32_t>(base.vertexCount()),
+                                           static_cast<uint32_t>(pre.vertexCount()), error) &&
+                binding.meshKey == expectedBindingKey(binding, base, pre, pre),
+            error);
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_CommandBindSurface)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SurfaceBinderAlone)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CommandImport)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadAndCheckBindingFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,224 @@
+#include "plugin/tools/bindCommand.h"
+
+#include <maya/MIntArray.h>
+#include <maya/MSelectionList.h>
+#include <maya/MString.h>
+
+#include "binding/bindingKey.h"
+#include "binding/bindingReport.h"
+#include "binding/faceBindInput.h"
+#include "binding/readFile.h"
+#include "plugin/tools/commandFiles.h"
+#include "plugin/tools/nodeMeshes.h"
+#include "plugin/tools/storedArrayPlugs.h"
+
+namespace {
+
+constexpr int kReportImageSize = 1024;
+
+// What the six arrays tell: points, bound, unbound, bound to one vertex.
+struct ArraySummary {
+  int points = 0, bound = 0, unbound = 0, oneVertex = 0;
+};
+
+ArraySummary summaryOf(const std::vector<quil::io::PointCorrespondence>& points) {
+  ArraySummary s;
+  s.points = static_cast<int>(points.size());
+  for (const auto& p : points) {
+    if (!p.bound()) continue;
+    ++s.bound;
+    if (p.wb == 0.0f && p.wc == 0.0f) ++s.oneVertex;
+  }
+  s.unbound = s.points - s.bound;
+  return s;
+}
+
+std::string summaryLine(const std::string& node, const ArraySummary& s) {
+  return "quilMorphBind: " + node + ": " + std::to_string(s.points) + " points, " + std::to_string(s.bound) +
+         " bound, " + std::to_string(s.unbound) + " unbound, " + std::to_string(s.oneVertex) + " bound to one vertex";
+}
+
+// The node's stored binding as its plugs hold it, for meshes of these vertex counts.
+std::vector<quil::io::PointCorrespondence> storedPoints(const MObject& node, uint32_t baseCount, uint32_t targetCount) {
+  quil::io::StoredPointsBuilder builder(baseCount, targetCount);
+  quil::io::StoredArray array;
+  for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
+    readStoredArray(node, k, array);
+    builder.add(k, array);
+  }
+  return builder.finish();
+}
+
+// The number of points the arrays speak of: one past the largest index any of them holds.
+uint32_t storedPointCount(const MObject& node) {
+  uint32_t count = 0;
+  quil::io::StoredArray array;
+  for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
+    readStoredArray(node, k, array);
+    if (!array.logical.empty()) count = std::max(count, array.logical.back() + 1);
+  }
+  return count;
+}
+
+}  // namespace
+
+MStatus quilMorphBindCommand::fail(const std::string& message) {
+  displayError(MString(("quilMorphBind: " + message).c_str()));
+  return MStatus::kFailure;
+}
+
+void quilMorphBindCommand::tell(const std::string& line) {
+  displayInfo(MString(line.c_str()));
+  setResult(MString(line.c_str()));
+}
+
+MStatus quilMorphBindCommand::doIt(const MArgList& argList) {
+  MStatus s;
+  MArgDatabase db(syntax(), argList, &s);
+  if (!s) return s;
+  BindArguments args;
+  std::string error;
+  if (!bindArgumentsOf(givenFlagsOf(db), args, error)) return fail(error);
+  MSelectionList objects;
+  db.getObjects(objects);
+  MObject node;
+  if (!findQuilMorphNode(objects, node, error)) return fail(error);
+  if (args.action == BindArguments::Action::Query) return query(node);
+  NodeMeshes meshes;
+  if (MStatus read = readMeshes(node, meshes); !read) return read;
+  switch (args.action) {
+    case BindArguments::Action::Import: return importBinding(args, meshes);
+    case BindArguments::Action::Export: return exportBinding(args, meshes);
+    default: return args.method == quil::io::BindingMethod::Node ? rebindByNode(meshes) : bind(args, meshes);
+  }
+}
+
+MStatus quilMorphBindCommand::readMeshes(const MObject& node, NodeMeshes& meshes) {
+  meshes.node = node;
+  if (!connectedMesh(node, "preMesh", meshes.pre)) return fail(nodeName(node) + " has no preMesh connected");
+  if (!firstInputMesh(node, meshes.k, meshes.base)) return fail(nodeName(node) + " has no input geometry");
+  return MStatus::kSuccess;
+}
+
+MStatus quilMorphBindCommand::query(const MObject& node) {
+  quil::io::ObjMesh pre, base;
+  unsigned int k = 0;
+  // Without its meshes the arrays still tell their points; any index then counts as a vertex.
+  const uint32_t targetCount = connectedMesh(node, "preMesh", pre) ? static_cast<uint32_t>(pre.vertexCount())
+                                                                   : std::numeric_limits<uint32_t>::max();
+  const uint32_t baseCount =
+      firstInputMesh(node, k, base) ? static_cast<uint32_t>(base.vertexCount()) : storedPointCount(node);
+  const ArraySummary s = summaryOf(storedPoints(node, baseCount, targetCount));
+  MIntArray result;
+  for (int n : {s.points, s.bound, s.unbound, s.oneVertex}) result.append(n);
+  displayInfo(MString(summaryLine(nodeName(node), s).c_str()));
+  setResult(result);
+  return MStatus::kSuccess;
+}
+
+MStatus quilMorphBindCommand::exportBinding(const BindArguments& args, const NodeMeshes& m) {
+  quil::io::StoredBinding binding;
+  binding.version = quil::io::kHostKeyVersion;
+  binding.method = quil::io::BindingMethod::Node;
+  binding.targetCount = static_cast<uint32_t>(m.pre.vertexCount());
+  binding.points = storedPoints(m.node, static_cast<uint32_t>(m.base.vertexCount()), binding.targetCount);
+  binding.meshKey = hostBindingKey(binding.method, m.base, m.pre);
+  CommandFiles files;
+  std::string error;
+  if (!files.stage(args.binding, quil::io::encodeBinding(binding), error) || !files.commit(error)) return fail(error);
+  const std::string line = summaryLine(nodeName(m.node), summaryOf(binding.points));
+  tell(line);
+  return MStatus::kSuccess;
+}
+
+MStatus quilMorphBindCommand::importBinding(const BindArguments& args, const NodeMeshes& m) {
+  std::string bytes, error;
+  quil::io::StoredBinding binding;
+  if (!quil::io::readFile(args.binding, bytes, error)) return fail(error);
+  if (!quil::io::decodeBinding(bytes, binding, error)) return fail(args.binding + ": " + error);
+  if (!quil::io::checkBindingFits(binding, static_cast<uint32_t>(m.base.vertexCount()),
+                                  static_cast<uint32_t>(m.pre.vertexCount()), error)) {
+    return fail(args.binding + ": " + error);
+  }
+  // The node searches inMesh: an older node binding's key covers it.
+  quil::io::ObjMesh target;
+  const bool hasTarget = connectedMesh(m.node, "inMesh", target);
+  if (binding.meshKey != 0 &&
+      binding.meshKey != expectedBindingKey(binding, m.base, m.pre, hasTarget ? target : m.pre)) {
+    const std::string name = nodeName(m.node);
+    return fail(args.binding + ": binding made for other meshes (" +
+                keyMismatchText(binding, name + "'s input geometry", name + ".preMesh", name + ".inMesh") + ")");
+  }
+  CommandFiles none;
+  if (MStatus s = swapIn(m, &binding, none); !s) return s;
+  const std::string line = summaryLine(nodeName(m.node), summaryOf(binding.points));
+  tell(line);
+  return MStatus::kSuccess;
+}
+
+MStatus quilMorphBindCommand::rebindByNode(const NodeMeshes& m) {
+  CommandFiles none;
+  if (MStatus s = swapIn(m, nullptr, none); !s) return s;
+  const std::string line =
+      "quilMorphBind: " + nodeName(m.node) + ": binding by node: the node searches at its next evaluation";
+  tell(line);
+  return MStatus::kSuccess;
+}
+
+MStatus quilMorphBindCommand::bind(const BindArguments& args, NodeMeshes& m) {
+  if (m.pre.uvs.empty()) {
+    return fail(nodeName(m.node) + ".preMesh has no UVs; -method " + bindingMethodName(args.method) +
+                " binds in UV space");
+  }
+  const std::optional<std::vector<int32_t>> members = inputMembers(m.node, m.k);
+  std::vector<quil::bind::PointBinding> points;
+  quil::bind::SurfaceCheck check;
+  quil::io::StoredBinding binding;
+  if (members && members->empty()) {
+    // No vertex is a member: every point stays where it is.
+    points.assign(m.base.vertexCount(), quil::bind::PointBinding{});
+    binding.points.resize(m.base.vertexCount());
+    binding.targetCount = static_cast<uint32_t>(m.pre.vertexCount());
+    binding.method = args.method;
+    binding.maxDistance = args.maxDistance;
+  } else {
+    binding = bindOutsideNode(m.base, m.pre, args.method, args.maxDistance, points, check,
+                              members.value_or(std::vector<int32_t>()));
+  }
+  binding.version = quil::io::kHostKeyVersion;
+  binding.meshKey = hostBindingKey(args.method, m.base, m.pre);
+  const BindingReport report = faceBindingReport(points, args.method, check);
+  std::vector<quil::bind::PointBinding>().swap(points);
+
+  CommandFiles files;
+  std::string error;
+  if (!args.report.empty() && !files.stage(args.report, reportCsv(report), error)) return fail(error);
+  if (!args.reportImage.empty()) {
+    const ReportMesh base = reportMeshOf(m.base, ReportParts::Image), pre = reportMeshOf(m.pre, ReportParts::Image);
+    if (!files.stage(args.reportImage, reportImagePng(report, base, pre, kReportImageSize), error)) return fail(error);
+  }
+  if (!args.binding.empty() && !files.stage(args.binding, quil::io::encodeBinding(binding), error)) return fail(error);
+  if (MStatus s = swapIn(m, &binding, files); !s) return s;
+  const std::string line = reportSummary(report);
+  tell(line);
+  return MStatus::kSuccess;
+}
+
+MStatus quilMorphBindCommand::swapIn(const NodeMeshes& m, const quil::io::StoredBinding* binding, CommandFiles& files) {
+  swap_.prepare(m.node, m.k, binding ? &binding->points : nullptr);
+  if (MStatus s = swap_.apply(); !s) {
+    swap_.takeBack();
+    return fail(nodeName(m.node) + ": the stored binding could not be written (" + s.errorString().asChar() + ")");
+  }
+  std::string error;
+  if (!files.commit(error)) {
+    swap_.takeBack();
+    return fail(error);
+  }
+  undoable_ = true;
+  return MStatus::kSuccess;
+}
+
+MStatus quilMorphBindCommand::redoIt() { return swap_.apply(); }
+MStatus quilMorphBindCommand::undoIt() { return swap_.takeBack(); }
+bool quilMorphBindCommand::isUndoable() const { return undoable_; }

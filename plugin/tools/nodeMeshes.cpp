@@ -1,0 +1,147 @@
+#include "plugin/tools/nodeMeshes.h"
+
+#include <maya/MDagPath.h>
+#include <maya/MFloatArray.h>
+#include <maya/MFnDependencyNode.h>
+#include <maya/MFnGeometryFilter.h>
+#include <maya/MFnMesh.h>
+#include <maya/MFnSet.h>
+#include <maya/MFnSingleIndexedComponent.h>
+#include <maya/MIntArray.h>
+#include <maya/MPlug.h>
+#include <maya/MPointArray.h>
+#include <maya/MSelectionList.h>
+#include <maya/MStringArray.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::int32_t> toVector(const MIntArray& a) {
+  std::vector<std::int32_t> out(a.length());
+  for (unsigned int i = 0; i < a.length(); ++i) out[i] = a[i];
+  return out;
+}
+
+// Each corner's UV index; a face the set does not cover has -1 at every corner.
+std::vector<std::int32_t> cornerUvs(const std::vector<std::int32_t>& faceCounts, const MIntArray& uvCounts,
+                                    const MIntArray& uvIds) {
+  std::vector<std::int32_t> out;
+  unsigned int at = 0;
+  for (size_t f = 0; f < faceCounts.size(); ++f) {
+    const int have = f < uvCounts.length() ? uvCounts[static_cast<unsigned int>(f)] : 0;
+    for (int c = 0; c < faceCounts[f]; ++c) out.push_back(have == faceCounts[f] ? uvIds[at + c] : -1);
+    at += static_cast<unsigned int>(have);
+  }
+  return out;
+}
+
+// The elements of a vertex component; none when it stands for every vertex.
+std::optional<std::vector<std::int32_t>> componentMembers(const MObject& component) {
+  if (component.isNull()) return std::nullopt;
+  MFnSingleIndexedComponent fn(component);
+  if (fn.isComplete()) return std::nullopt;
+  MIntArray elements;
+  fn.getElements(elements);
+  std::vector<std::int32_t> out = toVector(elements);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+}  // namespace
+
+bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
+  MStatus s;
+  MFnMesh mesh(meshData, &s);
+  if (!s) return false;
+  out = quil::io::ObjMesh();
+  MPointArray points;
+  mesh.getPoints(points);
+  out.positions.resize(3 * static_cast<size_t>(points.length()));
+  for (unsigned int i = 0; i < points.length(); ++i) {
+    out.positions[3 * i] = points[i].x, out.positions[3 * i + 1] = points[i].y, out.positions[3 * i + 2] = points[i].z;
+  }
+  MIntArray counts, vertices;
+  mesh.getVertices(counts, vertices);
+  out.faceCounts = toVector(counts);
+  out.faceVertices = toVector(vertices);
+  MStringArray sets;
+  mesh.getUVSetNames(sets);
+  // As an OBJ file without texture coordinates reads: every corner without one.
+  if (sets.length() == 0) {
+    out.faceUvs.assign(out.faceVertices.size(), -1);
+    return true;
+  }
+  MFloatArray u, v;
+  mesh.getUVs(u, v, &sets[0]);
+  out.uvs.resize(2 * static_cast<size_t>(u.length()));
+  for (unsigned int i = 0; i < u.length() && i < v.length(); ++i) out.uvs[2 * i] = u[i], out.uvs[2 * i + 1] = v[i];
+  MIntArray uvCounts, uvIds;
+  mesh.getAssignedUVs(uvCounts, uvIds, &sets[0]);
+  out.faceUvs = cornerUvs(out.faceCounts, uvCounts, uvIds);
+  return true;
+}
+
+bool findQuilMorphNode(const MSelectionList& objects, MObject& node, std::string& error) {
+  if (objects.length() != 1 || !objects.getDependNode(0, node)) {
+    error = "name one quilMorph node, or select it";
+    return false;
+  }
+  MStatus s;
+  MFnDependencyNode fn(node, &s);
+  if (!s || fn.typeName() != "quilMorph") {
+    error = nodeName(node) + " is not a quilMorph node";
+    return false;
+  }
+  return true;
+}
+
+std::string nodeName(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
+
+bool connectedMesh(const MObject& node, const char* attribute, quil::io::ObjMesh& out) {
+  MFnDependencyNode fn(node);
+  MPlug plug = fn.findPlug(attribute, true);
+  return plug.isConnected() && objMeshOf(plug.asMObject(), out);
+}
+
+bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out) {
+  MFnDependencyNode fn(node);
+  MPlug input = fn.findPlug("input", true);
+  MIntArray indices;
+  input.getExistingArrayAttributeIndices(indices);
+  for (unsigned int i = 0; i < indices.length(); ++i) {
+    k = static_cast<unsigned int>(indices[i]);
+    // input[K].inputGeometry is the element's first child.
+    if (objMeshOf(input.elementByLogicalIndex(k).child(0).asMObject(), out)) return true;
+  }
+  return false;
+}
+
+std::optional<std::vector<std::int32_t>> inputMembers(const MObject& node, unsigned int k) {
+  MFnGeometryFilter fn(node);
+#if MAYA_API_VERSION >= 20220000
+  // Component tags may stand in for the set: the component is the membership.
+  return componentMembers(fn.getComponentAtIndex(k));
+#else
+  MStatus s;
+  const MObject shape = fn.outputShapeAtIndex(k, &s);
+  if (!s) return std::nullopt;
+  MSelectionList items;
+  MFnSet(fn.deformerSet()).getMembers(items, true);
+  // Several items may name one shape; a shape in no item has no member.
+  std::vector<std::int32_t> out;
+  for (unsigned int i = 0; i < items.length(); ++i) {
+    MDagPath path;
+    MObject component;
+    items.getDagPath(i, path, component);
+    if (!(path.node() == shape)) continue;
+    const auto members = componentMembers(component);
+    if (!members) return std::nullopt;
+    out.insert(out.end(), members->begin(), members->end());
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+#endif
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <maya/MObject.h>
+#include <maya/MSelectionList.h>
+
+#include "binding/objMesh.h"
+
+/// The mesh a plug holds as the binders and keys read it: positions, the first UV set's UVs, faces and
+/// each corner's UV index (-1 where a face has none). Four bulk reads of the mesh function set.
+/// @param[in]  meshData  mesh data, as a mesh plug gives it
+/// @param[out] out       the mesh, replaced
+/// @return false when meshData holds no mesh
+bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out);
+
+/// The quilMorph node a call names or takes from the selection.
+/// @param[in]  objects  the call's objects
+/// @param[out] node     the node
+/// @param[out] error    why it is refused
+bool findQuilMorphNode(const MSelectionList& objects, MObject& node, std::string& error);
+
+/// A node's name, for messages.
+std::string nodeName(const MObject& node);
+
+/// The mesh connected to a mesh attribute of the node ("preMesh", "inMesh").
+/// @return false when nothing is connected or the connection holds no mesh
+bool connectedMesh(const MObject& node, const char* attribute, quil::io::ObjMesh& out);
+
+/// The first input geometry of the node that holds a mesh, and its plug index K.
+bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out);
+
+/// The deformer's members on input K, ascending: at 2015 and 2016 those of its set on K's output shape,
+/// from 2022 on K's component. None when every vertex is one (a null or complete component, or no shape).
+std::optional<std::vector<std::int32_t>> inputMembers(const MObject& node, unsigned int k);
