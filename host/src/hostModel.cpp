@@ -179,6 +179,7 @@ const Attribute* NodeType::find(const std::string& attributeName) const { return
 void NodeRecord::markDirty(const Attribute* changed) {
   // A node type has a few attributes: lists searched in turn beat a hash set, and kept from change to change
   // (a modifier may make millions), they are not made anew each time.
+  if (changed == lastMarked) return;
   thread_local std::vector<const Attribute*> todo, seen;
   todo.assign(1, changed);
   seen.clear();
@@ -193,6 +194,12 @@ void NodeRecord::markDirty(const Attribute* changed) {
       for (const Attribute* b : it->second) todo.push_back(b);
     }
   }
+  lastMarked = changed;
+}
+
+void NodeRecord::clearDirty(const Attribute* computed) {
+  dirty.erase(computed);
+  lastMarked = nullptr;
 }
 
 }  // namespace quilhost_detail

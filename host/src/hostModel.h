@@ -165,6 +165,9 @@ class NodeRecord : public HostObject {
   std::vector<Value> values;                    // by top-level attribute index
   std::unordered_set<const Attribute*> dirty;   // attributes marked for recomputation
   std::unordered_set<std::string> connections;  // connected plug paths, e.g. "inMesh"
+  // The attribute whose whole closure the last markDirty put on the dirty list, while nothing has been taken
+  // off since: a modifier that writes a million elements of one array marks the same closure each time.
+  const Attribute* lastMarked = nullptr;
   // The deformer set's members of input[k], ascending; an input without an entry deforms every point.
   std::map<unsigned int, std::vector<int>> membership;
   // A shape's transform, for a node of a shape type; empty for any other node.
@@ -181,6 +184,8 @@ class NodeRecord : public HostObject {
     return i < 0 ? nullptr : &values[static_cast<size_t>(i)];
   }
   void markDirty(const Attribute* changed);
+  /// Takes one attribute off the dirty list, as its recomputation does.
+  void clearDirty(const Attribute* computed);
 };
 
 /// A component: some elements of a geometry (ascending, no repeats), or all of them.

@@ -606,7 +606,7 @@ MStatus Session::runDeform(const MObject& node, unsigned int multiIndex) {
   MDataBlock block = HostAccess::dataBlock(rec);
   MMatrix identity;
   MStatus s = deformer->deform(block, iter, identity, multiIndex);
-  rec->dirty.erase(static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::outputGeom).get()));
+  rec->clearDirty(static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::outputGeom).get()));
   return s;
 }
 
