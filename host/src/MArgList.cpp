@@ -5,16 +5,14 @@
 #include <maya/MStringArray.h>
 
 #include "host/src/commandModel.h"
+#include "host/src/statusOut.h"
 
 using quilhost_detail::ArgWord;
+using quilhost_detail::report;
 
 const unsigned int MArgList::kInvalidArgIndex = 0xffffffffu;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 template <class T, class Read>
 T readAt(const std::vector<ArgWord>& words, unsigned int index, MStatus* ReturnStatus, Read read) {
   T value{};

@@ -7,17 +7,15 @@
 #include <quilhost/hostAccess.h>
 
 #include "host/src/commandModel.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::ArgWord;
 using quilhost_detail::FlagUse;
 using quilhost_detail::ParsedArgs;
+using quilhost_detail::report;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 bool asString(const ArgWord& w, MString& value) {
   value = MString(w.text.c_str());
   return true;

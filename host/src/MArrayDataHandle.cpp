@@ -4,8 +4,10 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
+using quilhost_detail::report;
 
 using quilhost_detail::ArrayValue;
 using quilhost_detail::BuilderEntry;
@@ -19,9 +21,6 @@ MDataHandle elementHandle(ArrayValue* array, uint32_t logical) {
   return HostAccess::dataHandle(&array->values[logical], nullptr, array->attribute);
 }
 
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
 }  // namespace
 
 MArrayDataHandle::MArrayDataHandle(const MDataHandle& in) {

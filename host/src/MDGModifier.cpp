@@ -54,7 +54,6 @@ using quilhost_detail::ModifierOp;
 using Kind = quilhost_detail::ModifierOp::Kind;
 
 namespace {
-
 // The connections of an element, its own and its children's.
 std::vector<quilhost_detail::HostState::Connection> connectionsOf(const MPlug& element) {
   std::vector<quilhost_detail::HostState::Connection> out;

@@ -3,15 +3,13 @@
 #include <quilhost/hostAccess.h>
 
 #include "host/src/hostModel.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::NodeRecord;
+using quilhost_detail::report;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 // A live node in the DAG: a shape, which always has a transform.
 NodeRecord* shapeOf(const MObject& node) {
   auto* rec = dynamic_cast<NodeRecord*>(HostAccess::impl(node).get());

@@ -3,8 +3,10 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
+using quilhost_detail::report;
 
 using quilhost_detail::Attribute;
 using quilhost_detail::Value;
@@ -13,10 +15,6 @@ namespace {
 const Attribute* attributeOf(const MObject& object) {
   if (!object.hasFn(MFn::kAttribute)) return nullptr;
   return static_cast<const Attribute*>(HostAccess::impl(object).get());
-}
-
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
 }
 
 // A connected attribute takes its value from upstream, as the host pulls it through the connection; the

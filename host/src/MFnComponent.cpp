@@ -6,15 +6,13 @@
 #include <algorithm>
 
 #include "host/src/hostModel.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::ComponentData;
+using quilhost_detail::report;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 ComponentData* dataOf(const MObject& object) { return dynamic_cast<ComponentData*>(HostAccess::impl(object).get()); }
 
 void addSorted(ComponentData& c, int element) {

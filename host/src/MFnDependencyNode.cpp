@@ -5,16 +5,14 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::Attribute;
 using quilhost_detail::NodeRecord;
+using quilhost_detail::report;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 NodeRecord* recordOf(const MObject& object) {
   auto* rec = dynamic_cast<NodeRecord*>(HostAccess::impl(object).get());
   return rec && rec->user ? rec : nullptr;

@@ -8,18 +8,16 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
+using quilhost_detail::report;
 
 using quilhost_detail::MeshData;
 using quilhost_detail::MeshTopology;
 
 namespace {
 MeshData* meshOf(const MObject& object) { return dynamic_cast<MeshData*>(HostAccess::impl(object).get()); }
-
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
 
 const MeshTopology::UvSet* findSet(const MeshData* mesh, const MString* name) {
   if (!mesh || !mesh->topology || mesh->topology->uvSets.empty()) return nullptr;

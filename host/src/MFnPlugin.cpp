@@ -5,8 +5,10 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
+using quilhost_detail::report;
 
 using quilhost_detail::hostState;
 using quilhost_detail::NodeType;
@@ -15,9 +17,6 @@ using quilhost_detail::PluginObject;
 namespace {
 PluginObject* pluginOf(const MObject& object) { return dynamic_cast<PluginObject*>(HostAccess::impl(object).get()); }
 
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
 }  // namespace
 
 MFnPlugin::MFnPlugin() = default;

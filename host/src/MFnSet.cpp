@@ -8,15 +8,13 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::NodeRecord;
+using quilhost_detail::report;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 NodeRecord* deformerOfSet(const MObject& set) {
   auto* s = dynamic_cast<quilhost_detail::DeformerSet*>(HostAccess::impl(set).get());
   auto rec = s ? s->deformer.lock() : nullptr;

@@ -2,16 +2,12 @@
 #include <quilhost/hostAccess.h>
 
 #include "host/src/hostModel.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
+using quilhost_detail::report;
 
 using quilhost_detail::MeshData;
-
-namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-}  // namespace
 
 MItGeometry::MItGeometry(MObject& geometry) : geometry_(geometry) {
   auto* mesh = dynamic_cast<MeshData*>(HostAccess::impl(geometry).get());

@@ -5,8 +5,10 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
+using quilhost_detail::report;
 
 using quilhost_detail::ArrayValue;
 using quilhost_detail::Attribute;
@@ -14,10 +16,6 @@ using quilhost_detail::NodeRecord;
 using quilhost_detail::Value;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 // The value that holds the plug's attribute: for a child of an array element, inside that element (made
 // when asked to create it); null when the element does not exist.
 Value* holder(NodeRecord* node, const Attribute* attribute, int64_t parentLogical, bool create) {

@@ -7,17 +7,15 @@
 
 #include "host/src/commandInstance.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost_detail::CommandResult;
 using quilhost_detail::hostState;
+using quilhost_detail::report;
 using Kind = quilhost_detail::CommandResult::Kind;
 
 namespace {
 CommandResult& result() { return hostState().result; }
-
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
 
 // Starts a result of this kind, one value or a list.
 CommandResult& start(Kind kind, bool array) {

@@ -11,16 +11,14 @@
 #include "host/src/commandModel.h"
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::NodeRecord;
+using quilhost_detail::report;
 using quilhost_detail::SelectionItem;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 bool sameItem(const SelectionItem& a, const SelectionItem& b) {
   return a.node == b.node && a.component == b.component && a.isPlug == b.isPlug && (!a.isPlug || a.plug == b.plug);
 }

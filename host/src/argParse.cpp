@@ -12,7 +12,6 @@
 namespace quilhost_detail {
 
 namespace {
-
 bool isFlagWord(const ArgWord& w) {
   return !w.quoted && w.text.size() > 1 && w.text[0] == '-' &&
          ((w.text[1] >= 'a' && w.text[1] <= 'z') || (w.text[1] >= 'A' && w.text[1] <= 'Z'));

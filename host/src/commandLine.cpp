@@ -6,7 +6,6 @@
 namespace quilhost {
 
 namespace {
-
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Characters of the language beyond plain commands: expressions, blocks, back-quoted calls, variables.

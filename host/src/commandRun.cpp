@@ -19,7 +19,6 @@ using quilhost::HostAccess;
 namespace quilhost_detail {
 
 namespace {
-
 void showError(const std::string& text) { MGlobal::displayError(MString(text.c_str())); }
 
 std::vector<ArgWord> argWords(const CommandCall& call) {

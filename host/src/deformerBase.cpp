@@ -35,7 +35,6 @@ MObject MPxDeformerNode::weightList;
 MObject MPxDeformerNode::weights;
 
 namespace {
-
 std::shared_ptr<Attribute> numeric(const char* longName, const char* shortName, int type, double def) {
   auto a = std::make_shared<Attribute>();
   a->longName = longName;

@@ -14,7 +14,6 @@ using quilhost_detail::NodeRecord;
 namespace quilhost_detail {
 
 namespace {
-
 NodeRecord* liveNode(const std::string& name) {
   for (const auto& n : hostState().nodes) {
     if (!n->user) continue;

@@ -5,8 +5,10 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
+#include "host/src/statusOut.h"
 
 using quilhost::HostAccess;
+using quilhost_detail::report;
 
 using quilhost_detail::ArrayValue;
 using quilhost_detail::Attribute;
@@ -15,10 +17,6 @@ using quilhost_detail::NodeRecord;
 using quilhost_detail::Value;
 
 namespace {
-void report(MStatus* out, MStatus s) {
-  if (out) *out = s;
-}
-
 // The value of a plug of one value: the element itself for an element plug; made when asked to create it.
 struct Slot {
   Value* value = nullptr;    // the attribute's value, or the element of a non-numeric array

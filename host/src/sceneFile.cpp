@@ -27,7 +27,6 @@ using quilhost_detail::hostState;
 namespace quilhost {
 
 namespace {
-
 constexpr std::string_view kHeader = "quilMorphScene 1";
 // A scene in which some deformer input has a membership; a scene without one keeps version 1, which every
 // reader of scenes loads.

@@ -16,7 +16,6 @@ using quilhost_detail::hostState;
 using quilhost_detail::NodeRecord;
 
 namespace {
-
 class ShapeNode : public MPxNode {
  public:
   static void* creator() { return new ShapeNode; }
