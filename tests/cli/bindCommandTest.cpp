@@ -17,18 +17,12 @@ namespace {
 
 using quil::io::BindingMethod;
 using quil::io::StoredBinding;
+using quil::test::decodedBinding;
 using quil::test::exists;
 using quil::test::readText;
 using quil::test::uvGridObj;
 using quil::test::vertexLines;
 using quil::test::writeText;
-
-StoredBinding decoded(const std::string& path) {
-  StoredBinding binding;
-  std::string error;
-  EXPECT_TRUE(quil::io::decodeBinding(readText(path), binding, error)) << path << ": " << error;
-  return binding;
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -45,7 +39,7 @@ TEST_F(BindCommandTest, NodeBindingOfBindIsTheOneDeformMakes) {
   auto made = run(deformArgs("made.obj"), {"--method", "node", "--binding", path("made.qmb")});
   ASSERT_EQ(0, made.exitCode) << made.err;
   // TARGET has PRE's faces and UVs, so binding on PRE is binding on TARGET.
-  EXPECT_EQ(decoded(path("made.qmb")), decoded(path("bind.qmb")));
+  EXPECT_EQ(decodedBinding(path("made.qmb")), decodedBinding(path("bind.qmb")));
   auto reused = run(deformArgs("reused.obj"), {"--binding", path("bind.qmb")});
   ASSERT_EQ(0, reused.exitCode) << reused.err;
   EXPECT_EQ(readText(path("made.obj")), readText(path("reused.obj")));
@@ -55,14 +49,14 @@ TEST_F(BindCommandTest, NodeBindingOfBindIsTheOneDeformMakes) {
 TEST_F(BindCommandTest, FaceBindingIsSavedAndReusedBitForBit) {
   auto bound = run(bindArgs("faces.qmb"), {"--method", "faces"});
   ASSERT_EQ(0, bound.exitCode) << bound.err;
-  const StoredBinding binding = decoded(path("faces.qmb"));
+  const StoredBinding binding = decodedBinding(path("faces.qmb"));
   EXPECT_EQ(BindingMethod::Faces, binding.method);
   EXPECT_FALSE(binding.maxDistance.has_value());
   EXPECT_EQ(100u, binding.baseCount());
 
   auto direct = run(deformArgs("direct.obj"), {"--method", "faces", "--binding", path("saved.qmb")});
   ASSERT_EQ(0, direct.exitCode) << direct.err;
-  EXPECT_EQ(binding, decoded(path("saved.qmb")));
+  EXPECT_EQ(binding, decodedBinding(path("saved.qmb")));
   // Reused without --method: the file says how it was made.
   auto reused = run(deformArgs("reused.obj"), {"--binding", path("faces.qmb"), "--host-log", path("r.log")});
   ASSERT_EQ(0, reused.exitCode) << reused.err;
@@ -119,7 +113,7 @@ TEST_F(BindCommandTest, PointsBeyondTheMaximumDistanceKeepTheirPositions) {
   EXPECT_NE(std::string::npos, far.out.find(", 100 left in place")) << far.out;
   EXPECT_NE(std::string::npos, far.out.find("quilMorph: 100 points kept their positions")) << far.out;
   EXPECT_EQ(vertexLines(base), vertexLines(readText(path("far.obj"))));
-  const StoredBinding binding = decoded(path("b.qmb"));
+  const StoredBinding binding = decodedBinding(path("b.qmb"));
   ASSERT_TRUE(binding.maxDistance.has_value());
   EXPECT_EQ(0.25, *binding.maxDistance);
   EXPECT_FALSE(binding.anyBound());

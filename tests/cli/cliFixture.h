@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "binding/bindingFile.h"
 #include "tests/cli/runProcess.h"
 
 namespace quil::test {
@@ -25,6 +26,14 @@ inline std::string readText(const std::string& path) {
 
 inline void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+/// The binding a file holds; a file that does not decode fails the test.
+inline quil::io::StoredBinding decodedBinding(const std::string& path) {
+  quil::io::StoredBinding binding;
+  std::string error;
+  EXPECT_TRUE(quil::io::decodeBinding(readText(path), binding, error)) << path << ": " << error;
+  return binding;
 }
 
 inline bool exists(const std::string& path) {

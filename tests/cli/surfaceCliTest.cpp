@@ -21,12 +21,7 @@ using quil::test::readText;
 using quil::test::uvGridObj;
 using quil::test::writeText;
 
-BindingMethod methodOf(const std::string& path) {
-  StoredBinding binding;
-  std::string error;
-  EXPECT_TRUE(quil::io::decodeBinding(readText(path), binding, error)) << path << ": " << error;
-  return binding.method;
-}
+BindingMethod methodOf(const std::string& path) { return quil::test::decodedBinding(path).method; }
 
 // The largest distance the summary line gives; NaN when it gives none.
 double largestDistance(const std::string& summary) {
