@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <malloc.h>
@@ -12,6 +13,7 @@
 #include "common/stagedRegistry.h"
 #include "tools/quilmorph/apiLevels.h"
 #include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/frameWorkers.h"
 #include "tools/quilmorph/subcommandRuns.h"
 #include "tools/io/byteSize.h"
 #include "tools/io/frameRange.h"
@@ -141,6 +143,19 @@ int main(int argc, char** argv) {
     deform->add_option("--normals", normals, "OUT's vn lines: recompute (from the deformed faces, default) or keep")
         ->type_name("MODE")
         ->check(CLI::IsMember({"recompute", "keep"}));
+    std::string jobs;
+    deform
+        ->add_option("--jobs", jobs,
+                     "--frames: processes the frames after the first are shared among (default: the CPUs this "
+                     "run may use, at most the frames)")
+        ->type_name("N");
+    // Given only by a run to the workers it starts.
+    int workerOf = 0;
+    std::string workerFrames;
+    std::vector<std::string> workerOut;
+    deform->add_option("--worker-of", workerOf)->group("");
+    deform->add_option("--worker-frames", workerFrames)->group("");
+    deform->add_option("--worker-out", workerOut)->group("");
     std::string maxDistance;
     addBindingOptions(deform, o, maxDistance);
     std::string maxInputSize;
@@ -234,6 +249,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quilmorph: error: %s\n", error.c_str());
         return 2;
       }
+    }
+    if (deform->count("--jobs") > 0) {
+      const bool digits =
+          !jobs.empty() && jobs.size() <= 4 && jobs.find_first_not_of("0123456789") == std::string::npos;
+      const int n = digits ? std::stoi(jobs) : 0;
+      if (n < 1 || n > 1024) {
+        std::fprintf(stderr, "quilmorph: error: --jobs: '%s' is not a whole number from 1 to 1024\n", jobs.c_str());
+        return 2;
+      }
+      o.jobs = n;
+    }
+    if (workerOf != 0) {
+      std::string error;
+      const auto part = quil::io::parseFrameRange(workerFrames, error);
+      if (!part || !o.frames) {
+        std::fprintf(stderr, "quilmorph: error: a worker needs --frames and --worker-frames\n");
+        return 2;
+      }
+      o.worker = WorkerPart{workerOf, *part, workerOut};
+      if (!becomeWorker(*o.worker)) return 1;
     }
     return runDeform(o);
   } catch (const std::bad_alloc&) {

@@ -27,6 +27,7 @@
 #include "tools/quilmorph/bindingOutputs.h"
 #include "tools/quilmorph/faceBindInput.h"
 #include "tools/quilmorph/finitePositions.h"
+#include "tools/quilmorph/frameWorkers.h"
 #include "tools/quilmorph/checkUvs.h"
 #include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/readInputMeshes.h"
@@ -193,9 +194,11 @@ int runDeform(const DeformOptions& o) {
 
   const auto start = std::chrono::steady_clock::now();
   double bindingSeconds = 0.0;
-  StoredBinding made;  // the node's stored binding after the first frame
+  StoredBinding made;     // the node's stored binding after the first frame
+  std::string workerLog;  // the workers' host lines, in frame order
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
+    if (o.worker && !o.worker->holds(frame)) continue;
     const auto frameStart = std::chrono::steady_clock::now();
     if (frame != firstFrame) {
       size_t frameCount = 0;
@@ -253,19 +256,38 @@ int runDeform(const DeformOptions& o) {
       return fail(1, outPath(frame) + ": " + error);
     }
     // Formatted and written in bounded pieces: the whole text is never held.
-    if (!outputs.stageStream(
-            outPath(frame),
+    if (!stageFrameOut(
+            outputs, o, frame, outPath(frame),
             [&](const auto& sink) { return outWriter.write(points, outPath(frame), sink, formatThreads()); }, error))
       return fail(1, error);
+    // The frames after the first go to workers restoring this binding.
+    if (frame == firstFrame && lastFrame > firstFrame && !o.worker) {
+      const FrameShare share{&o,
+                             firstFrame + 1,
+                             lastFrame,
+                             baseCount + targetCount,
+                             restoring ? o.binding : outputs.stagedPathOf(o.binding),
+                             [&]() {
+                               const StoredBinding kept = readStoredBinding(
+                                   session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
+                               return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
+                             },
+                             outPath};
+      if (const std::optional<int> shared = shareFrames(share, outputs, workerLog)) {
+        if (*shared == 0) break;
+        writeLog();
+        return *shared;
+      }
+    }
   }
   const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
 
   if (!o.dumpCorrespondence.empty()) {
     if (!outputs.stage(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
   }
-  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText(), error)) return fail(1, error);
+  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText() + workerLog, error)) return fail(1, error);
   if (!outputs.commit(error)) return fail(1, error);
-  if (sequence && !o.quiet) {
+  if (sequence && !o.quiet && !o.worker) {
     std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
                 static_cast<long long>(lastFrame) - firstFrame + 1, baseCount, bindingSeconds,
                 totalSeconds - bindingSeconds);

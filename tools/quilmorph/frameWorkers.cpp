@@ -1,0 +1,268 @@
+#include "tools/quilmorph/frameWorkers.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "common/errnoMessage.h"
+#include "common/stagedRegistry.h"
+#include "tools/io/readFile.h"
+#include "tools/quilmorph/jobCount.h"
+#include "tools/quilmorph/workerArgs.h"
+
+extern char** environ;
+
+namespace {
+
+// The descriptor a worker reports its frames on.
+constexpr int kReportFd = 3;
+
+// A temporary file of this run, removed when it ends, by a signal too.
+class TempFile {
+ public:
+  TempFile() = default;
+  ~TempFile() {
+    if (path_.empty()) return;
+    ::unlink(path_.c_str());
+    quil::common::StagedRegistry::release(slot_);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  bool create(const std::string& what, std::string_view content, std::string& error) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr && dir[0] == '/' ? dir : "/tmp") + "/quilmorph-" + what + "-XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+      error = "cannot make a temporary file in " + name.substr(0, name.rfind('/')) + ": " +
+              quil::common::errnoMessage(errno);
+      return false;
+    }
+    path_ = name;
+    slot_ = quil::common::StagedRegistry::add(path_);
+    const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    ::close(fd);
+    if (!written) error = "cannot write " + path_;
+    return written;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  quil::common::StagedRegistry::Slot* slot_ = nullptr;
+};
+
+struct Worker {
+  int first = 0, last = 0;  // its frames
+  pid_t pid = -1;
+  int fd = -1;  // its reports
+  int done = 0;
+  std::string pending;  // a report line not yet whole
+  TempFile log;
+  int status = 0;
+  bool ended = false;
+};
+
+// Starts one worker; its reports come through a pipe whose write end is its descriptor 3.
+bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& error) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
+    error = "cannot start a worker: " + quil::common::errnoMessage(errno);
+    return false;
+  }
+  // Above the descriptor the worker gets it on, so that dup2 always makes a new one, inherited.
+  const int writeEnd = ::fcntl(ends[1], F_DUPFD_CLOEXEC, kReportFd + 1);
+  ::close(ends[1]);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, writeEnd, kReportFd);
+  const int code = ::posix_spawn(&w.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(writeEnd);
+  w.fd = ends[0];
+  if (code == 0) return true;
+  ::close(w.fd);
+  w.fd = -1;
+  error = "cannot start " + args[0] + ": " + quil::common::errnoMessage(code);
+  return false;
+}
+
+void stopAll(std::vector<Worker>& workers) {
+  for (Worker& w : workers) {
+    if (w.pid > 0 && !w.ended) ::kill(w.pid, SIGTERM);
+  }
+  for (Worker& w : workers) {
+    if (w.pid > 0 && !w.ended) ::waitpid(w.pid, &w.status, 0);
+    w.ended = true;
+    if (w.fd >= 0) ::close(w.fd);
+    w.fd = -1;
+  }
+}
+
+// Reads what a worker reported; false once its pipe is closed.
+bool readReports(Worker& w) {
+  char buffer[256];
+  const ssize_t n = ::read(w.fd, buffer, sizeof buffer);
+  if (n < 0 && errno == EINTR) return true;
+  if (n <= 0) return false;
+  w.pending.append(buffer, static_cast<size_t>(n));
+  for (size_t end; (end = w.pending.find('\n')) != std::string::npos; w.pending.erase(0, end + 1)) ++w.done;
+  return true;
+}
+
+class FramesBar {
+ public:
+  FramesBar(bool shown, int total) : shown_(shown), total_(total) {}
+  void draw(int done) const {
+    if (!shown_) return;
+    constexpr int kWidth = 40;
+    const int filled = total_ > 0 ? done * kWidth / total_ : kWidth;
+    std::fprintf(stderr, "\rframes  [%s%s] %d/%d", std::string(static_cast<size_t>(filled), '#').c_str(),
+                 std::string(static_cast<size_t>(kWidth - filled), '-').c_str(), done, total_);
+    std::fflush(stderr);
+  }
+  void clear() const {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+
+ private:
+  bool shown_;
+  int total_;
+};
+
+// Waits for every worker; on the first that fails, stops the others and tells which frame failed.
+int watch(std::vector<Worker>& workers, const FramesBar& bar) {
+  const int total = workers.back().last - workers.front().first + 1;
+  for (size_t running = workers.size(); running > 0;) {
+    std::vector<pollfd> polled;
+    std::vector<Worker*> of;
+    for (Worker& w : workers) {
+      if (w.ended) continue;
+      polled.push_back({w.fd, POLLIN, 0});
+      of.push_back(&w);
+    }
+    if (::poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) break;
+    int done = 0;
+    for (size_t k = 0; k < polled.size(); ++k) {
+      Worker& w = *of[k];
+      if (polled[k].revents == 0 || readReports(w)) continue;
+      ::waitpid(w.pid, &w.status, 0);
+      w.ended = true;
+      --running;
+      const bool whole = WIFEXITED(w.status) && WEXITSTATUS(w.status) == 0 && w.done == w.last - w.first + 1;
+      if (whole) continue;
+      bar.clear();
+      stopAll(workers);
+      const int frame = w.first + w.done;
+      if (WIFEXITED(w.status) && WEXITSTATUS(w.status) != 0) return WEXITSTATUS(w.status);
+      std::fprintf(stderr, "quilmorph: error: frame %d failed (its worker ended %s); nothing is written\n", frame,
+                   WIFSIGNALED(w.status) ? strsignal(WTERMSIG(w.status)) : "before it was done");
+      return 1;
+    }
+    for (const Worker& w : workers) done += w.done;
+    bar.draw(std::min(done, total));
+  }
+  bar.clear();
+  stopAll(workers);
+  return 0;
+}
+
+// One error line; the run's exit status.
+int failed(const std::string& error) {
+  std::fprintf(stderr, "quilmorph: error: %s\n", error.c_str());
+  return 1;
+}
+
+int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
+  if (o.jobs == 1) return 1;
+  std::string notice;
+  const int jobs = jobCount(o.jobs, frames, vertices, availableMemory(), notice);
+  if (!notice.empty() && !o.quiet) std::printf("quilmorph: %s\n", notice.c_str());
+  return jobs;
+}
+
+}  // namespace
+
+std::optional<int> shareFrames(const FrameShare& share, StagedOutputs& outputs, std::string& workerLog) {
+  const DeformOptions& o = *share.options;
+  const int frames = share.lastFrame - share.firstFrame + 1;
+  const int jobs = jobsFor(o, frames, share.vertices);
+  if (jobs < 2) return std::nullopt;
+  std::string error;
+  TempFile binding;
+  std::string bindingPath = share.bindingPath;
+  if (bindingPath.empty()) {
+    const std::string bytes = share.bindingBytes();
+    if (bytes.empty()) return std::nullopt;
+    if (!binding.create("binding", bytes, error)) return failed(error);
+    bindingPath = binding.path();
+  }
+  std::vector<Worker> workers(static_cast<size_t>(jobs));
+  for (size_t k = 0; k < workers.size(); ++k) {
+    Worker& w = workers[k];
+    w.first = share.firstFrame + static_cast<int>(k * frames / workers.size());
+    w.last = share.firstFrame + static_cast<int>((k + 1) * frames / workers.size()) - 1;
+    std::vector<std::string> staged;
+    for (int f = w.first; f <= w.last; ++f) {
+      staged.push_back(outputs.stageForWriter(share.outPath(f), error));
+      if (staged.back().empty()) return stopAll(workers), failed(error);
+    }
+    if (!o.hostLog.empty() && !w.log.create("log", "", error)) return stopAll(workers), failed(error);
+    const WorkerPart part{static_cast<int>(::getpid()), {w.first, w.last}, staged};
+    if (!spawnWorker(w, workerArgs(o, bindingPath, w.log.path(), part), error)) return stopAll(workers), failed(error);
+  }
+  const int status = watch(workers, FramesBar(!o.quiet && ::isatty(STDERR_FILENO) != 0, frames));
+  if (status != 0) return status;
+  for (const Worker& w : workers) {
+    std::string text;
+    if (!o.hostLog.empty() && quil::io::readFile(w.log.path(), text, error)) workerLog += text;
+  }
+  return 0;
+}
+
+bool becomeWorker(const WorkerPart& part) {
+  // The parent's end, however it ends, ends the worker; a parent already gone has no use for it.
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != part.parent) return false;
+  return part.staged.size() == static_cast<size_t>(part.frames.second - part.frames.first + 1);
+}
+
+bool stageFrameOut(StagedOutputs& outputs, const DeformOptions& o, int frame, const std::string& path,
+                   const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
+                   std::string& error) {
+  if (!o.worker) return outputs.stageStream(path, produce, error);
+  const std::string& staged = o.worker->staged[static_cast<size_t>(frame - o.worker->frames.first)];
+  // Never created here: a file the parent removed stays removed.
+  const int fd = ::open(staged.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + quil::common::errnoMessage(errno);
+    return false;
+  }
+  bool written = true;
+  produce([&](std::string_view piece) {
+    while (written && !piece.empty()) {
+      const ssize_t n = ::write(fd, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0)
+        written = false, error = "cannot write " + path + ": " + quil::common::errnoMessage(errno);
+      else
+        piece.remove_prefix(static_cast<size_t>(n));
+    }
+    return written;
+  });
+  if (::close(fd) != 0 && written)
+    written = false, error = "cannot write " + path + ": " + quil::common::errnoMessage(errno);
+  const std::string report = std::to_string(frame) + "\n";
+  return written && ::write(kReportFd, report.data(), report.size()) == static_cast<ssize_t>(report.size());
+}
