@@ -60,6 +60,8 @@ class TempFile {
   quil::common::StagedRegistry::Slot* slot_ = nullptr;
 };
 
+}  // namespace
+
 struct Worker {
   int first = 0, last = 0;  // its frames
   pid_t pid = -1;
@@ -70,6 +72,8 @@ struct Worker {
   int status = 0;
   bool ended = false;
 };
+
+namespace {
 
 // Starts one worker; its reports come through a pipe whose write end is its descriptor 3.
 bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& error) {
@@ -98,15 +102,17 @@ bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& e
   return false;
 }
 
-void stopAll(std::vector<Worker>& workers) {
-  for (Worker& w : workers) {
-    if (w.pid > 0 && !w.ended) ::kill(w.pid, SIGTERM);
+using Workers = std::vector<std::unique_ptr<Worker>>;
+
+void stopAll(Workers& workers) {
+  for (auto& w : workers) {
+    if (w->pid > 0 && !w->ended) ::kill(w->pid, SIGTERM);
   }
-  for (Worker& w : workers) {
-    if (w.pid > 0 && !w.ended) ::waitpid(w.pid, &w.status, 0);
-    w.ended = true;
-    if (w.fd >= 0) ::close(w.fd);
-    w.fd = -1;
+  for (auto& w : workers) {
+    if (w->pid > 0 && !w->ended) ::waitpid(w->pid, &w->status, 0);
+    w->ended = true;
+    if (w->fd >= 0) ::close(w->fd);
+    w->fd = -1;
   }
 }
 
@@ -142,15 +148,16 @@ class FramesBar {
 };
 
 // Waits for every worker; on the first that fails, stops the others and tells which frame failed.
-int watch(std::vector<Worker>& workers, const FramesBar& bar) {
-  const int total = workers.back().last - workers.front().first + 1;
+int watch(Workers& workers, const FramesBar& bar) {
+  if (workers.empty()) return 0;
+  const int total = workers.back()->last - workers.front()->first + 1;
   for (size_t running = workers.size(); running > 0;) {
     std::vector<pollfd> polled;
     std::vector<Worker*> of;
-    for (Worker& w : workers) {
-      if (w.ended) continue;
-      polled.push_back({w.fd, POLLIN, 0});
-      of.push_back(&w);
+    for (auto& w : workers) {
+      if (w->ended) continue;
+      polled.push_back({w->fd, POLLIN, 0});
+      of.push_back(w.get());
     }
     if (::poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) break;
     int done = 0;
@@ -170,7 +177,7 @@ int watch(std::vector<Worker>& workers, const FramesBar& bar) {
                    WIFSIGNALED(w.status) ? strsignal(WTERMSIG(w.status)) : "before it was done");
       return 1;
     }
-    for (const Worker& w : workers) done += w.done;
+    for (const auto& w : workers) done += w->done;
     bar.draw(std::min(done, total));
   }
   bar.clear();
@@ -185,7 +192,7 @@ int failed(const std::string& error) {
 }
 
 int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
-  if (o.jobs == 1) return 1;
+  if (o.jobs == 1 || frames < 1) return 1;
   std::string notice;
   const int jobs = jobCount(o.jobs, frames, vertices, availableMemory(), notice);
   if (!notice.empty() && !o.quiet) std::printf("quilmorph: %s\n", notice.c_str());
@@ -194,39 +201,53 @@ int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
 
 }  // namespace
 
-std::optional<int> shareFrames(const FrameShare& share, StagedOutputs& outputs, std::string& workerLog) {
-  const DeformOptions& o = *share.options;
-  const int frames = share.lastFrame - share.firstFrame + 1;
-  const int jobs = jobsFor(o, frames, share.vertices);
-  if (jobs < 2) return std::nullopt;
+FrameWorkers::FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::size_t vertices,
+                           std::function<std::string(int)> outPath)
+    : options_(o), frames_(frames), vertices_(vertices), outPath_(std::move(outPath)) {}
+
+FrameWorkers::~FrameWorkers() { stopAll(workers_); }
+
+int FrameWorkers::start(const std::string& bindingPath, const std::function<std::string()>& bindingBytes,
+                        StagedOutputs& outputs) {
+  if (tried_ || options_.worker) return 0;
+  tried_ = true;
+  const int frames = frames_.second - frames_.first + 1;
+  const int jobs = jobsFor(options_, frames, vertices_);
+  if (jobs < 2) return 0;
   std::string error;
-  TempFile binding;
-  std::string bindingPath = share.bindingPath;
-  if (bindingPath.empty()) {
-    const std::string bytes = share.bindingBytes();
-    if (bytes.empty()) return std::nullopt;
-    if (!binding.create("binding", bytes, error)) return failed(error);
-    bindingPath = binding.path();
+  std::string binding = bindingPath;
+  if (binding.empty()) {
+    const std::string bytes = bindingBytes();
+    if (bytes.empty()) return 0;
+    binding_ = std::make_unique<Worker>();
+    if (!binding_->log.create("binding", bytes, error)) return failed(error);
+    binding = binding_->log.path();
   }
-  std::vector<Worker> workers(static_cast<size_t>(jobs));
-  for (size_t k = 0; k < workers.size(); ++k) {
-    Worker& w = workers[k];
-    w.first = share.firstFrame + static_cast<int>(k * frames / workers.size());
-    w.last = share.firstFrame + static_cast<int>((k + 1) * frames / workers.size()) - 1;
+  for (int k = 0; k < jobs; ++k) {
+    workers_.push_back(std::make_unique<Worker>());
+    Worker& w = *workers_.back();
+    w.first = frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs);
+    w.last = frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1;
     std::vector<std::string> staged;
     for (int f = w.first; f <= w.last; ++f) {
-      staged.push_back(outputs.stageForWriter(share.outPath(f), error));
-      if (staged.back().empty()) return stopAll(workers), failed(error);
+      staged.push_back(outputs.stageForWriter(outPath_(f), error));
+      if (staged.back().empty()) return failed(error);
     }
-    if (!o.hostLog.empty() && !w.log.create("log", "", error)) return stopAll(workers), failed(error);
+    if (!options_.hostLog.empty() && !w.log.create("log", "", error)) return failed(error);
     const WorkerPart part{static_cast<int>(::getpid()), {w.first, w.last}, staged};
-    if (!spawnWorker(w, workerArgs(o, bindingPath, w.log.path(), part), error)) return stopAll(workers), failed(error);
+    if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), part), error)) return failed(error);
   }
-  const int status = watch(workers, FramesBar(!o.quiet && ::isatty(STDERR_FILENO) != 0, frames));
+  return 0;
+}
+
+int FrameWorkers::finish(std::string& workerLog) {
+  const int frames = frames_.second - frames_.first + 1;
+  const int status = watch(workers_, FramesBar(!options_.quiet && ::isatty(STDERR_FILENO) != 0, frames));
   if (status != 0) return status;
-  for (const Worker& w : workers) {
+  std::string error;
+  for (const auto& w : workers_) {
     std::string text;
-    if (!o.hostLog.empty() && quil::io::readFile(w.log.path(), text, error)) workerLog += text;
+    if (!options_.hostLog.empty() && quil::io::readFile(w->log.path(), text, error)) workerLog += text;
   }
   return 0;
 }

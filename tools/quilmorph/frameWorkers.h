@@ -1,33 +1,54 @@
 #pragma once
 #include <cstddef>
 #include <functional>
-#include <optional>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "tools/quilmorph/deformOptions.h"
 #include "tools/quilmorph/stagedOutputs.h"
 
-/// What a run hands to the workers that deform the frames after its first.
-struct FrameShare {
-  const DeformOptions* options = nullptr;
-  int firstFrame = 0;  ///< the first frame the workers deform
-  int lastFrame = 0;
-  std::size_t vertices = 0;                   ///< BASE's and TARGET's together
-  std::string bindingPath;                    ///< the binding file every worker restores; when empty,
-  std::function<std::string()> bindingBytes;  ///< the binding to hand them (empty: none was made)
-  std::function<std::string(int)> outPath;    ///< OUT of a frame
+struct Worker;
+
+/// The workers that deform the frames after a run's first, as many as --jobs asks (default: the CPUs this
+/// process may run on), at most the frames, and fewer, with a message, when they would not fit in the
+/// memory available. Each is the tool's own executable with the run's options, restoring the same binding;
+/// each OUT is staged here under a name handed to its worker, which only writes it. On the first failing
+/// frame the other workers are stopped and nothing is committed. Workers still running when this ends
+/// are stopped.
+class FrameWorkers {
+ public:
+  /// @param[in] frames    the frames the workers deform
+  /// @param[in] vertices  BASE's and TARGET's together
+  FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::size_t vertices,
+               std::function<std::string(int)> outPath);
+  ~FrameWorkers();
+  FrameWorkers(const FrameWorkers&) = delete;
+  FrameWorkers& operator=(const FrameWorkers&) = delete;
+
+  /// Starts the workers on the binding file at bindingPath or, when it is empty, on bindingBytes() put in
+  /// a temporary file; none are started for one job or an empty binding.
+  /// @return 0, or the exit status of the run (one error line printed)
+  int start(const std::string& bindingPath, const std::function<std::string()>& bindingBytes, StagedOutputs& outputs);
+  bool started() const { return !workers_.empty(); }
+
+  /// Waits for every worker.
+  /// @param[out] workerLog  the workers' host logs, in frame order (with --host-log)
+  /// @return 0, or the exit status of the run (one error line printed)
+  int finish(std::string& workerLog);
+
+ private:
+  const DeformOptions& options_;
+  std::pair<int, int> frames_;
+  std::size_t vertices_;
+  std::function<std::string(int)> outPath_;
+  bool tried_ = false;
+  std::vector<std::unique_ptr<Worker>> workers_;
+  std::unique_ptr<Worker> binding_;  // holds the temporary binding file
 };
 
-/// Shares the frames among workers, as many as --jobs asks (default: the CPUs this process may run on), at
-/// most the frames, and fewer, with a message, when they would not fit in the memory available. Each is the
-/// tool's own executable with the run's options, restoring the same binding: each OUT is staged here under a
-/// name handed to its worker, which only writes it. On the first failing frame the other workers are
-/// stopped; nothing is committed by anyone.
-/// @param[out] workerLog  the workers' host logs, in frame order (with --host-log)
-/// @return nothing when the frames are left to this process (one job, or no binding to hand on); else 0,
-///         or the exit status of the run (one error line printed)
-std::optional<int> shareFrames(const FrameShare& share, StagedOutputs& outputs, std::string& workerLog);
 /// Makes this process a worker of its parent: it ends when the parent ends. False when the parent is gone.
 bool becomeWorker(const WorkerPart& part);
 

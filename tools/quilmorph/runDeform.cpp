@@ -196,9 +196,14 @@ int runDeform(const DeformOptions& o) {
   double bindingSeconds = 0.0;
   StoredBinding made;     // the node's stored binding after the first frame
   std::string workerLog;  // the workers' host lines, in frame order
+  FrameWorkers workers(o, {firstFrame + 1, lastFrame}, baseCount + targetCount, outPath);
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
     if (o.worker && !o.worker->holds(frame)) continue;
+    // With a binding file to restore, the workers start at once, beside this first frame.
+    if (frame == firstFrame && lastFrame > firstFrame && restoring) {
+      if (const int shared = workers.start(o.binding, {}, outputs); shared != 0) return shared;
+    }
     const auto frameStart = std::chrono::steady_clock::now();
     if (frame != firstFrame) {
       size_t frameCount = 0;
@@ -260,24 +265,22 @@ int runDeform(const DeformOptions& o) {
             outputs, o, frame, outPath(frame),
             [&](const auto& sink) { return outWriter.write(points, outPath(frame), sink, formatThreads()); }, error))
       return fail(1, error);
-    // The frames after the first go to workers restoring this binding.
-    if (frame == firstFrame && lastFrame > firstFrame && !o.worker) {
-      const FrameShare share{&o,
-                             firstFrame + 1,
-                             lastFrame,
-                             baseCount + targetCount,
-                             restoring ? o.binding : outputs.stagedPathOf(o.binding),
-                             [&]() {
-                               const StoredBinding kept = readStoredBinding(
-                                   session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
-                               return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
-                             },
-                             outPath};
-      if (const std::optional<int> shared = shareFrames(share, outputs, workerLog)) {
-        if (*shared == 0) break;
+    // Without a binding file, the workers start once this frame has made the binding.
+    if (frame == firstFrame && lastFrame > firstFrame) {
+      int shared = workers.start(
+          outputs.stagedPathOf(o.binding),
+          [&]() {
+            const StoredBinding kept =
+                readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
+            return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
+          },
+          outputs);
+      if (shared == 0 && workers.started()) shared = workers.finish(workerLog);
+      if (shared != 0) {
         writeLog();
-        return *shared;
+        return shared;
       }
+      if (workers.started()) break;
     }
   }
   const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
