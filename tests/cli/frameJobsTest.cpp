@@ -170,6 +170,7 @@ TEST_F(FrameJobsTest, AFailingFrameIsNamedAndNothingIsWritten) {
   const auto r = runProcess(sequenceArgs("out", {"--jobs", "3", "--binding", path("b.qmb")}));
   EXPECT_EQ(2, r.exitCode);
   EXPECT_NE(std::string::npos, r.err.find("face 1 differs: " + path("t.6.obj"))) << r.err;
+  EXPECT_EQ(r.err.find("error:"), r.err.rfind("error:")) << "one error line: " << r.err;
   for (int f = 1; f <= kFrames; ++f) EXPECT_FALSE(exists(path("out." + std::to_string(f) + ".obj"))) << f;
   EXPECT_FALSE(exists(path("b.qmb")));
   EXPECT_TRUE(leftovers(dir_).empty());

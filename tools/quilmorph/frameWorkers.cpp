@@ -69,6 +69,7 @@ struct Worker {
   int done = 0;
   std::string pending;  // a report line not yet whole
   TempFile log;
+  TempFile errors;  // what it prints on stderr, shown when it is the worker that failed
   int status = 0;
   bool ended = false;
 };
@@ -91,6 +92,7 @@ bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& e
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, writeEnd, kReportFd);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, w.errors.path().c_str(), O_WRONLY | O_APPEND, 0);
   const int code = ::posix_spawn(&w.pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(writeEnd);
@@ -172,7 +174,11 @@ int watch(Workers& workers, const FramesBar& bar) {
       bar.clear();
       stopAll(workers);
       const int frame = w.first + w.done;
-      if (WIFEXITED(w.status) && WEXITSTATUS(w.status) != 0) return WEXITSTATUS(w.status);
+      // Its own error line names what failed; the workers stopped here printed nothing that is shown.
+      std::string said, ignored;
+      quil::io::readFile(w.errors.path(), said, ignored);
+      std::fputs(said.c_str(), stderr);
+      if (WIFEXITED(w.status) && WEXITSTATUS(w.status) != 0 && !said.empty()) return WEXITSTATUS(w.status);
       std::fprintf(stderr, "quilmorph: error: frame %d failed (its worker ended %s); nothing is written\n", frame,
                    WIFSIGNALED(w.status) ? strsignal(WTERMSIG(w.status)) : "before it was done");
       return 1;
@@ -234,6 +240,7 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
       if (staged.back().empty()) return failed(error);
     }
     if (!options_.hostLog.empty() && !w.log.create("log", "", error)) return failed(error);
+    if (!w.errors.create("stderr", "", error)) return failed(error);
     const WorkerPart part{static_cast<int>(::getpid()), {w.first, w.last}, staged};
     if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), part), error)) return failed(error);
   }
@@ -248,6 +255,8 @@ int FrameWorkers::finish(std::string& workerLog) {
   for (const auto& w : workers_) {
     std::string text;
     if (!options_.hostLog.empty() && quil::io::readFile(w->log.path(), text, error)) workerLog += text;
+    // Notices of a run that succeeded, in frame order.
+    if (quil::io::readFile(w->errors.path(), text, error)) std::fputs(text.c_str(), stderr);
   }
   return 0;
 }
