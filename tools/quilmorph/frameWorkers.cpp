@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,18 +208,17 @@ int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
 
 }  // namespace
 
-FrameWorkers::FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::size_t vertices,
-                           std::function<std::string(int)> outPath)
-    : options_(o), frames_(frames), vertices_(vertices), outPath_(std::move(outPath)) {}
+FrameWorkers::FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::function<std::string(int)> outPath)
+    : options_(o), frames_(frames), outPath_(std::move(outPath)) {}
 
 FrameWorkers::~FrameWorkers() { stopAll(workers_); }
 
 int FrameWorkers::start(const std::string& bindingPath, const std::function<std::string()>& bindingBytes,
-                        StagedOutputs& outputs) {
+                        StagedOutputs& outputs, std::size_t vertices) {
   if (tried_ || options_.worker) return 0;
   tried_ = true;
   const int frames = frames_.second - frames_.first + 1;
-  const int jobs = jobsFor(options_, frames, vertices_);
+  const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
   std::string error;
   std::string binding = bindingPath;
@@ -259,6 +259,15 @@ int FrameWorkers::finish(std::string& workerLog) {
     if (quil::io::readFile(w->errors.path(), text, error)) std::fputs(text.c_str(), stderr);
   }
   return 0;
+}
+
+std::size_t verticesAtMost(const std::string& base, const std::string& target) {
+  struct stat info {};
+  std::size_t bytes = 0;
+  for (const std::string* path : {&base, &target}) {
+    if (::stat(path->c_str(), &info) == 0) bytes += static_cast<std::size_t>(info.st_size);
+  }
+  return bytes / 8;
 }
 
 bool becomeWorker(const WorkerPart& part) {

@@ -20,18 +20,18 @@ struct Worker;
 /// are stopped.
 class FrameWorkers {
  public:
-  /// @param[in] frames    the frames the workers deform
-  /// @param[in] vertices  BASE's and TARGET's together
-  FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::size_t vertices,
-               std::function<std::string(int)> outPath);
+  /// @param[in] frames  the frames the workers deform
+  FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::function<std::string(int)> outPath);
   ~FrameWorkers();
   FrameWorkers(const FrameWorkers&) = delete;
   FrameWorkers& operator=(const FrameWorkers&) = delete;
 
   /// Starts the workers on the binding file at bindingPath or, when it is empty, on bindingBytes() put in
-  /// a temporary file; none are started for one job or an empty binding.
+  /// a temporary file; none are started for one job or an empty binding. Only the first call starts any.
+  /// @param[in] vertices  BASE's and TARGET's together, or more: how much memory a worker needs
   /// @return 0, or the exit status of the run (one error line printed)
-  int start(const std::string& bindingPath, const std::function<std::string()>& bindingBytes, StagedOutputs& outputs);
+  int start(const std::string& bindingPath, const std::function<std::string()>& bindingBytes, StagedOutputs& outputs,
+            std::size_t vertices);
   bool started() const { return !workers_.empty(); }
 
   /// Waits for every worker.
@@ -42,12 +42,15 @@ class FrameWorkers {
  private:
   const DeformOptions& options_;
   std::pair<int, int> frames_;
-  std::size_t vertices_;
   std::function<std::string(int)> outPath_;
   bool tried_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
   std::unique_ptr<Worker> binding_;  // holds the temporary binding file
 };
+
+/// At least as many vertices as BASE and TARGET hold together, from their files' sizes, for a run that
+/// starts its workers before it reads them: a vertex takes at least "v 0 0 0\n".
+std::size_t verticesAtMost(const std::string& base, const std::string& target);
 
 /// Makes this process a worker of its parent: it ends when the parent ends. False when the parent is gone.
 bool becomeWorker(const WorkerPart& part);

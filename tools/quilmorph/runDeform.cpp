@@ -93,6 +93,12 @@ int runDeform(const DeformOptions& o) {
   // Every output is held back until the whole run has succeeded.
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
+  // The frames after the first may go to workers; with a binding file to restore, they start at once.
+  FrameWorkers workers(o, {firstFrame + 1, lastFrame}, outPath);
+  if (sequence && lastFrame > firstFrame && !o.binding.empty() && fileExists(o.binding)) {
+    const size_t vertices = verticesAtMost(o.base, targetPath(firstFrame));
+    if (const int shared = workers.start(o.binding, {}, outputs, vertices); shared != 0) return shared;
+  }
 
   // Every input is read and checked before the host starts, so that bad input writes nothing.
   ObjMesh base, pre, target;
@@ -196,14 +202,9 @@ int runDeform(const DeformOptions& o) {
   double bindingSeconds = 0.0;
   StoredBinding made;     // the node's stored binding after the first frame
   std::string workerLog;  // the workers' host lines, in frame order
-  FrameWorkers workers(o, {firstFrame + 1, lastFrame}, baseCount + targetCount, outPath);
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
     if (o.worker && !o.worker->holds(frame)) continue;
-    // With a binding file to restore, the workers start at once, beside this first frame.
-    if (frame == firstFrame && lastFrame > firstFrame && restoring) {
-      if (const int shared = workers.start(o.binding, {}, outputs); shared != 0) return shared;
-    }
     const auto frameStart = std::chrono::steady_clock::now();
     if (frame != firstFrame) {
       size_t frameCount = 0;
@@ -274,7 +275,7 @@ int runDeform(const DeformOptions& o) {
                 readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
             return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
           },
-          outputs);
+          outputs, baseCount + targetCount);
       if (shared == 0 && workers.started()) shared = workers.finish(workerLog);
       if (shared != 0) {
         writeLog();
