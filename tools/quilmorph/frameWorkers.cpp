@@ -73,6 +73,7 @@ struct Worker {
   TempFile errors;  // what it prints on stderr, shown when it is the worker that failed
   int status = 0;
   bool ended = false;
+  bool settled = false;  // every frame written and its log committed: only its ending is left
 };
 
 namespace {
@@ -126,7 +127,13 @@ bool readReports(Worker& w) {
   if (n < 0 && errno == EINTR) return true;
   if (n <= 0) return false;
   w.pending.append(buffer, static_cast<size_t>(n));
-  for (size_t end; (end = w.pending.find('\n')) != std::string::npos; w.pending.erase(0, end + 1)) ++w.done;
+  for (size_t end; (end = w.pending.find('\n')) != std::string::npos; w.pending.erase(0, end + 1)) {
+    if (w.pending.compare(0, end, "end") == 0) {
+      w.settled = w.done == w.last - w.first + 1;
+    } else {
+      ++w.done;
+    }
+  }
   return true;
 }
 
@@ -158,7 +165,7 @@ int watch(Workers& workers, const FramesBar& bar) {
     std::vector<pollfd> polled;
     std::vector<Worker*> of;
     for (auto& w : workers) {
-      if (w->ended) continue;
+      if (w->ended || w->settled) continue;
       polled.push_back({w->fd, POLLIN, 0});
       of.push_back(w.get());
     }
@@ -166,7 +173,12 @@ int watch(Workers& workers, const FramesBar& bar) {
     int done = 0;
     for (size_t k = 0; k < polled.size(); ++k) {
       Worker& w = *of[k];
-      if (polled[k].revents == 0 || readReports(w)) continue;
+      if (polled[k].revents == 0) continue;
+      if (readReports(w)) {
+        // A worker that is done need not be waited for: it is stopped when the run ends.
+        running -= w.settled ? 1 : 0;
+        continue;
+      }
       ::waitpid(w.pid, &w.status, 0);
       w.ended = true;
       --running;
@@ -188,7 +200,6 @@ int watch(Workers& workers, const FramesBar& bar) {
     bar.draw(std::min(done, total));
   }
   bar.clear();
-  stopAll(workers);
   return 0;
 }
 
@@ -275,6 +286,11 @@ bool becomeWorker(const WorkerPart& part) {
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (::getppid() != part.parent) return false;
   return part.staged.size() == static_cast<size_t>(part.frames.second - part.frames.first + 1);
+}
+
+void reportWorkerEnd(const DeformOptions& o) {
+  // A parent already gone needs no answer.
+  if (o.worker && ::write(kReportFd, "end\n", 4) != 4) return;
 }
 
 bool stageFrameOut(StagedOutputs& outputs, const DeformOptions& o, int frame, const std::string& path,

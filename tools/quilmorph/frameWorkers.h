@@ -55,6 +55,9 @@ std::size_t verticesAtMost(const std::string& base, const std::string& target);
 /// Makes this process a worker of its parent: it ends when the parent ends. False when the parent is gone.
 bool becomeWorker(const WorkerPart& part);
 
+/// In a worker, tells the parent that everything is written: what is left, its ending, need not be waited for.
+void reportWorkerEnd(const DeformOptions& o);
+
 /// Stages one frame's OUT: in a worker, writes the file the parent staged and tells the parent the frame is
 /// done; otherwise stages it in outputs.
 bool stageFrameOut(StagedOutputs& outputs, const DeformOptions& o, int frame, const std::string& path,

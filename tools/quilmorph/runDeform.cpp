@@ -291,6 +291,7 @@ int runDeform(const DeformOptions& o) {
   }
   if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText() + workerLog, error)) return fail(1, error);
   if (!outputs.commit(error)) return fail(1, error);
+  reportWorkerEnd(o);
   if (sequence && !o.quiet && !o.worker) {
     std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
                 static_cast<long long>(lastFrame) - firstFrame + 1, baseCount, bindingSeconds,
