@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,12 +178,14 @@ TEST_F(FrameJobsTest, AFailingFrameIsNamedAndNothingIsWritten) {
   EXPECT_TRUE(leftovers(dir_).empty());
 }
 
-// The run is stopped as soon as its workers' files are staged, by each signal a user sends.
+// The run is stopped once its workers' files are staged, by each signal a user sends.
 class FrameJobsSignalTest : public FrameJobsTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FrameJobsSignalTest, AStoppedRunLeavesNothingAndNoWorker) {
-  for (int f = 1; f <= kFrames; ++f) writeText(path("t." + std::to_string(f) + ".obj"), grid(120, 0.1 * f));
-  writeText(path("pre.obj"), grid(120, 0.0));
+  // The last frame is a pipe nobody writes: its worker waits on it until the run is stopped.
+  const std::string last = path("t." + std::to_string(kFrames) + ".obj");
+  std::remove(last.c_str());
+  ASSERT_EQ(0, mkfifo(last.c_str(), 0600));
   const std::vector<std::string> args = sequenceArgs("out", {"--jobs", "3", "--binding", path("b.qmb")});
   const pid_t pid = fork();
   if (pid == 0) {
@@ -192,12 +196,14 @@ TEST_P(FrameJobsSignalTest, AStoppedRunLeavesNothingAndNoWorker) {
     _exit(127);
   }
   ASSERT_GT(pid, 0);
-  bool staged = false;
-  for (int k = 0; k < 20000 && !staged; ++k) {
-    staged = leftovers(dir_).size() >= 3;
-    if (!staged) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  // Opened for writing only once the last frame's worker has it open: the workers are running then.
+  int writer = -1;
+  for (int k = 0; k < 20000 && writer < 0; ++k) {
+    writer = open(last.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
-  ASSERT_TRUE(staged);
+  ASSERT_GE(writer, 0) << "no worker read the last frame";
+  EXPECT_GE(leftovers(dir_).size(), 3u);
   kill(pid, GetParam());
   int status = 0;
   ASSERT_EQ(pid, waitpid(pid, &status, 0));
@@ -208,6 +214,7 @@ TEST_P(FrameJobsSignalTest, AStoppedRunLeavesNothingAndNoWorker) {
     running = processesNaming(dir_);
   }
   EXPECT_EQ(0, running);
+  close(writer);
   for (int f = 1; f <= kFrames; ++f) EXPECT_FALSE(exists(path("out." + std::to_string(f) + ".obj"))) << f;
   EXPECT_FALSE(exists(path("b.qmb")));
   EXPECT_TRUE(leftovers(dir_).empty());
