@@ -272,13 +272,13 @@ int FrameWorkers::finish(std::string& workerLog) {
   return 0;
 }
 
-std::size_t verticesAtMost(const std::string& base, const std::string& target) {
+std::size_t verticesFromSizes(const std::string& base, const std::string& target) {
   struct stat info {};
   std::size_t bytes = 0;
   for (const std::string* path : {&base, &target}) {
     if (::stat(path->c_str(), &info) == 0) bytes += static_cast<std::size_t>(info.st_size);
   }
-  return bytes / 8;
+  return bytes / 24;
 }
 
 bool becomeWorker(const WorkerPart& part) {

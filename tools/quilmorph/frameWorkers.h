@@ -48,9 +48,10 @@ class FrameWorkers {
   std::unique_ptr<Worker> binding_;  // holds the temporary binding file
 };
 
-/// At least as many vertices as BASE and TARGET hold together, from their files' sizes, for a run that
-/// starts its workers before it reads them: a vertex takes at least "v 0 0 0\n".
-std::size_t verticesAtMost(const std::string& base, const std::string& target);
+/// About as many vertices as BASE and TARGET hold together, from their files' sizes, for a run that starts
+/// its workers before it reads them: a vertex with its UV and its share of the faces takes at least 24
+/// bytes of a file, even with short numbers (a grid with 6 decimals takes about 100).
+std::size_t verticesFromSizes(const std::string& base, const std::string& target);
 
 /// Makes this process a worker of its parent: it ends when the parent ends. False when the parent is gone.
 bool becomeWorker(const WorkerPart& part);

@@ -96,7 +96,7 @@ int runDeform(const DeformOptions& o) {
   // The frames after the first may go to workers; with a binding file to restore, they start at once.
   FrameWorkers workers(o, {firstFrame + 1, lastFrame}, outPath);
   if (sequence && lastFrame > firstFrame && !o.binding.empty() && fileExists(o.binding)) {
-    const size_t vertices = verticesAtMost(o.base, targetPath(firstFrame));
+    const size_t vertices = verticesFromSizes(o.base, targetPath(firstFrame));
     if (const int shared = workers.start(o.binding, {}, outputs, vertices); shared != 0) return shared;
   }
 
