@@ -70,7 +70,8 @@ struct Worker {
   int done = 0;
   std::string pending;  // a report line not yet whole
   TempFile log;
-  TempFile errors;  // what it prints on stderr, shown when it is the worker that failed
+  TempFile errors;  // what it prints on stderr, shown only when it is the worker that failed: the notices of
+                    // one that succeeded (waiting for another's host log to go in) are its own business
   int status = 0;
   bool ended = false;
   bool settled = false;  // every frame written and its log committed: only its ending is left
@@ -266,8 +267,6 @@ int FrameWorkers::finish(std::string& workerLog) {
   for (const auto& w : workers_) {
     std::string text;
     if (!options_.hostLog.empty() && quil::io::readFile(w->log.path(), text, error)) workerLog += text;
-    // Notices of a run that succeeded, in frame order.
-    if (quil::io::readFile(w->errors.path(), text, error)) std::fputs(text.c_str(), stderr);
   }
   return 0;
 }
