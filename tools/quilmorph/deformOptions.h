@@ -8,7 +8,7 @@
 enum class NormalsMode { recompute, keep };
 
 /// What a worker process of a frame sequence is given by the run that started it.
-struct WorkerPart {
+struct WorkerFrames {
   int parent = 0;                   ///< the starting process, whose end ends the worker
   std::pair<int, int> frames;       ///< the frames it deforms, A:B, within the run's range
   std::vector<std::string> staged;  ///< where each of its OUT files goes, in frame order, made by the parent
@@ -48,5 +48,5 @@ struct DeformOptions {
   /// processes the frames after the first are shared among; 0: as many as the CPUs this process may run on
   int jobs = 0;
   /// set in a worker started by a run with more than one job
-  std::optional<WorkerPart> worker;
+  std::optional<WorkerFrames> worker;
 };

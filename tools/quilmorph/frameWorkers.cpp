@@ -253,8 +253,8 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
     }
     if (!options_.hostLog.empty() && !w.log.create("log", "", error)) return failed(error);
     if (!w.errors.create("stderr", "", error)) return failed(error);
-    const WorkerPart part{static_cast<int>(::getpid()), {w.first, w.last}, staged};
-    if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), part), error)) return failed(error);
+    const WorkerFrames given{static_cast<int>(::getpid()), {w.first, w.last}, staged};
+    if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), given), error)) return failed(error);
   }
   return 0;
 }
@@ -280,11 +280,11 @@ std::size_t verticesFromSizes(const std::string& base, const std::string& target
   return bytes / 24;
 }
 
-bool becomeWorker(const WorkerPart& part) {
+bool becomeWorker(const WorkerFrames& given) {
   // The parent's end, however it ends, ends the worker; a parent already gone has no use for it.
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (::getppid() != part.parent) return false;
-  return part.staged.size() == static_cast<size_t>(part.frames.second - part.frames.first + 1);
+  if (::getppid() != given.parent) return false;
+  return given.staged.size() == static_cast<size_t>(given.frames.second - given.frames.first + 1);
 }
 
 void reportWorkerEnd(const DeformOptions& o) {

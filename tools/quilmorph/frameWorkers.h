@@ -54,7 +54,7 @@ class FrameWorkers {
 std::size_t verticesFromSizes(const std::string& base, const std::string& target);
 
 /// Makes this process a worker of its parent: it ends when the parent ends. False when the parent is gone.
-bool becomeWorker(const WorkerPart& part);
+bool becomeWorker(const WorkerFrames& given);
 
 /// In a worker, tells the parent that everything is written: what is left, its ending, need not be waited for.
 void reportWorkerEnd(const DeformOptions& o);

@@ -263,12 +263,12 @@ int main(int argc, char** argv) {
     }
     if (workerOf != 0) {
       std::string error;
-      const auto part = quil::io::parseFrameRange(workerFrames, error);
-      if (!part || !o.frames) {
+      const auto range = quil::io::parseFrameRange(workerFrames, error);
+      if (!range || !o.frames) {
         std::fprintf(stderr, "quilmorph: error: a worker needs --frames and --worker-frames\n");
         return 2;
       }
-      o.worker = WorkerPart{workerOf, *part, workerOut};
+      o.worker = WorkerFrames{workerOf, *range, workerOut};
       if (!becomeWorker(*o.worker)) return 1;
     }
     return runDeform(o);

@@ -19,7 +19,7 @@ std::string range(int a, int b) { return std::to_string(a) + ":" + std::to_strin
 }  // namespace
 
 std::vector<std::string> workerArgs(const DeformOptions& o, const std::string& binding, const std::string& hostLog,
-                                    const WorkerPart& part) {
+                                    const WorkerFrames& given) {
   // Nine digits give back the same float.
   char envelope[32];
   std::snprintf(envelope, sizeof envelope, "%.9g", static_cast<double>(o.envelope));
@@ -57,8 +57,8 @@ std::vector<std::string> workerArgs(const DeformOptions& o, const std::string& b
   if (!hostLog.empty()) a.insert(a.end(), {"--host-log", hostLog});
   if (o.quiet) a.push_back("--quiet");
   if (o.verbose) a.push_back("--verbose");
-  a.insert(a.end(), {"--worker-of", std::to_string(part.parent), "--worker-frames",
-                     range(part.frames.first, part.frames.second)});
-  for (const std::string& staged : part.staged) a.insert(a.end(), {"--worker-out", staged});
+  a.insert(a.end(), {"--worker-of", std::to_string(given.parent), "--worker-frames",
+                     range(given.frames.first, given.frames.second)});
+  for (const std::string& staged : given.staged) a.insert(a.end(), {"--worker-out", staged});
   return a;
 }
