@@ -1,5 +1,5 @@
-// Whole runs of the command-line host beside the floor programs, on the same files in one session, each
-// round running every command once in turn so that the machine's load falls on all of them alike.
+// Whole runs of the command-line host beside the floor programs (and beside themselves with --jobs), on the same files
+// in one session, each round running every command once in turn so that the machine's load falls on all of them alike.
 // Reported per round: wall seconds of each command, the ratios to quote, and peak resident bytes per
 // vertex of all three meshes.
 #include <benchmark/benchmark.h>
@@ -131,7 +131,7 @@ void BM_Sequence100k(benchmark::State& state) {
   for (auto _ : state) {
     const Outcome floor = run({FILE_FLOOR, base, pre, target, out, "1", std::to_string(kFrames)});
     std::vector<std::string> command = quilmorph(base, pre, target, out, saved);
-    command.insert(command.end(), {"--frames", frames});
+    command.insert(command.end(), {"--frames", frames, "--jobs", "1"});
     const Outcome sequence = run(command);
     state.SetIterationTime(floor.seconds + sequence.seconds);
     state.counters["fileFloor_s"] = floor.seconds;
@@ -142,6 +142,36 @@ void BM_Sequence100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Sequence100k)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+
+// The same sequence shared among 8 worker processes against one process, in turn each round.
+void BM_SequenceJobs100k(benchmark::State& state) {
+  constexpr int kFrames = 100;
+  const std::string base = kData + "/base100k.obj", pre = kData + "/pre100k.obj";
+  const std::string target = kData + "/target100k.%04d.obj", out = kData + "/jobs100k.%04d.obj";
+  const std::string saved = kData + "/saved100k.qmb";
+  if (!exists(saved)) {
+    std::fprintf(stderr, "BM_Sequence100k makes the files this one reads\n");
+    std::exit(1);
+  }
+  auto withJobs = [&](const char* jobs) {
+    std::vector<std::string> command = quilmorph(base, pre, target, out, saved);
+    command.insert(command.end(), {"--frames", "1:" + std::to_string(kFrames), "--jobs", jobs});
+    return command;
+  };
+  bool oneFirst = true;
+  for (auto _ : state) {
+    Outcome one, eight;
+    if (oneFirst) one = run(withJobs("1"));
+    eight = run(withJobs("8"));
+    if (!oneFirst) one = run(withJobs("1"));
+    oneFirst = !oneFirst;
+    state.SetIterationTime(one.seconds + eight.seconds);
+    state.counters["jobs1_s"] = one.seconds;
+    state.counters["jobs8_s"] = eight.seconds;
+    state.counters["jobs8/jobs1"] = eight.seconds / one.seconds;
+  }
+}
+BENCHMARK(BM_SequenceJobs100k)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

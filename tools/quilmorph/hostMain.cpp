@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <malloc.h>
@@ -11,6 +12,10 @@
 
 #include "common/stagedRegistry.h"
 #include "binding/readFile.h"
+#include "tools/quilmorph/apiLevels.h"
+#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/frameWorkers.h"
+#include "tools/quilmorph/subcommandRuns.h"
 #include "tools/io/byteSize.h"
 #include "tools/io/frameRange.h"
 #include "tools/io/parseNumber.h"
@@ -35,7 +40,8 @@ constexpr const char* kDeformFooter =
     "--binding FILE: when FILE exists the stored binding is restored from it and no search runs; otherwise the\n"
     "binding made by the first evaluation is saved to it.\n"
     "--frames A:B: TARGET and OUT each hold one frame field, %d or %0Nd (e.g. shot.%04d.obj); the binding is made\n"
-    "on the first frame and reused for every frame.\n"
+    "on the first frame and reused for every frame; --jobs N shares the frames after the first among N worker\n"
+    "processes (default: the CPUs the run may use), each OUT the same as with --jobs 1.\n"
     "--method surface (default) binds each BASE vertex to the nearest point of PRE's surface near the place its\n"
     "UV gives; --method faces to the place itself, the PRE face whose UV triangle holds its UV (seams and islands\n"
     "kept apart, overlaps settled by 3D position); both hand the binding to the node as a saved scene would;\n"
@@ -92,7 +98,7 @@ int main(int argc, char** argv) {
                     "[--binding FILE]\n      [--api LEVEL] [--search fast|reference] [--plugin PATH] "
                     "[--frames A:B]\n      [--dump-correspondence FILE.csv] [--host-log FILE] [--quiet | --verbose]\n"
                     "      [--method surface|faces|node] [--max-distance D] [--report FILE.csv] "
-                    "[--report-image FILE.png]\n      [--max-input-size SIZE] [--normals recompute|keep]\n"
+                    "[--report-image FILE.png]\n      [--max-input-size SIZE] [--normals recompute|keep] [--jobs N]\n"
                     "  quilmorph bind --base BASE.obj --pre PRE.obj --binding OUT\n      [--method surface|faces|node]"
                     " [--max-distance D] [--report FILE.csv] [--report-image FILE.png]\n      "
                     "[--api ..] [--search ..] [--plugin ..]\n      [--host-log FILE] [--quiet | --verbose] "
@@ -142,6 +148,19 @@ int main(int argc, char** argv) {
     deform->add_option("--normals", normals, "OUT's vn lines: recompute (from the deformed faces, default) or keep")
         ->type_name("MODE")
         ->check(CLI::IsMember({"recompute", "keep"}));
+    std::string jobs;
+    deform
+        ->add_option("--jobs", jobs,
+                     "--frames: processes the frames after the first are shared among (default: the CPUs this "
+                     "run may use, at most the frames)")
+        ->type_name("N");
+    // Given only by a run to the workers it starts.
+    int workerOf = 0;
+    std::string workerFrames;
+    std::vector<std::string> workerOut;
+    deform->add_option("--worker-of", workerOf)->group("");
+    deform->add_option("--worker-frames", workerFrames)->group("");
+    deform->add_option("--worker-out", workerOut)->group("");
     std::string maxDistance;
     addBindingOptions(deform, o, maxDistance);
     std::string maxInputSize;
@@ -235,6 +254,26 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quilmorph: error: %s\n", error.c_str());
         return 2;
       }
+    }
+    if (deform->count("--jobs") > 0) {
+      const bool digits =
+          !jobs.empty() && jobs.size() <= 4 && jobs.find_first_not_of("0123456789") == std::string::npos;
+      const int n = digits ? std::stoi(jobs) : 0;
+      if (n < 1 || n > 1024) {
+        std::fprintf(stderr, "quilmorph: error: --jobs: '%s' is not a whole number from 1 to 1024\n", jobs.c_str());
+        return 2;
+      }
+      o.jobs = n;
+    }
+    if (workerOf != 0) {
+      std::string error;
+      const auto range = quil::io::parseFrameRange(workerFrames, error);
+      if (!range || !o.frames) {
+        std::fprintf(stderr, "quilmorph: error: a worker needs --frames and --worker-frames\n");
+        return 2;
+      }
+      o.worker = WorkerFrames{workerOf, *range, workerOut};
+      if (!becomeWorker(*o.worker)) return 1;
     }
     return runDeform(o);
   } catch (const std::bad_alloc&) {

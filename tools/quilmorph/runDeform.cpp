@@ -30,6 +30,7 @@
 #include "tools/quilmorph/commandBinding.h"
 #include "tools/quilmorph/deformOptions.h"
 #include "tools/quilmorph/finitePositions.h"
+#include "tools/quilmorph/frameWorkers.h"
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
 #include "tools/quilmorph/checkUvs.h"
@@ -98,6 +99,12 @@ int runDeform(const DeformOptions& o) {
   // Every output is held back until the whole run has succeeded.
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
+  // The frames after the first may go to workers; with a binding file to restore, they start at once.
+  FrameWorkers workers(o, {firstFrame + 1, lastFrame}, outPath);
+  if (sequence && lastFrame > firstFrame && !o.binding.empty() && fileExists(o.binding)) {
+    const size_t vertices = verticesFromSizes(o.base, targetPath(firstFrame));
+    if (const int shared = workers.start(o.binding, {}, outputs, vertices); shared != 0) return shared;
+  }
 
   // Every input is read and checked before the host starts, so that bad input writes nothing.
   ObjMesh base, pre, target;
@@ -203,10 +210,13 @@ int runDeform(const DeformOptions& o) {
 
   const auto start = std::chrono::steady_clock::now();
   double bindingSeconds = 0.0;
-  StoredBinding made;   // the node's stored binding after the first frame
-  std::string summary;  // the command's summary line of a binding made outside the node
+  StoredBinding made;     // the node's stored binding after the first frame
+  std::string summary;    // the command's summary line of a binding made outside the node
+  std::string workerLog;  // the workers' host lines, in frame order
+  bool bound = false;     // whether the command has bound or restored; a worker's first frame is not the run's
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
+    if (o.worker && !o.worker->holds(frame)) continue;
     const auto frameStart = std::chrono::steady_clock::now();
     if (frame != firstFrame) {
       size_t frameCount = 0;
@@ -225,7 +235,8 @@ int runDeform(const DeformOptions& o) {
       return fail(2, targetPath(frame) + ": " + error);
     }
     // Bound or restored by the command once the node has its meshes, before its first evaluation.
-    if (frame == firstFrame && viaCommand) {
+    if (!bound && viaCommand) {
+      bound = true;
       lines.echo(false);
       const bool ran = restoring
                            ? importThroughCommand(session, node, o.binding, error)
@@ -275,19 +286,37 @@ int runDeform(const DeformOptions& o) {
       return fail(1, outPath(frame) + ": " + error);
     }
     // Formatted and written in bounded pieces: the whole text is never held.
-    if (!outputs.stageStream(
-            outPath(frame),
+    if (!stageFrameOut(
+            outputs, o, frame, outPath(frame),
             [&](const auto& sink) { return outWriter.write(points, outPath(frame), sink, formatThreads()); }, error))
       return fail(1, error);
+    // Without a binding file, the workers start once this frame has made the binding.
+    if (frame == firstFrame && lastFrame > firstFrame) {
+      int shared = workers.start(
+          outputs.stagedPathOf(o.binding),
+          [&]() {
+            const StoredBinding kept =
+                readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
+            return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
+          },
+          outputs, baseCount + targetCount);
+      if (shared == 0 && workers.started()) shared = workers.finish(workerLog);
+      if (shared != 0) {
+        writeLog();
+        return shared;
+      }
+      if (workers.started()) break;
+    }
   }
   const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
 
   if (!o.dumpCorrespondence.empty()) {
     if (!outputs.stage(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
   }
-  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText(), error)) return fail(1, error);
+  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText() + workerLog, error)) return fail(1, error);
   if (!outputs.commit(error)) return fail(1, error);
-  if (sequence && !o.quiet) {
+  reportWorkerEnd(o);
+  if (sequence && !o.quiet && !o.worker) {
     std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
                 static_cast<long long>(lastFrame) - firstFrame + 1, baseCount, bindingSeconds,
                 totalSeconds - bindingSeconds);

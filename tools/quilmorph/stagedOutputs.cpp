@@ -132,6 +132,22 @@ bool StagedOutputs::forwardAll(std::string& error) {
   return true;
 }
 
+std::string StagedOutputs::stageForWorker(const std::string& path, std::string& error) {
+  if (quil::common::namesStream(path)) {
+    error = path + ": a stream cannot be written by another process";
+    return std::string();
+  }
+  Output* output = open(path, error, Turn::inOrder);
+  return output == nullptr ? std::string() : output->file->stagedPath();
+}
+
+std::string StagedOutputs::stagedPathOf(const std::string& destination) const {
+  for (const Output& output : outputs_) {
+    if (output.file && output.file->destination() == destination) return output.file->stagedPath();
+  }
+  return std::string();
+}
+
 bool StagedOutputs::finishAll(std::vector<Output>& outputs, std::string& error) const {
   for (Output& output : outputs) {
     std::string reason;

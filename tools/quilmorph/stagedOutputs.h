@@ -52,6 +52,14 @@ class StagedOutputs {
   /// a stream, a temporary file whose content commit hands on to the stream.
   bool stageForWriter(const std::string& path, std::string& writerPath, std::string& error, Turn turn = Turn::inOrder);
 
+  /// Stages a file that another process writes: the staged file is created and held here, and its path
+  /// returned (empty, with error set, on failure or when path names a stream). The writer opens that path
+  /// without creating it, so that a file removed here is never made again.
+  std::string stageForWorker(const std::string& path, std::string& error);
+
+  /// The staged path of the file output staged for destination, or empty.
+  std::string stagedPathOf(const std::string& destination) const;
+
   /// Moves every staged file into place, or none, holding a lock on each destination directory from
   /// the first rename to the last (common/directoryLocks.h), so that runs committing into the same
   /// directories commit one after the other. SIGINT and SIGTERM wait until it is done.
