@@ -18,36 +18,17 @@
 #include <vector>
 
 #include "tests/cli/cliFixture.h"
+#include "tests/cli/frameGridObj.h"
 #include "tests/cli/runProcess.h"
 
 namespace {
 
 using quil::test::exists;
+using quil::test::frameGridObj;
 using quil::test::readText;
 using quil::test::writeText;
 
 constexpr int kFrames = 7;
-
-// A triangle grid over UV [0,1]^2 with z = bump u v; `comment` changes the bytes but not the mesh.
-std::string grid(int n, double bump, const std::string& comment = "# frame") {
-  std::ostringstream o;
-  o.precision(17);
-  o << comment << "\n";
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
-      o << "v " << u << ' ' << v << ' ' << bump * u * v << "\n";
-    }
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) o << "vt " << (i + 0.01) / (n + 0.02) << ' ' << (j + 0.01) / (n + 0.02) << "\n";
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const int a = j * (n + 1) + i + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
-      o << "f " << a << '/' << a << ' ' << b << '/' << b << ' ' << c << '/' << c << "\n";
-      o << "f " << a << '/' << a << ' ' << c << '/' << c << ' ' << d << '/' << d << "\n";
-    }
-  return o.str();
-}
 
 // Entries of a folder that a run stages or keeps as a backup.
 std::vector<std::string> leftovers(const std::string& dir) {
@@ -83,12 +64,12 @@ class FrameJobsTest : public ::testing::Test {
   void SetUp() override {
     char tmpl[] = "/tmp/quilmorph-jobs-XXXXXX";
     dir_ = mkdtemp(tmpl);
-    writeText(path("base.obj"), grid(11, 0.0));
-    writeText(path("pre.obj"), grid(7, 0.0));
+    writeText(path("base.obj"), frameGridObj(11, 0.0));
+    writeText(path("pre.obj"), frameGridObj(7, 0.0));
     for (int f = 1; f <= kFrames; ++f) {
       // Frame 4 has other bytes around its coordinates: it is read whole, not by the first frame's layout.
       writeText(path("t." + std::to_string(f) + ".obj"),
-                grid(7, 0.2 * f - 0.5, f == 4 ? "# exported again" : "# frame"));
+                frameGridObj(7, 0.2 * f - 0.5, f == 4 ? "# exported again" : "# frame"));
     }
     std::string weights, members;
     for (int k = 0; k < 144; ++k) weights += std::to_string(0.25 + 0.005 * k) + "\n";
@@ -168,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Bindings, FrameJobsSameFilesTest,
                          [](const ::testing::TestParamInfo<JobsCase>& p) { return std::string(p.param.name); });
 
 TEST_F(FrameJobsTest, AFailingFrameIsNamedAndNothingIsWritten) {
-  writeText(path("t.6.obj"), grid(6, 0.3));  // other faces
+  writeText(path("t.6.obj"), frameGridObj(6, 0.3));  // other faces
   const auto r = runProcess(sequenceArgs("out", {"--jobs", "3", "--binding", path("b.qmb")}));
   EXPECT_EQ(2, r.exitCode);
   EXPECT_NE(std::string::npos, r.err.find("face 1 differs: " + path("t.6.obj"))) << r.err;

@@ -14,35 +14,15 @@
 #include <unistd.h>
 
 #include "tests/cli/cliFixture.h"
+#include "tests/cli/frameGridObj.h"
 #include "tests/cli/runProcess.h"
 
 namespace {
 
 using quil::test::exists;
+using quil::test::frameGridObj;
 using quil::test::readText;
 using quil::test::writeText;
-
-// A triangle grid over UV [0,1]^2 with z = bump u v; `comment` and `gap` (the blanks after each "v")
-// change the bytes around the coordinates but not the mesh.
-std::string grid(int n, double bump, const std::string& comment = "# frame", const std::string& gap = " ") {
-  std::ostringstream o;
-  o.precision(17);
-  o << comment << "\r\n";
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
-      o << "v" << gap << u << ' ' << v << ' ' << bump * u * v << "\r\n";
-    }
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) o << "vt " << (i + 0.01) / (n + 0.02) << ' ' << (j + 0.01) / (n + 0.02) << "\n";
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const int a = j * (n + 1) + i + 1, b = a + 1, c = a + n + 2, d = a + n + 1;
-      o << "f " << a << '/' << a << ' ' << b << '/' << b << ' ' << c << '/' << c << "\n";
-      o << "f " << a << '/' << a << ' ' << c << '/' << c << ' ' << d << '/' << d << "\n";
-    }
-  return o.str();
-}
 
 class SequenceFramesTest : public ::testing::Test {
  protected:
@@ -56,13 +36,13 @@ class SequenceFramesTest : public ::testing::Test {
 };
 
 TEST_F(SequenceFramesTest, EachFrameWritesWhatARunOfItAloneWrites) {
-  writeText(path("base.obj"), grid(11, 0.0));
-  writeText(path("pre.obj"), grid(7, 0.0));
+  writeText(path("base.obj"), frameGridObj(11, 0.0));
+  writeText(path("pre.obj"), frameGridObj(7, 0.0));
   // Frame 2 has other bytes around its coordinates (read whole); frames 3 and 4 have frame 1's layout.
-  writeText(path("t.1.obj"), grid(7, 0.3));
-  writeText(path("t.2.obj"), grid(7, 0.6, "# frame 2, exported again", "  "));
-  writeText(path("t.3.obj"), grid(7, -0.4));
-  writeText(path("t.4.obj"), grid(7, 1.25));
+  writeText(path("t.1.obj"), frameGridObj(7, 0.3));
+  writeText(path("t.2.obj"), frameGridObj(7, 0.6, "# frame 2, exported again", "  "));
+  writeText(path("t.3.obj"), frameGridObj(7, -0.4));
+  writeText(path("t.4.obj"), frameGridObj(7, 1.25));
   const std::vector<std::string> common = {QUIL_TOOL, "deform",        "--quiet",   "--base",     path("base.obj"),
                                            "--pre",   path("pre.obj"), "--binding", path("b.qmb")};
   auto with = [&](std::vector<std::string> more) {
@@ -87,11 +67,11 @@ TEST_F(SequenceFramesTest, EachFrameWritesWhatARunOfItAloneWrites) {
 
 // Another layout (the same faces with other UV indices) is read whole and used; other faces stop the run.
 TEST_F(SequenceFramesTest, AFrameOfAnotherLayoutIsReadWholeButMustHavePresFaces) {
-  writeText(path("base.obj"), grid(11, 0.0));
-  writeText(path("pre.obj"), grid(7, 0.0));
-  writeText(path("t.1.obj"), grid(7, 0.3));
+  writeText(path("base.obj"), frameGridObj(11, 0.0));
+  writeText(path("pre.obj"), frameGridObj(7, 0.0));
+  writeText(path("t.1.obj"), frameGridObj(7, 0.3));
   const std::string first = "f 1/1 2/2 10/10\n";
-  std::string otherUvs = grid(7, 0.3), otherFaces = otherUvs;
+  std::string otherUvs = frameGridObj(7, 0.3), otherFaces = otherUvs;
   ASSERT_NE(std::string::npos, otherUvs.find(first));
   otherUvs.replace(otherUvs.find(first), first.size(), "f 1/2 2/1 10/10\n");
   otherFaces.replace(otherFaces.find(first), first.size(), "f 1/1 10/10 2/2\n");
