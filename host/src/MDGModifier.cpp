@@ -48,6 +48,17 @@ struct ModifierOps {
   std::deque<ModifierOp> ops;
 };
 
+// Queues a connection or a disconnection of source and dest.
+MStatus queueConnection(ModifierOps& ops, ModifierOp::Kind kind, const MPlug& source, const MPlug& dest) {
+  if (source.isNull() || dest.isNull()) return MStatus::kInvalidParameter;
+  ModifierOp op;
+  op.kind = kind;
+  op.plug = source;
+  op.more().other = dest;
+  ops.ops.push_back(std::move(op));
+  return MStatus::kSuccess;
+}
+
 }  // namespace quilhost_detail
 
 using quilhost_detail::ModifierOp;
@@ -136,23 +147,11 @@ MDGModifier::MDGModifier() : ops_(std::make_unique<quilhost_detail::ModifierOps>
 MDGModifier::~MDGModifier() = default;
 
 MStatus MDGModifier::connect(const MPlug& source, const MPlug& dest) {
-  if (source.isNull() || dest.isNull()) return MStatus::kInvalidParameter;
-  ModifierOp op;
-  op.kind = Kind::Connect;
-  op.plug = source;
-  op.more().other = dest;
-  ops_->ops.push_back(std::move(op));
-  return MStatus::kSuccess;
+  return quilhost_detail::queueConnection(*ops_, Kind::Connect, source, dest);
 }
 
 MStatus MDGModifier::disconnect(const MPlug& source, const MPlug& dest) {
-  if (source.isNull() || dest.isNull()) return MStatus::kInvalidParameter;
-  ModifierOp op;
-  op.kind = Kind::Disconnect;
-  op.plug = source;
-  op.more().other = dest;
-  ops_->ops.push_back(std::move(op));
-  return MStatus::kSuccess;
+  return quilhost_detail::queueConnection(*ops_, Kind::Disconnect, source, dest);
 }
 
 MStatus MDGModifier::connect(const MObject& sourceNode, const MObject& sourceAttr, const MObject& destNode,
