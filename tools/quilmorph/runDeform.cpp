@@ -213,7 +213,8 @@ int runDeform(const DeformOptions& o) {
   StoredBinding made;     // the node's stored binding after the first frame
   std::string summary;    // the command's summary line of a binding made outside the node
   std::string workerLog;  // the workers' host lines, in frame order
-  bool bound = false;     // whether the command has bound or restored; a worker's first frame is not the run's
+  // The first frame this process evaluates: a worker's is not the run's.
+  const int firstOwnFrame = o.worker ? o.worker->frames.first : firstFrame;
   for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
     if (o.worker && !o.worker->holds(frame)) continue;
@@ -235,8 +236,7 @@ int runDeform(const DeformOptions& o) {
       return fail(2, targetPath(frame) + ": " + error);
     }
     // Bound or restored by the command once the node has its meshes, before its first evaluation.
-    if (!bound && viaCommand) {
-      bound = true;
+    if (frame == firstOwnFrame && viaCommand) {
       lines.echo(false);
       const bool ran = restoring
                            ? importThroughCommand(session, node, o.binding, error)
