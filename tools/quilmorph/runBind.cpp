@@ -17,11 +17,9 @@
 #include "tools/quilmorph/bindingOutputs.h"
 #include "tools/quilmorph/checkUvs.h"
 #include "tools/quilmorph/commandBinding.h"
-#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/runOptions.h"
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
-#include "tools/quilmorph/checkUvs.h"
-#include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/nodeBinding.h"
 #include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/runPaths.h"
@@ -37,8 +35,8 @@ int fail(int code, const std::string& message) {
 }
 
 // The node's first build with PRE as its own target; the node's stored attributes are the binding.
-int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
-               quil::io::StoredBinding& binding, std::vector<bool>& fellBack, StagedOutputs& outputs) {
+int bindByNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre, quil::io::StoredBinding& binding,
+               std::vector<bool>& fellBack, StagedOutputs& outputs) {
   const auto baseCount = static_cast<uint32_t>(base.vertexCount());
   const auto preCount = static_cast<uint32_t>(pre.vertexCount());
   quilhost::Session session;
@@ -70,7 +68,7 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
 
 // BASE bound to PRE by faces or surface through the tools module's command, in a host session of its own:
 // the command writes the binding and the report files under the names staged for them.
-int bindThroughHost(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+int bindThroughHost(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
                     quil::io::BindingMethod method, StagedOutputs& outputs) {
   const size_t baseCount = base.vertexCount();
   quilhost::Session session;
@@ -93,21 +91,23 @@ int bindThroughHost(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::O
     lines.writeLogNow();
     return fail(1, error);
   }
-  printBindingSummary(o, summary, baseCount);
+  printBindingSummary(o, false, summary, baseCount);
   if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText(), error)) return fail(1, error);
   return 0;
 }
 
 }  // namespace
 
-int runBind(const DeformOptions& o) {
+int runBind(const BindOptions& o) {
   std::string error;
   if (!checkBindPaths(o, error)) return fail(2, error);
   quil::io::ObjMesh base, pre;
   // Nothing is written back: neither text is kept.
-  if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false})) return fail(2, error);
-  if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false})) return fail(2, error);
-  const quil::io::BindingMethod method = bindingMethodOf(o.method);
+  if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false}, o.maxInputSize))
+    return fail(2, error);
+  if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false}, o.maxInputSize))
+    return fail(2, error);
+  const quil::io::BindingMethod method = o.method.value_or(quil::io::BindingMethod::Surface);
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
   if (method != quil::io::BindingMethod::Node) {
@@ -140,7 +140,7 @@ int runBind(const DeformOptions& o) {
   binding.meshKey = key;
   report = nodeBindingReport(binding, fellBack, baseReport, preReport);
   if (!outputs.stage(o.binding, quil::io::encodeBinding(binding), error)) return fail(1, error);
-  if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
+  if (!emitBindingReport(o, false, report, baseReport, preReport, outputs, error)) return fail(1, error);
   if (!outputs.commit(error)) return fail(1, error);
   return 0;
 }

@@ -177,7 +177,8 @@ int DeformRun::startWorkersOnSavedBinding() {
 // BASE, PRE and the first frame's TARGET, with what they must have in common.
 int DeformRun::readMeshes() {
   std::string error;
-  if (!readInputMeshes(o_.base, o_.pre, targetPath(firstFrame_), lastFrame_ > firstFrame_, base_, pre_, target_, error))
+  if (!readInputMeshes(o_.base, o_.pre, targetPath(firstFrame_), lastFrame_ > firstFrame_, o_.maxInputSize, base_, pre_,
+                       target_, error))
     return fail(2, error);
   baseCount_ = base_.vertexCount();
   targetCount_ = target_.vertexCount();
@@ -186,7 +187,7 @@ int DeformRun::readMeshes() {
                        " has " + std::to_string(targetCount_) + "; PRE and TARGET must have the same vertices");
   }
   if (!checkSameFaces({pre_.faceCounts, pre_.faceVertices}, o_.pre, {target_.faceCounts, target_.faceVertices},
-                      targetPath(firstFrame_), error))
+                      targetPath(firstFrame_), o_.maxInputSize, error))
     return fail(2, error);
   if (o_.sameTopo && targetCount_ < baseCount_) {
     return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
@@ -199,28 +200,30 @@ int DeformRun::readMeshes() {
 int DeformRun::readInputs() {
   if (const int status = readMeshes(); status != 0) return status;
   restoring_ = !o_.binding.empty() && fileExists(o_.binding);
-  method_ = bindingMethodOf(o_.method);
+  method_ = o_.method.value_or(quil::io::BindingMethod::Surface);
   outside_ = !restoring_ && method_ != quil::io::BindingMethod::Node;
   viaCommand_ = restoring_ || outside_;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
   backgroundKey_.emplace(base_, pre_, target_, !outside_, restoring_, restoring_);
   std::string error;
-  if (!o_.weights.empty() && !quil::io::readWeights(o_.weights, baseCount_, weights_, error)) return fail(2, error);
-  if (!o_.members.empty() && !quil::io::readMembers(o_.members, baseCount_, members_, error)) return fail(2, error);
+  if (!o_.weights.empty() && !quil::io::readWeights(o_.weights, baseCount_, weights_, error, o_.maxInputSize))
+    return fail(2, error);
+  if (!o_.members.empty() && !quil::io::readMembers(o_.members, baseCount_, members_, error, o_.maxInputSize))
+    return fail(2, error);
   return 0;
 }
 
 // A binding file to restore must fit the meshes and the method asked for.
 int DeformRun::checkSavedBinding() {
   std::string bytes, error;
-  if (!quil::io::readFile(o_.binding, bytes, error)) return fail(2, error);
+  if (!quil::io::readFile(o_.binding, bytes, error, o_.maxInputSize)) return fail(2, error);
   if (!quil::io::decodeBinding(bytes, binding_, error)) return fail(2, o_.binding + ": " + error);
   if (!quil::io::checkBindingFits(binding_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_),
                                   error)) {
     return fail(2, o_.binding + ": " + error);
   }
-  if (!o_.method.empty() && o_.method != bindingMethodName(binding_.method)) {
-    return fail(2, o_.binding + ": binding made with the other method than --method " + o_.method +
+  if (o_.method && *o_.method != binding_.method) {
+    return fail(2, o_.binding + ": binding made with the other method than --method " + bindingMethodName(*o_.method) +
                        "; remove the file to bind again");
   }
   // Version 1 files carry no key (0): only their counts can be checked.
@@ -287,7 +290,7 @@ int DeformRun::setUpHost() {
   binding_ = StoredBinding();  // checked; the command reads the file itself
 
   targetMesh_ = takeMeshDesc(target_);
-  if (lastFrame_ > firstFrame_) laterFrames_.emplace(target_.layout, targetMesh_, o_.pre);
+  if (lastFrame_ > firstFrame_) laterFrames_.emplace(target_.layout, targetMesh_, o_.pre, o_.maxInputSize);
   release(target_);
   return 0;
 }
@@ -337,11 +340,11 @@ int DeformRun::keepBinding() {
     made_.meshKey = bindingKey_;
   }
   // The command staged the report, its picture and the binding itself.
-  if (outside_) printBindingSummary(o_, summary_, baseCount_);
+  if (outside_) printBindingSummary(o_, o_.sameTopo, summary_, baseCount_);
   if (!viaCommand_ && made_.anyBound()) {
     if (preFromHost_) preReport_.positions = session_->meshPoints(node_, "preMesh");
     const BindingReport report = nodeBindingReport(made_, lines_->fellBack(), baseReport_, preReport_);
-    if (!emitBindingReport(o_, report, baseReport_, preReport_, outputs_, error)) return fail(1, error);
+    if (!emitBindingReport(o_, o_.sameTopo, report, baseReport_, preReport_, outputs_, error)) return fail(1, error);
     std::vector<double>().swap(preReport_.positions);
   }
   if (!o_.binding.empty() && !viaCommand_) {
