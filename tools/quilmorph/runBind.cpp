@@ -96,6 +96,39 @@ int bindThroughHost(const BindOptions& o, quil::io::ObjMesh& base, quil::io::Obj
   return 0;
 }
 
+// Faces or surface: the tools module's command binds in UV space, and refuses a PRE without UVs.
+int bindOutsideNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+                    quil::io::BindingMethod method, StagedOutputs& outputs) {
+  if (pre.uvs.empty())
+    return fail(2, o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
+  return bindThroughHost(o, base, pre, method, outputs);
+}
+
+// The node's own search, and the binding file and report staged from what it stored.
+int bindInNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre, StagedOutputs& outputs) {
+  std::string error;
+  // PRE serves as the node's search target.
+  const uint64_t key = meshKey(base, pre);
+  ReportMesh baseReport, preReport;
+  {
+    // The host takes the meshes' lists: keep what the report reads.
+    const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
+    if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
+    preReport = reportMeshOf(pre, parts);
+  }
+  // The node's search works in UV space: both meshes need a UV on every vertex.
+  if (!checkUvs(pre, o.pre, error)) return fail(2, error);
+  if (!checkUvs(base, o.base, error)) return fail(2, error);
+  quil::io::StoredBinding binding;
+  std::vector<bool> fellBack;
+  if (const int code = bindByNode(o, base, pre, binding, fellBack, outputs); code != 0) return code;
+  binding.meshKey = key;
+  const BindingReport report = nodeBindingReport(binding, fellBack, baseReport, preReport);
+  if (!outputs.stage(o.binding, quil::io::encodeBinding(binding), error)) return fail(1, error);
+  if (!emitBindingReport(o, false, report, baseReport, preReport, outputs, error)) return fail(1, error);
+  return 0;
+}
+
 }  // namespace
 
 int runBind(const BindOptions& o) {
@@ -108,39 +141,12 @@ int runBind(const BindOptions& o) {
   if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false}, o.maxInputSize))
     return fail(2, error);
   const quil::io::BindingMethod method = o.method.value_or(quil::io::BindingMethod::Surface);
+  // Every output is held back until the binding is made.
   StagedOutputs outputs;
   sayWhenWaiting(o, outputs);
-  if (method != quil::io::BindingMethod::Node) {
-    // The tools module's command binds in UV space: it refuses a PRE without UVs.
-    if (pre.uvs.empty())
-      return fail(2,
-                  o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
-    if (const int code = bindThroughHost(o, base, pre, method, outputs); code != 0) return code;
-    if (!outputs.commit(error)) return fail(1, error);
-    return 0;
-  }
-  const bool image = !o.reportImage.empty();
-  // PRE serves as the node's search target.
-  const uint64_t key = meshKey(base, pre);
-
-  quil::io::StoredBinding binding;
-  BindingReport report;
-  ReportMesh baseReport, preReport;
-  {
-    // The host takes the meshes' lists: keep what the report reads.
-    const ReportParts parts = reportPartsFor(!o.report.empty(), image);
-    if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
-    preReport = reportMeshOf(pre, parts);
-  }
-  // The node's search works in UV space: both meshes need a UV on every vertex.
-  if (!checkUvs(pre, o.pre, error)) return fail(2, error);
-  if (!checkUvs(base, o.base, error)) return fail(2, error);
-  std::vector<bool> fellBack;
-  if (const int code = bindByNode(o, base, pre, binding, fellBack, outputs); code != 0) return code;
-  binding.meshKey = key;
-  report = nodeBindingReport(binding, fellBack, baseReport, preReport);
-  if (!outputs.stage(o.binding, quil::io::encodeBinding(binding), error)) return fail(1, error);
-  if (!emitBindingReport(o, false, report, baseReport, preReport, outputs, error)) return fail(1, error);
+  const int bound = method == quil::io::BindingMethod::Node ? bindInNode(o, base, pre, outputs)
+                                                            : bindOutsideNode(o, base, pre, method, outputs);
+  if (bound != 0) return bound;
   if (!outputs.commit(error)) return fail(1, error);
   return 0;
 }
