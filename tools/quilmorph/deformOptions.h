@@ -9,6 +9,9 @@
 /// What OUT's vn lines hold: normals recomputed from the deformed faces, or BASE's as they are.
 enum class NormalsMode { recompute, keep };
 
+/// The mode as --normals names it.
+inline const char* normalsModeName(NormalsMode normals) { return normals == NormalsMode::keep ? "keep" : "recompute"; }
+
 /// What a worker process of a frame sequence is given by the run that started it.
 struct WorkerFrames {
   int parent = 0;                   ///< the starting process, whose end ends the worker

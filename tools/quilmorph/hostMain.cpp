@@ -18,6 +18,7 @@
 #include "tools/quilmorph/apiLevels.h"
 #include "tools/quilmorph/deformOptions.h"
 #include "tools/quilmorph/frameWorkers.h"
+#include "tools/quilmorph/optionChoices.h"
 #include "tools/quilmorph/runOptions.h"
 #include "tools/quilmorph/subcommandRuns.h"
 
@@ -68,16 +69,7 @@ constexpr const char* kBindFooter =
     "A summary line tells how the points were bound; --report and --report-image show each vertex.\n"
     "Exit status: 0 on success, 1 when the deformer fails, 2 for bad input or usage.";
 
-/// The names a choice option takes, each with the value it stands for, in the order messages list them.
-template <typename E>
-using Choices = std::vector<std::pair<std::string, E>>;
-
-const Choices<quil::io::BindingMethod> kMethods = {{"node", quil::io::BindingMethod::Node},
-                                                   {"faces", quil::io::BindingMethod::Faces},
-                                                   {"surface", quil::io::BindingMethod::Surface}};
-const Choices<SearchKind> kSearches = {{"fast", SearchKind::fast}, {"reference", SearchKind::reference}};
-const Choices<NormalsMode> kNormals = {{"recompute", NormalsMode::recompute}, {"keep", NormalsMode::keep}};
-
+// The levels this build has a host for: a host refuses the others with a message of its own.
 Choices<ApiLevel> levelChoices() {
   Choices<ApiLevel> levels;
   for (const std::string& name : apiLevels()) levels.emplace_back(name, static_cast<ApiLevel>(std::stoul(name)));
@@ -122,7 +114,7 @@ void addModuleOptions(CLI::App* command, RunOptions& o) {
   addChoice(command, "--api", o.api, levelChoices(),
             "host API level of the module: " + apiLevelsText("or") + " (default 201600)")
       ->type_name("LEVEL");
-  addChoice(command, "--search", o.search, kSearches,
+  addChoice(command, "--search", o.search, searchChoices(),
             "correspondence search of the module: fast (default) or reference")
       ->type_name("KIND");
   command->add_option("--plugin", o.plugin, "module file to load instead of the built one")->type_name("PATH");
@@ -136,7 +128,7 @@ void addShownOptions(CLI::App* command, RunOptions& o) {
 
 // The options that choose and report the binding, and the input limit, shared by deform and bind.
 void addBindingOptions(CLI::App* command, RunOptions& o, GivenTexts& given) {
-  addChoice(command, "--method", o.method, kMethods,
+  addChoice(command, "--method", o.method, methodChoices(),
             "how to bind: surface (default; a binding file restores with its own), faces or node (the "
             "node's own search)")
       ->type_name("METHOD");
@@ -190,7 +182,7 @@ CLI::App* addDeform(CLI::App& app, DeformOptions& o, GivenTexts& given) {
   deform->add_option("--dump-correspondence", o.dumpCorrespondence, "write the binding as CSV: index,a,b,c,wa,wb,wc")
       ->type_name("FILE.csv");
   addShownOptions(deform, o);
-  addChoice(deform, "--normals", o.normals, kNormals,
+  addChoice(deform, "--normals", o.normals, normalsChoices(),
             "OUT's vn lines: recompute (from the deformed faces, default) or keep")
       ->type_name("MODE");
   deform

@@ -42,7 +42,7 @@ std::vector<std::string> workerArgs(const DeformOptions& o, const std::string& b
                                 "--frames",
                                 range(o.frames->first, o.frames->second),
                                 "--normals",
-                                o.normals == NormalsMode::keep ? "keep" : "recompute",
+                                normalsModeName(o.normals),
                                 "--max-input-size",
                                 std::to_string(o.maxInputSize),
                                 "--jobs",
