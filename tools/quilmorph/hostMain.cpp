@@ -69,7 +69,7 @@ constexpr const char* kBindFooter =
     "A summary line tells how the points were bound; --report and --report-image show each vertex.\n"
     "Exit status: 0 on success, 1 when the deformer fails, 2 for bad input or usage.";
 
-// The levels this build has a host for: a host refuses the others with a message of its own.
+// The levels the build has a host for, as --api takes them; checkLevel then refuses all but this host's own.
 Choices<ApiLevel> levelChoices() {
   Choices<ApiLevel> levels;
   for (const std::string& name : apiLevels()) levels.emplace_back(name, static_cast<ApiLevel>(std::stoul(name)));
