@@ -1,7 +1,6 @@
 #include "binding/readFile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
@@ -17,8 +16,6 @@
 namespace quil::io {
 
 namespace {
-
-std::atomic<std::uint64_t> gMaxInputSize{kDefaultMaxInputSize};
 
 // Devices are refused by their type before they are opened: opening one can block or act (a tape
 // rewinds), and reading one may never end.
@@ -78,7 +75,7 @@ std::size_t readInPieces(int fd, char* data, std::size_t size, int& failure) {
 }
 
 template <class Buffer>
-bool readInto(const std::string& path, Buffer& data, std::string& error) {
+bool readInto(const std::string& path, Buffer& data, std::string& error, std::uint64_t limit) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && refusedKind(path, info, error)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -95,7 +92,6 @@ bool readInto(const std::string& path, Buffer& data, std::string& error) {
     ::close(fd);
     return false;
   }
-  const std::uint64_t limit = gMaxInputSize.load(std::memory_order_relaxed);
   if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > limit) {
     error = tooLarge(path, limit);
     ::close(fd);
@@ -151,21 +147,17 @@ bool readInto(const std::string& path, Buffer& data, std::string& error) {
 
 }  // namespace
 
-void setMaxInputSize(std::uint64_t bytes) { gMaxInputSize.store(bytes, std::memory_order_relaxed); }
-
-std::uint64_t maxInputSize() { return gMaxInputSize.load(std::memory_order_relaxed); }
-
-bool readFile(const std::string& path, std::string& out, std::string& error) {
+bool readFile(const std::string& path, std::string& out, std::string& error, std::uint64_t maxBytes) {
   std::string data;
-  if (!readInto(path, data, error)) return false;
+  if (!readInto(path, data, error, maxBytes)) return false;
   out = std::move(data);
   return true;
 }
 
-bool readFile(const std::string& path, FileText& out, std::string& error) {
+bool readFile(const std::string& path, FileText& out, std::string& error, std::uint64_t maxBytes) {
   // Reads into out's own buffer: on failure its text is gone either way.
   out.setSize(0);
-  return readInto(path, out, error);
+  return readInto(path, out, error, maxBytes);
 }
 
 }  // namespace quil::io

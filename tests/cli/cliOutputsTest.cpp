@@ -168,6 +168,26 @@ std::string withFace(std::string obj, int k, const std::string& line) {
   return obj.replace(at, end - at, line.empty() ? "" : line + "\n");
 }
 
+// The text with a comment line after it that takes the file past 16K.
+std::string pastTheLimit(const std::string& text) { return text + "# " + std::string(20000, '-') + "\n"; }
+
+// A mesh of the same layout (all but the x y z the same), past 16K: each x y z of its v lines written with
+// 150 more zeros.
+std::string withLongNumbers(const std::string& obj) {
+  std::istringstream in(obj);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("v ", 0) == 0) {
+      std::istringstream v(line.substr(2));
+      line = "v";
+      for (std::string x; v >> x;)
+        line += " " + x + (x.find('.') == std::string::npos ? "." : "") + std::string(150, '0');
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
 const RefusedRun kRefusedRuns[] = {
     // Two outputs, or an output and an input, that are one file.
     {"OutIsTheBinding",
@@ -252,6 +272,50 @@ const RefusedRun kRefusedRuns[] = {
      {"--max-input-size", "1K"},
      "@/base.obj: file too large (more than 1024 bytes; see --max-input-size)"},
     {"BadLimit", [](CliOutputsTest*) {}, {"--max-input-size", "lots"}, "--max-input-size"},
+    // The limit holds in every reader of a run, a worker's too; the meshes stay below it. A frame fails
+    // after the first has bound: --quiet keeps the summary line of that binding off.
+    {"WeightsPastTheLimit",
+     [](CliOutputsTest* t) { put(t, "w.txt", pastTheLimit("0.5\n")); },
+     {"--weights", "@/w.txt", "--max-input-size", "16K"},
+     "@/w.txt: file too large (more than 16384 bytes; see --max-input-size)"},
+    {"MembersPastTheLimit",
+     [](CliOutputsTest* t) { put(t, "m.txt", pastTheLimit("0\n")); },
+     {"--members", "@/m.txt", "--max-input-size", "16K"},
+     "@/m.txt: file too large (more than 16384 bytes; see --max-input-size)"},
+    {"BindingPastTheLimit",
+     [](CliOutputsTest* t) { put(t, "b.qmb", pastTheLimit("")); },
+     {"--binding", "@/b.qmb", "--max-input-size", "16K"},
+     "@/b.qmb: file too large (more than 16384 bytes; see --max-input-size)"},
+    {"LaterFramePastTheLimit",
+     [](CliOutputsTest* t) {
+       put(t, "t.1.obj", gridObj(6, 0.1, true));
+       put(t, "t.2.obj", pastTheLimit(gridObj(6, 0.2, true)));
+     },
+     {"--frames", "1:2", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj", "--jobs", "1", "--max-input-size", "16K",
+      "--quiet"},
+     "@/t.2.obj: file too large (more than 16384 bytes; see --max-input-size)"},
+    {"LaterFrameOfTheFirstLayoutPastTheLimit",
+     [](CliOutputsTest* t) {
+       put(t, "t.1.obj", gridObj(6, 0.1, true));
+       put(t, "t.2.obj", withLongNumbers(gridObj(6, 0.2, true)));
+     },
+     {"--frames", "1:2", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj", "--jobs", "1", "--max-input-size", "16K",
+      "--quiet"},
+     "@/t.2.obj: file too large (more than 16384 bytes; see --max-input-size)"},
+    {"WorkerFramePastTheLimit",
+     [](CliOutputsTest* t) {
+       put(t, "t.1.obj", gridObj(6, 0.1, true));
+       put(t, "t.2.obj", gridObj(6, 0.2, true));
+       put(t, "t.3.obj", pastTheLimit(gridObj(6, 0.3, true)));
+     },
+     {"--frames", "1:3", "--target", "@/t.%d.obj", "--out", "@/o.%d.obj", "--jobs", "2", "--max-input-size", "16K",
+      "--quiet"},
+     "@/t.3.obj: file too large (more than 16384 bytes; see --max-input-size)"},
+    {"BindPrePastTheLimit",
+     [](CliOutputsTest* t) { put(t, "pre.obj", pastTheLimit(gridObj(6, 0.0, true))); },
+     {"--max-input-size", "16K"},
+     "@/pre.obj: file too large (more than 16384 bytes; see --max-input-size)",
+     true},
     {"NulBytesAfterAValidMesh",
      [](CliOutputsTest* t) { put(t, "base.obj", gridObj(9, 0.0) + std::string(100000, '\0')); },
      {},

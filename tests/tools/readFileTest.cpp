@@ -18,18 +18,6 @@ namespace {
 
 using quil::io::readFile;
 
-// Sets the process's input limit while it lives.
-class InputLimit {
- public:
-  explicit InputLimit(std::uint64_t bytes) : previous_(quil::io::maxInputSize()) { quil::io::setMaxInputSize(bytes); }
-  ~InputLimit() { quil::io::setMaxInputSize(previous_); }
-  InputLimit(const InputLimit&) = delete;
-  InputLimit& operator=(const InputLimit&) = delete;
-
- private:
-  std::uint64_t previous_;
-};
-
 struct RefusedCase {
   const char* name;
   const char* path;  // "@" is the scratch directory
@@ -54,10 +42,9 @@ TEST_P(ReadFileRefusedTest, IsRefusedBeforeReading) {
   if (path[0] == '@') path = dir.path() + path.substr(1);
   for (std::size_t at = expected.find('@'); at != std::string::npos; at = expected.find('@'))
     expected.replace(at, 1, dir.path());
-  const InputLimit limit(1024);
   std::string bytes = "untouched";
   std::string error;
-  EXPECT_FALSE(readFile(path, bytes, error));
+  EXPECT_FALSE(readFile(path, bytes, error, 1024));
   EXPECT_EQ(expected, error);
   EXPECT_EQ("untouched", bytes);
 }
@@ -69,13 +56,9 @@ TEST(ReadFileTest, RegularFileUpToTheLimitIsRead) {
   ScratchDir dir;
   std::ofstream(dir.file("ten")) << "0123456789";
   std::string bytes, error;
-  {
-    const InputLimit limit(10);
-    ASSERT_TRUE(readFile(dir.file("ten"), bytes, error)) << error;
-    EXPECT_EQ("0123456789", bytes);
-  }
-  const InputLimit limit(9);
-  EXPECT_FALSE(readFile(dir.file("ten"), bytes, error));
+  ASSERT_TRUE(readFile(dir.file("ten"), bytes, error, 10)) << error;
+  EXPECT_EQ("0123456789", bytes);
+  EXPECT_FALSE(readFile(dir.file("ten"), bytes, error, 9));
   EXPECT_EQ(dir.file("ten") + ": file too large (more than 9 bytes; see --max-input-size)", error);
 }
 
@@ -94,7 +77,7 @@ TEST(ReadFileTest, LargeFileIsReadWhole) {
   EXPECT_TRUE(written == text.view());
 }
 
-TEST(ReadFileTest, DefaultLimitIsFourGibibytes) { EXPECT_EQ(std::uint64_t{4} << 30, quil::io::maxInputSize()); }
+TEST(ReadFileTest, DefaultLimitIsFourGibibytes) { EXPECT_EQ(std::uint64_t{4} << 30, quil::io::kDefaultMaxInputSize); }
 
 // A buffer kept from a larger file must not let a pipe run past the limit.
 TEST(ReadFileTest, ReusedBufferKeepsTheLimit) {
@@ -108,8 +91,7 @@ TEST(ReadFileTest, ReusedBufferKeepsTheLimit) {
   ASSERT_EQ(2000, ::write(ends[1], std::string(2000, 'v').data(), 2000));
   ::close(ends[1]);
   const std::string path = "/dev/fd/" + std::to_string(ends[0]);
-  const InputLimit limit(1000);
-  EXPECT_FALSE(readFile(path, buffer, error));
+  EXPECT_FALSE(readFile(path, buffer, error, 1000));
   EXPECT_EQ(path + ": file too large (more than 1000 bytes; see --max-input-size)", error);
   ::close(ends[0]);
 }
@@ -165,9 +147,8 @@ TEST(ReadFileTest, EndlessPipeStopsAtTheLimit) {
   ASSERT_EQ(0, ::pipe(ends));
   const pid_t writer = feedPipe(ends, true, std::string(4096, '\0'));
   const std::string path = "/dev/fd/" + std::to_string(ends[0]);
-  const InputLimit limit(1 << 20);
   std::string bytes, error;
-  EXPECT_FALSE(readFile(path, bytes, error));
+  EXPECT_FALSE(readFile(path, bytes, error, 1 << 20));
   EXPECT_EQ(path + ": file too large (more than 1048576 bytes; see --max-input-size)", error);
   ::close(ends[0]);
   int status = 0;

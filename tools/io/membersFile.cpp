@@ -68,9 +68,10 @@ bool parseMembers(std::string_view text, const std::string& name, std::size_t ve
   return true;
 }
 
-bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members, std::string& error) {
+bool readMembers(const std::string& path, std::size_t vertexCount, std::vector<int32_t>& members, std::string& error,
+                 std::uint64_t maxBytes) {
   std::string text;
-  if (!readFile(path, text, error)) return false;
+  if (!readFile(path, text, error, maxBytes)) return false;
   return parseMembers(text, path, vertexCount, members, error);
 }
 

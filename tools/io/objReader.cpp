@@ -168,16 +168,17 @@ bool parseObj(const std::string& text, const std::string& name, ObjMesh& mesh, s
   return parseObj(FileText(text), name, mesh, error, options);
 }
 
-bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options) {
+bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options,
+             std::uint64_t maxBytes) {
   FileText text;
-  if (!readFile(path, text, error)) return false;
+  if (!readFile(path, text, error, maxBytes)) return false;
   return parseObj(std::move(text), path, mesh, error, options);
 }
 
 bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
-                      std::vector<double>& positions, std::size_t pieces) {
+                      std::vector<double>& positions, std::size_t pieces, std::uint64_t maxBytes) {
   std::string error;
-  if (!readFile(path, buffer, error) || !checkNoNulBytes(buffer.view(), path, error)) return false;
+  if (!readFile(path, buffer, error, maxBytes) || !checkNoNulBytes(buffer.view(), path, error)) return false;
   ObjMesh parsed;
   if (!parseText(buffer.view(), path, {false, true, true, pieces}, parsed, error) || !(parsed.layout == layout))
     return false;

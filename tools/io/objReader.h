@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "binding/fileText.h"
 #include "binding/objMesh.h"
+#include "binding/readFile.h"
 
 namespace quil::io {
 
@@ -20,12 +22,14 @@ struct ObjReadOptions {
 };
 
 /// Reads an OBJ file: vertices, texture coordinates and faces; every other line is kept in the text only.
-/// @param[in]  path     file to read
-/// @param[out] mesh     the mesh, replaced on success
-/// @param[out] error    "<path>:<line>: <reason>" or "<path>: <reason>" on failure
-/// @param[in]  options  what to keep besides the lists
+/// @param[in]  path      file to read
+/// @param[out] mesh      the mesh, replaced on success
+/// @param[out] error     "<path>:<line>: <reason>" or "<path>: <reason>" on failure
+/// @param[in]  options   what to keep besides the lists
+/// @param[in]  maxBytes  the most the file may hold, as readFile takes it
 /// @return true on success
-bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options = {});
+bool readObj(const std::string& path, ObjMesh& mesh, std::string& error, ObjReadOptions options = {},
+             std::uint64_t maxBytes = kDefaultMaxInputSize);
 
 /// Parses OBJ text already in memory; a line holding NUL bytes is refused.
 /// @param[in]  text     the file's bytes; moved into mesh.text unless options say not to keep it
@@ -45,9 +49,11 @@ bool parseObj(const std::string& text, const std::string& name, ObjMesh& mesh, s
 /// @param[in,out] buffer     holds the file's text while it is parsed; its memory is reused from call to call
 /// @param[out]    positions  #V by 3 list of vertex positions, on success
 /// @param[in]     pieces     how many pieces the text is cut into, as ObjReadOptions::pieces
+/// @param[in]     maxBytes   the most the file may hold, as readFile takes it
 /// @return true when the file was read and has that layout; false on any other outcome (the file cannot be
 ///         read, a v line is bad, the layout differs): then readObj tells what the file holds or what is wrong
 bool readObjPositions(const std::string& path, const ObjLayout& layout, FileText& buffer,
-                      std::vector<double>& positions, std::size_t pieces = 0);
+                      std::vector<double>& positions, std::size_t pieces = 0,
+                      std::uint64_t maxBytes = kDefaultMaxInputSize);
 
 }  // namespace quil::io

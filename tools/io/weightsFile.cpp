@@ -160,9 +160,10 @@ bool parseWeights(std::string_view text, const std::string& name, std::size_t ex
                : joinSequence(read, name, expectedCount, weights, error);
 }
 
-bool readWeights(const std::string& path, std::size_t expectedCount, std::vector<float>& weights, std::string& error) {
+bool readWeights(const std::string& path, std::size_t expectedCount, std::vector<float>& weights, std::string& error,
+                 std::uint64_t maxBytes) {
   std::string text;
-  if (!readFile(path, text, error)) return false;
+  if (!readFile(path, text, error, maxBytes)) return false;
   return parseWeights(text, path, expectedCount, weights, error);
 }
 

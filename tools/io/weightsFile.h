@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "binding/readFile.h"
 
 namespace quil::io {
 
@@ -17,8 +20,10 @@ namespace quil::io {
 /// @param[in]  expectedCount  number of base vertices
 /// @param[out] weights        #V list of weights, each rounded once to float; replaced on success
 /// @param[out] error          "<path>:<line>: <reason>" or "<path>: 7 weights for 8 vertices"
+/// @param[in]  maxBytes       the most the file may hold, as readFile takes it
 /// @return true on success
-bool readWeights(const std::string& path, std::size_t expectedCount, std::vector<float>& weights, std::string& error);
+bool readWeights(const std::string& path, std::size_t expectedCount, std::vector<float>& weights, std::string& error,
+                 std::uint64_t maxBytes = kDefaultMaxInputSize);
 
 /// Parses weights text already in memory; as readWeights, with name used in error messages.
 /// @param[in] pieces  how many pieces the text is cut into, each read on its own thread; 0: by its size

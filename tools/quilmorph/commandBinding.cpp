@@ -19,7 +19,7 @@ bool stagedFlag(const char* flag, const std::string& path, StagedOutputs& output
 
 }  // namespace
 
-bool bindThroughCommand(quilhost::Session& session, const MObject& node, const DeformOptions& o,
+bool bindThroughCommand(quilhost::Session& session, const MObject& node, const RunOptions& o,
                         quil::io::BindingMethod method, bool exportBinding, StagedOutputs& outputs,
                         std::string& summary, std::string& error) {
   std::string line = std::string("quilMorphBind -method ") + bindingMethodName(method);

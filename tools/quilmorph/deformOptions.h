@@ -4,8 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "tools/quilmorph/runOptions.h"
+
 /// What OUT's vn lines hold: normals recomputed from the deformed faces, or BASE's as they are.
 enum class NormalsMode { recompute, keep };
+
+/// The mode as --normals names it.
+inline const char* normalsModeName(NormalsMode normals) { return normals == NormalsMode::keep ? "keep" : "recompute"; }
 
 /// What a worker process of a frame sequence is given by the run that started it.
 struct WorkerFrames {
@@ -16,9 +21,7 @@ struct WorkerFrames {
 };
 
 /// What `quilmorph deform` was asked to do.
-struct DeformOptions {
-  std::string base;
-  std::string pre;
+struct DeformOptions : RunOptions {
   std::string target;
   std::string out;
   bool absolute = false;
@@ -26,24 +29,8 @@ struct DeformOptions {
   float envelope = 1.0f;
   std::string weights;
   std::string members;
-  std::string binding;
-  std::string api = "201600";
-  std::string search = "fast";
-  std::string plugin;
   std::optional<std::pair<int, int>> frames;
   std::string dumpCorrespondence;
-  std::string hostLog;
-  bool quiet = false;
-  /// print the host's other info lines too
-  bool verbose = false;
-  /// "node" (the node's own search), "faces" or "surface"; empty when not given: a binding made then is
-  /// made by "surface", a binding file is restored with the method it records
-  std::string method;
-  /// faces, surface: a point whose bound PRE point is farther than this in 3D is left unbound
-  std::optional<double> maxDistance;
-  /// the binding report, one row per BASE vertex; and the UV picture of it
-  std::string report;
-  std::string reportImage;
   NormalsMode normals = NormalsMode::recompute;
   /// processes the frames after the first are shared among; 0: as many as the CPUs this process may run on
   int jobs = 0;

@@ -31,7 +31,7 @@ bool connectOutputShape(quilhost::Session& session, const MObject& node, std::st
   return session.connectAttr(nodeName(node) + ".outputGeometry[0]", "quilMorphOutShape.inMesh", error);
 }
 
-bool loadToolsModule(quilhost::Session& session, const std::string& api, std::string& error) {
+bool loadToolsModule(quilhost::Session& session, ApiLevel api, std::string& error) {
   return session.loadModule(toolsModulePath(api), error);
 }
 

@@ -5,6 +5,8 @@
 #include <quilhost/meshDesc.h>
 #include <quilhost/session.h>
 
+#include "tools/quilmorph/moduleChoice.h"
+
 /// A text as a host string in a command line: in double quotes, with " and \ escaped.
 std::string hostString(const std::string& text);
 
@@ -22,7 +24,7 @@ bool connectPreShape(quilhost::Session& session, const MObject& node, quilhost::
 bool connectOutputShape(quilhost::Session& session, const MObject& node, std::string& error);
 
 /// Loads quilMorphTools, the module of the command quilMorphBind, from the level's module folder.
-bool loadToolsModule(quilhost::Session& session, const std::string& api, std::string& error);
+bool loadToolsModule(quilhost::Session& session, ApiLevel api, std::string& error);
 
 /// Runs one command line in the session.
 /// @param[out] result  the command's string result

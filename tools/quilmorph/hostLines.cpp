@@ -8,7 +8,7 @@
 #include "common/writeFileAtomic.h"
 #include "tools/quilmorph/bindingOutputs.h"
 
-HostLines::HostLines(quilhost::Session& session, const DeformOptions& options, size_t reportedPoints)
+HostLines::HostLines(quilhost::Session& session, const RunOptions& options, size_t reportedPoints)
     : session_(session),
       options_(options),
       bar_(stderr),

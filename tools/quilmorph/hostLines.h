@@ -4,7 +4,7 @@
 
 #include <quilhost/session.h>
 
-#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/runOptions.h"
 #include "tools/quilmorph/progressBar.h"
 
 /// What a run does with its host's events: keeps every one for --host-log, shows on the terminal the
@@ -13,7 +13,7 @@
 class HostLines {
  public:
   /// @param[in] reportedPoints  how many base points the search's reports are kept for (0: none)
-  HostLines(quilhost::Session& session, const DeformOptions& options, size_t reportedPoints);
+  HostLines(quilhost::Session& session, const RunOptions& options, size_t reportedPoints);
   ~HostLines();
   HostLines(const HostLines&) = delete;
   HostLines& operator=(const HostLines&) = delete;
@@ -34,7 +34,7 @@ class HostLines {
 
   quilhost::Session& session_;
   int listener_ = 0;
-  const DeformOptions& options_;
+  const RunOptions& options_;
   ProgressBar bar_;
   bool drawBar_;
   std::vector<std::string> log_;

@@ -10,12 +10,12 @@ namespace {
 
 class Read {
  public:
-  Read(const std::string& path, quil::io::ObjMesh& mesh, quil::io::ObjReadOptions options)
-      : path_(path), mesh_(mesh), options_(options) {}
+  Read(const std::string& path, quil::io::ObjMesh& mesh, quil::io::ObjReadOptions options, std::uint64_t maxBytes)
+      : path_(path), mesh_(mesh), options_(options), maxBytes_(maxBytes) {}
   void operator()() {
     // An exception cannot leave a thread; it is thrown again on the calling thread.
     try {
-      ok = quil::io::readObj(path_, mesh_, error, options_);
+      ok = quil::io::readObj(path_, mesh_, error, options_, maxBytes_);
     } catch (...) {
       failure = std::current_exception();
     }
@@ -28,16 +28,17 @@ class Read {
   const std::string& path_;
   quil::io::ObjMesh& mesh_;
   quil::io::ObjReadOptions options_;
+  std::uint64_t maxBytes_;
 };
 
 }  // namespace
 
 bool readInputMeshes(const std::string& basePath, const std::string& prePath, const std::string& targetPath,
-                     bool targetLayout, quil::io::ObjMesh& base, quil::io::ObjMesh& pre, quil::io::ObjMesh& target,
-                     std::string& error) {
-  Read reads[3] = {{basePath, base, {.keepText = true, .layout = false}},
-                   {prePath, pre, {.keepText = false, .layout = false}},
-                   {targetPath, target, {.keepText = false, .layout = targetLayout}}};
+                     bool targetLayout, std::uint64_t maxBytes, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+                     quil::io::ObjMesh& target, std::string& error) {
+  Read reads[3] = {{basePath, base, {.keepText = true, .layout = false}, maxBytes},
+                   {prePath, pre, {.keepText = false, .layout = false}, maxBytes},
+                   {targetPath, target, {.keepText = false, .layout = targetLayout}, maxBytes}};
   std::thread helpers[2];
   for (int k = 0; k < 2; ++k) {
     try {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "binding/objMesh.h"
@@ -9,9 +10,10 @@
 /// Only BASE keeps its text, which writing OUT needs; TARGET keeps its layout when frames follow.
 /// @param[in]  basePath, prePath, targetPath  the files
 /// @param[in]  targetLayout                   whether TARGET's layout is wanted
+/// @param[in]  maxBytes                       the most one of the files may hold
 /// @param[out] base, pre, target              the meshes
 /// @param[out] error                          the reason on failure
 /// @return true when all three were read
 bool readInputMeshes(const std::string& basePath, const std::string& prePath, const std::string& targetPath,
-                     bool targetLayout, quil::io::ObjMesh& base, quil::io::ObjMesh& pre, quil::io::ObjMesh& target,
-                     std::string& error);
+                     bool targetLayout, std::uint64_t maxBytes, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+                     quil::io::ObjMesh& target, std::string& error);

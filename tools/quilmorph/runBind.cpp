@@ -17,11 +17,9 @@
 #include "tools/quilmorph/bindingOutputs.h"
 #include "tools/quilmorph/checkUvs.h"
 #include "tools/quilmorph/commandBinding.h"
-#include "tools/quilmorph/deformOptions.h"
+#include "tools/quilmorph/runOptions.h"
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
-#include "tools/quilmorph/checkUvs.h"
-#include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/nodeBinding.h"
 #include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/runPaths.h"
@@ -37,8 +35,8 @@ int fail(int code, const std::string& message) {
 }
 
 // The node's first build with PRE as its own target; the node's stored attributes are the binding.
-int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
-               quil::io::StoredBinding& binding, std::vector<bool>& fellBack, StagedOutputs& outputs) {
+int bindByNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre, quil::io::StoredBinding& binding,
+               std::vector<bool>& fellBack, StagedOutputs& outputs) {
   const auto baseCount = static_cast<uint32_t>(base.vertexCount());
   const auto preCount = static_cast<uint32_t>(pre.vertexCount());
   quilhost::Session session;
@@ -70,7 +68,7 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
 
 // BASE bound to PRE by faces or surface through the tools module's command, in a host session of its own:
 // the command writes the binding and the report files under the names staged for them.
-int bindThroughHost(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+int bindThroughHost(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
                     quil::io::BindingMethod method, StagedOutputs& outputs) {
   const size_t baseCount = base.vertexCount();
   quilhost::Session session;
@@ -93,54 +91,62 @@ int bindThroughHost(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::O
     lines.writeLogNow();
     return fail(1, error);
   }
-  printBindingSummary(o, summary, baseCount);
+  printBindingSummary(o, false, summary, baseCount);
   if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText(), error)) return fail(1, error);
   return 0;
 }
 
-}  // namespace
+// Faces or surface: the tools module's command binds in UV space, and refuses a PRE without UVs.
+int bindOutsideNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
+                    quil::io::BindingMethod method, StagedOutputs& outputs) {
+  if (pre.uvs.empty())
+    return fail(2, o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
+  return bindThroughHost(o, base, pre, method, outputs);
+}
 
-int runBind(const DeformOptions& o) {
+// The node's own search, and the binding file and report staged from what it stored.
+int bindInNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre, StagedOutputs& outputs) {
   std::string error;
-  if (!checkBindPaths(o, error)) return fail(2, error);
-  quil::io::ObjMesh base, pre;
-  // Nothing is written back: neither text is kept.
-  if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false})) return fail(2, error);
-  if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false})) return fail(2, error);
-  const quil::io::BindingMethod method = bindingMethodOf(o.method);
-  StagedOutputs outputs;
-  sayWhenWaiting(o, outputs);
-  if (method != quil::io::BindingMethod::Node) {
-    // The tools module's command binds in UV space: it refuses a PRE without UVs.
-    if (pre.uvs.empty())
-      return fail(2,
-                  o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
-    if (const int code = bindThroughHost(o, base, pre, method, outputs); code != 0) return code;
-    if (!outputs.commit(error)) return fail(1, error);
-    return 0;
-  }
-  const bool image = !o.reportImage.empty();
   // PRE serves as the node's search target.
   const uint64_t key = meshKey(base, pre);
-
-  quil::io::StoredBinding binding;
-  BindingReport report;
   ReportMesh baseReport, preReport;
   {
     // The host takes the meshes' lists: keep what the report reads.
-    const ReportParts parts = reportPartsFor(!o.report.empty(), image);
+    const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
     if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
     preReport = reportMeshOf(pre, parts);
   }
   // The node's search works in UV space: both meshes need a UV on every vertex.
   if (!checkUvs(pre, o.pre, error)) return fail(2, error);
   if (!checkUvs(base, o.base, error)) return fail(2, error);
+  quil::io::StoredBinding binding;
   std::vector<bool> fellBack;
   if (const int code = bindByNode(o, base, pre, binding, fellBack, outputs); code != 0) return code;
   binding.meshKey = key;
-  report = nodeBindingReport(binding, fellBack, baseReport, preReport);
+  const BindingReport report = nodeBindingReport(binding, fellBack, baseReport, preReport);
   if (!outputs.stage(o.binding, quil::io::encodeBinding(binding), error)) return fail(1, error);
-  if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
+  if (!emitBindingReport(o, false, report, baseReport, preReport, outputs, error)) return fail(1, error);
+  return 0;
+}
+
+}  // namespace
+
+int runBind(const BindOptions& o) {
+  std::string error;
+  if (!checkBindPaths(o, error)) return fail(2, error);
+  quil::io::ObjMesh base, pre;
+  // Nothing is written back: neither text is kept.
+  if (!quil::io::readObj(o.base, base, error, {.keepText = false, .layout = false}, o.maxInputSize))
+    return fail(2, error);
+  if (!quil::io::readObj(o.pre, pre, error, {.keepText = false, .layout = false}, o.maxInputSize))
+    return fail(2, error);
+  const quil::io::BindingMethod method = o.method.value_or(quil::io::BindingMethod::Surface);
+  // Every output is held back until the binding is made.
+  StagedOutputs outputs;
+  sayWhenWaiting(o, outputs);
+  const int bound = method == quil::io::BindingMethod::Node ? bindInNode(o, base, pre, outputs)
+                                                            : bindOutsideNode(o, base, pre, method, outputs);
+  if (bound != 0) return bound;
   if (!outputs.commit(error)) return fail(1, error);
   return 0;
 }

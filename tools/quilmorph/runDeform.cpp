@@ -33,8 +33,6 @@
 #include "tools/quilmorph/frameWorkers.h"
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
-#include "tools/quilmorph/checkUvs.h"
-#include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/nodeBinding.h"
 #include "tools/quilmorph/objMeshDesc.h"
 #include "tools/quilmorph/outWriter.h"
@@ -82,244 +80,371 @@ std::string correspondenceCsvOf(const StoredBinding& b) {
   return quil::io::correspondenceCsv(pa, pb, pc, wa, wb, wc);
 }
 
+// One deform run, step by step in the order runDeform takes them. A step returns 0 to go on, or the run's
+// exit status with its one error line printed. The members are declared in the order the run makes them:
+// the host ends before the meshes it took, the workers before the outputs they write into.
+class DeformRun {
+ public:
+  explicit DeformRun(const DeformOptions& o)
+      : o_(o),
+        sequence_(o.frames.has_value()),
+        firstFrame_(sequence_ ? o.frames->first : 0),
+        lastFrame_(sequence_ ? o.frames->second : 0),
+        workers_(o, {firstFrame_ + 1, lastFrame_}, [this](int frame) { return outPath(frame); }) {}
+
+  int checkPaths();
+  int startWorkersOnSavedBinding();
+  int readInputs();
+  int checkBinding();
+  int setUpHost();
+  int evaluateFrames();
+  int stageRunFiles();
+  int commit();
+
+ private:
+  std::string targetPath(int frame) const { return sequence_ ? quil::io::formatFrame(o_.target, frame) : o_.target; }
+  std::string outPath(int frame) const { return sequence_ ? quil::io::formatFrame(o_.out, frame) : o_.out; }
+  // The first frame this process evaluates: a worker's is not the run's.
+  int firstOwnFrame() const { return o_.worker ? o_.worker->frames.first : firstFrame_; }
+  // A failure once the host runs: its log so far is written at once, since it tells why.
+  int failWithLog(int code, const std::string& message) {
+    lines_->writeLogNow();
+    return fail(code, message);
+  }
+  int readMeshes();
+  int checkSavedBinding();
+  int connectFrame(int frame);
+  int bindOrRestore();
+  int evaluate();
+  int keepBinding();
+  int writeOut(int frame);
+  int shareLaterFrames();
+
+  const DeformOptions& o_;
+  const bool sequence_;
+  const int firstFrame_, lastFrame_;
+  // Every output is held back until the whole run has succeeded.
+  StagedOutputs outputs_;
+  FrameWorkers workers_;
+  ObjMesh base_, pre_, target_;
+  size_t baseCount_ = 0, targetCount_ = 0;
+  bool restoring_ = false;
+  quil::io::BindingMethod method_ = quil::io::BindingMethod::Surface;
+  // Bound outside the node, by the faces or the surface binder, through the tools module's command.
+  bool outside_ = false;
+  // The tools module's command binds or restores; the node binds by itself otherwise.
+  bool viaCommand_ = false;
+  std::optional<BackgroundMeshKey> backgroundKey_;
+  std::vector<float> weights_;
+  std::vector<int32_t> members_;
+  StoredBinding binding_;
+  // What the report of a binding made in this run reads, kept before the host takes the lists.
+  ReportMesh baseReport_, preReport_;
+  bool preFromHost_ = false;  // whether PRE's positions are to be read back from the host for the report
+  uint64_t bindingKey_ = 0;
+  std::optional<quilhost::Session> session_;
+  std::optional<HostLines> lines_;
+  MObject node_;
+  std::optional<OutWriter> outWriter_;
+  quilhost::MeshDesc targetMesh_;
+  std::optional<TargetFrames> laterFrames_;
+  double bindingSeconds_ = 0.0, totalSeconds_ = 0.0;
+  StoredBinding made_;     // the node's stored binding after the first frame
+  std::string summary_;    // the command's summary line of a binding made outside the node
+  std::string workerLog_;  // the workers' host lines, in frame order
+};
+
+int DeformRun::checkPaths() {
+  std::string error;
+  if (sequence_) {
+    if (!quil::io::checkFramePattern(o_.target, error)) return fail(2, "--target: " + error);
+    if (!quil::io::checkFramePattern(o_.out, error)) return fail(2, "--out: " + error);
+  }
+  if (!checkDeformPaths(o_, error)) return fail(2, error);
+  sayWhenWaiting(o_, outputs_);
+  return 0;
+}
+
+// The frames after the first may go to workers; with a binding file to restore, they start at once.
+int DeformRun::startWorkersOnSavedBinding() {
+  if (sequence_ && lastFrame_ > firstFrame_ && !o_.binding.empty() && fileExists(o_.binding)) {
+    const size_t vertices = verticesFromSizes(o_.base, targetPath(firstFrame_));
+    return workers_.start(o_.binding, {}, outputs_, vertices);
+  }
+  return 0;
+}
+
+// BASE, PRE and the first frame's TARGET, with what they must have in common.
+int DeformRun::readMeshes() {
+  std::string error;
+  if (!readInputMeshes(o_.base, o_.pre, targetPath(firstFrame_), lastFrame_ > firstFrame_, o_.maxInputSize, base_, pre_,
+                       target_, error))
+    return fail(2, error);
+  baseCount_ = base_.vertexCount();
+  targetCount_ = target_.vertexCount();
+  if (pre_.vertexCount() != targetCount_) {
+    return fail(2, o_.pre + " has " + std::to_string(pre_.vertexCount()) + " vertices but " + targetPath(firstFrame_) +
+                       " has " + std::to_string(targetCount_) + "; PRE and TARGET must have the same vertices");
+  }
+  if (!checkSameFaces({pre_.faceCounts, pre_.faceVertices}, o_.pre, {target_.faceCounts, target_.faceVertices},
+                      targetPath(firstFrame_), o_.maxInputSize, error))
+    return fail(2, error);
+  if (o_.sameTopo && targetCount_ < baseCount_) {
+    return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
+                       std::to_string(targetCount_) + " < " + std::to_string(baseCount_) + ")");
+  }
+  return 0;
+}
+
+// Every input is read and checked before the host starts, so that bad input writes nothing.
+int DeformRun::readInputs() {
+  if (const int status = readMeshes(); status != 0) return status;
+  restoring_ = !o_.binding.empty() && fileExists(o_.binding);
+  method_ = o_.method.value_or(quil::io::BindingMethod::Surface);
+  outside_ = !restoring_ && method_ != quil::io::BindingMethod::Node;
+  viaCommand_ = restoring_ || outside_;
+  // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
+  backgroundKey_.emplace(base_, pre_, target_, !outside_, restoring_, restoring_);
+  std::string error;
+  if (!o_.weights.empty() && !quil::io::readWeights(o_.weights, baseCount_, weights_, error, o_.maxInputSize))
+    return fail(2, error);
+  if (!o_.members.empty() && !quil::io::readMembers(o_.members, baseCount_, members_, error, o_.maxInputSize))
+    return fail(2, error);
+  return 0;
+}
+
+// A binding file to restore must fit the meshes and the method asked for.
+int DeformRun::checkSavedBinding() {
+  std::string bytes, error;
+  if (!quil::io::readFile(o_.binding, bytes, error, o_.maxInputSize)) return fail(2, error);
+  if (!quil::io::decodeBinding(bytes, binding_, error)) return fail(2, o_.binding + ": " + error);
+  if (!quil::io::checkBindingFits(binding_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_),
+                                  error)) {
+    return fail(2, o_.binding + ": " + error);
+  }
+  if (o_.method && *o_.method != binding_.method) {
+    return fail(2, o_.binding + ": binding made with the other method than --method " + bindingMethodName(*o_.method) +
+                       "; remove the file to bind again");
+  }
+  // Version 1 files carry no key (0): only their counts can be checked.
+  if (binding_.meshKey != 0 && binding_.meshKey != backgroundKey_->expected(binding_)) {
+    return fail(2, o_.binding + ": binding made for other meshes (" +
+                       keyMismatchText(binding_, o_.base, o_.pre, targetPath(firstFrame_)) + ")");
+  }
+  return 0;
+}
+
+// What binding or restoring needs of the inputs, checked before the host starts.
+int DeformRun::checkBinding() {
+  std::string error;
+  if (!viaCommand_) {
+    const ReportParts parts = reportPartsFor(!o_.report.empty(), !o_.reportImage.empty());
+    if (parts != ReportParts::Positions) baseReport_ = reportMeshOf(base_, parts);
+    preReport_ = reportMeshOf(pre_, parts);
+    // The host holds PRE's points through the first build; the report reads them back from it after.
+    std::vector<double>().swap(preReport_.positions);
+    preFromHost_ = true;
+  }
+  if (restoring_) {
+    if (const int status = checkSavedBinding(); status != 0) return status;
+  } else if (outside_) {
+    // The tools module's command binds in UV space: it refuses a PRE without UVs.
+    if (pre_.uvs.empty())
+      return fail(2,
+                  o_.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method_)) + " binds in UV space");
+  } else {
+    // Binding searches in UV space: both meshes need a UV on every vertex.
+    if (!checkUvs(target_, targetPath(firstFrame_), error)) return fail(2, error);
+    if (!checkUvs(base_, o_.base, error)) return fail(2, error);
+  }
+  bindingKey_ = outside_ ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
+  backgroundKey_->wait();  // the host takes the meshes' lists below
+  return 0;
+}
+
+// The module, its node and what the node is given before the first frame.
+int DeformRun::setUpHost() {
+  quilhost::Session& session = session_.emplace();
+  lines_.emplace(session, o_, restoring_ || outside_ ? 0 : baseCount_);  // the points the search reports
+  std::string error;
+  const std::string module = modulePath(o_.plugin, o_.search, o_.api);
+  if (!session.loadModule(module, error)) return fail(1, error);
+  node_ = session.createNode("quilMorph", error);
+  if (node_.isNull()) return fail(1, error);
+  session.setNumber(node_, "absolute", o_.absolute ? 1.0 : 0.0);
+  session.setNumber(node_, "sameTopo", o_.sameTopo ? 1.0 : 0.0);
+  session.setNumber(node_, "envelope", static_cast<double>(o_.envelope));
+  if (viaCommand_ ? !connectPreShape(session, node_, takeMeshDesc(pre_), error)
+                  : !session.connectMesh(node_, "preMesh", takeMeshDesc(pre_), error))
+    return fail(2, o_.pre + ": " + error);
+  release(pre_);  // the host holds its own copy
+  // What OUT needs of BASE's faces is taken before the host takes them.
+  outWriter_.emplace(base_, o_.base, o_.normals);
+  if (!session.setInputGeometry(node_, 0, takeMeshDesc(base_), error)) return fail(2, o_.base + ": " + error);
+  if (!weights_.empty()) session.paintWeights(node_, 0, weights_);
+  // The deformer's set: only its members are visited, bound and moved.
+  if (viaCommand_ && !connectOutputShape(session, node_, error)) return fail(1, error);
+  if (!o_.members.empty() && !session.setMembership(node_, 0, members_, error))
+    return fail(2, o_.members + ": " + error);
+  if (viaCommand_ && !loadToolsModule(session, o_.api, error)) return fail(1, error);
+  binding_ = StoredBinding();  // checked; the command reads the file itself
+
+  targetMesh_ = takeMeshDesc(target_);
+  if (lastFrame_ > firstFrame_) laterFrames_.emplace(target_.layout, targetMesh_, o_.pre, o_.maxInputSize);
+  release(target_);
+  return 0;
+}
+
+// Reads a later frame's TARGET, and hands the frame's TARGET to the node.
+int DeformRun::connectFrame(int frame) {
+  std::string error;
+  if (frame != firstFrame_) {
+    size_t frameCount = 0;
+    if (!laterFrames_->read(targetPath(frame), targetMesh_, frameCount, error)) return failWithLog(2, error);
+    if (frameCount != targetCount_) {
+      return failWithLog(2, targetPath(frame) + " has " + std::to_string(frameCount) + " vertices, frame " +
+                                std::to_string(firstFrame_) + " has " + std::to_string(targetCount_));
+    }
+  }
+  if (!session_->connectMesh(node_, "inMesh", std::move(targetMesh_), error))
+    return failWithLog(2, targetPath(frame) + ": " + error);
+  return 0;
+}
+
+// Bound or restored by the command once the node has its meshes, before its first evaluation.
+int DeformRun::bindOrRestore() {
+  std::string error;
+  lines_->echo(false);
+  const bool ran =
+      restoring_ ? importThroughCommand(*session_, node_, o_.binding, error)
+                 : bindThroughCommand(*session_, node_, o_, method_, !o_.binding.empty(), outputs_, summary_, error);
+  lines_->echo(true);
+  if (!ran) return failWithLog(restoring_ ? 2 : 1, error);
+  return 0;
+}
+
+int DeformRun::evaluate() {
+  MStatus status = session_->evaluate(node_, 0);
+  if (!status) {
+    return failWithLog(1, "deform failed (" + std::string(status.errorString().asChar()) + ")" +
+                              (lines_->lastInfo().empty() ? std::string() : ": " + lines_->lastInfo()));
+  }
+  return 0;
+}
+
+// After the first frame the binding is fixed: later frames only blend. What was bound is reported and kept.
+int DeformRun::keepBinding() {
+  std::string error;
+  if (!(restoring_ || outside_) || !o_.dumpCorrespondence.empty()) {
+    made_ = readStoredBinding(*session_, node_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_));
+    made_.meshKey = bindingKey_;
+  }
+  // The command staged the report, its picture and the binding itself.
+  if (outside_) printBindingSummary(o_, o_.sameTopo, summary_, baseCount_);
+  if (!viaCommand_ && made_.anyBound()) {
+    if (preFromHost_) preReport_.positions = session_->meshPoints(node_, "preMesh");
+    const BindingReport report = nodeBindingReport(made_, lines_->fellBack(), baseReport_, preReport_);
+    if (!emitBindingReport(o_, o_.sameTopo, report, baseReport_, preReport_, outputs_, error)) return fail(1, error);
+    std::vector<double>().swap(preReport_.positions);
+  }
+  if (!o_.binding.empty() && !viaCommand_) {
+    if (made_.anyBound()) {
+      // Committed after OUT: a crash between the renames never leaves a new binding beside an old OUT.
+      if (!outputs_.stage(o_.binding, quil::io::encodeBinding(made_), error, StagedOutputs::Turn::last))
+        return fail(1, error);
+    } else if (!o_.quiet) {
+      // An envelope of 0 evaluates nothing, so there is no binding to keep.
+      std::printf("quilmorph: no binding was made (envelope 0), %s is not written\n", o_.binding.c_str());
+    }
+  }
+  if (o_.dumpCorrespondence.empty()) made_ = StoredBinding();  // written; nothing else needs it
+  return 0;
+}
+
+int DeformRun::writeOut(int frame) {
+  std::string error;
+  const std::vector<double> points = session_->outputPoints(node_, 0);
+  if (!checkFinitePositions(points, o_.base, error)) return failWithLog(1, outPath(frame) + ": " + error);
+  // Formatted and written in bounded pieces: the whole text is never held.
+  if (!stageFrameOut(
+          outputs_, o_, frame, outPath(frame),
+          [&](const auto& sink) { return outWriter_->write(points, outPath(frame), sink, formatThreads()); }, error))
+    return fail(1, error);
+  return 0;
+}
+
+// Without a binding file, the workers start once the first frame has made the binding.
+int DeformRun::shareLaterFrames() {
+  int shared = workers_.start(
+      outputs_.stagedPathOf(o_.binding),
+      [&]() {
+        const StoredBinding kept =
+            readStoredBinding(*session_, node_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_));
+        return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
+      },
+      outputs_, baseCount_ + targetCount_);
+  if (shared == 0 && workers_.started()) shared = workers_.finish(workerLog_);
+  if (shared != 0) lines_->writeLogNow();  // the workers printed the error line
+  return shared;
+}
+
+int DeformRun::evaluateFrames() {
+  const auto start = std::chrono::steady_clock::now();
+  for (long long frameNumber = firstFrame_; frameNumber <= lastFrame_; ++frameNumber) {
+    const int frame = static_cast<int>(frameNumber);
+    if (o_.worker && !o_.worker->holds(frame)) continue;
+    const auto frameStart = std::chrono::steady_clock::now();
+    int status = connectFrame(frame);
+    if (status == 0 && frame == firstOwnFrame() && viaCommand_) status = bindOrRestore();
+    if (status == 0) status = evaluate();
+    if (status != 0) return status;
+    if (frame == firstFrame_) {
+      bindingSeconds_ = seconds(std::chrono::steady_clock::now() - frameStart);
+      if (const int kept = keepBinding(); kept != 0) return kept;
+    }
+    if (const int written = writeOut(frame); written != 0) return written;
+    if (frame == firstFrame_ && lastFrame_ > firstFrame_) {
+      if (const int shared = shareLaterFrames(); shared != 0) return shared;
+      if (workers_.started()) break;
+    }
+  }
+  totalSeconds_ = seconds(std::chrono::steady_clock::now() - start);
+  return 0;
+}
+
+// What the run writes besides every frame's OUT and the binding.
+int DeformRun::stageRunFiles() {
+  std::string error;
+  if (!o_.dumpCorrespondence.empty()) {
+    if (!outputs_.stage(o_.dumpCorrespondence, correspondenceCsvOf(made_), error)) return fail(1, error);
+  }
+  if (!o_.hostLog.empty() && !outputs_.stage(o_.hostLog, lines_->logText() + workerLog_, error)) return fail(1, error);
+  return 0;
+}
+
+int DeformRun::commit() {
+  std::string error;
+  if (!outputs_.commit(error)) return fail(1, error);
+  reportWorkerEnd(o_);
+  if (sequence_ && !o_.quiet && !o_.worker) {
+    std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
+                static_cast<long long>(lastFrame_) - firstFrame_ + 1, baseCount_, bindingSeconds_,
+                totalSeconds_ - bindingSeconds_);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runDeform(const DeformOptions& o) {
-  std::string error;
-  const bool sequence = o.frames.has_value();
-  if (sequence) {
-    if (!quil::io::checkFramePattern(o.target, error)) return fail(2, "--target: " + error);
-    if (!quil::io::checkFramePattern(o.out, error)) return fail(2, "--out: " + error);
-  }
-  if (!checkDeformPaths(o, error)) return fail(2, error);
-  const int firstFrame = sequence ? o.frames->first : 0;
-  const int lastFrame = sequence ? o.frames->second : 0;
-  auto targetPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.target, frame) : o.target; };
-  auto outPath = [&](int frame) { return sequence ? quil::io::formatFrame(o.out, frame) : o.out; };
-  // Every output is held back until the whole run has succeeded.
-  StagedOutputs outputs;
-  sayWhenWaiting(o, outputs);
-  // The frames after the first may go to workers; with a binding file to restore, they start at once.
-  FrameWorkers workers(o, {firstFrame + 1, lastFrame}, outPath);
-  if (sequence && lastFrame > firstFrame && !o.binding.empty() && fileExists(o.binding)) {
-    const size_t vertices = verticesFromSizes(o.base, targetPath(firstFrame));
-    if (const int shared = workers.start(o.binding, {}, outputs, vertices); shared != 0) return shared;
-  }
-
-  // Every input is read and checked before the host starts, so that bad input writes nothing.
-  ObjMesh base, pre, target;
-  if (!readInputMeshes(o.base, o.pre, targetPath(firstFrame), lastFrame > firstFrame, base, pre, target, error))
-    return fail(2, error);
-  const size_t baseCount = base.vertexCount();
-  const size_t targetCount = target.vertexCount();
-  if (pre.vertexCount() != targetCount) {
-    return fail(2, o.pre + " has " + std::to_string(pre.vertexCount()) + " vertices but " + targetPath(firstFrame) +
-                       " has " + std::to_string(targetCount) + "; PRE and TARGET must have the same vertices");
-  }
-  if (!checkSameFaces({pre.faceCounts, pre.faceVertices}, o.pre, {target.faceCounts, target.faceVertices},
-                      targetPath(firstFrame), error))
-    return fail(2, error);
-  if (o.sameTopo && targetCount < baseCount) {
-    return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
-                       std::to_string(targetCount) + " < " + std::to_string(baseCount) + ")");
-  }
-  const bool restoring = !o.binding.empty() && fileExists(o.binding);
-  const quil::io::BindingMethod method = bindingMethodOf(o.method);
-  // Bound outside the node, by the faces or the surface binder, through the tools module's command.
-  const bool outside = !restoring && method != quil::io::BindingMethod::Node;
-  // The tools module's command binds or restores; the node binds by itself otherwise.
-  const bool viaCommand = restoring || outside;
-  // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  BackgroundMeshKey backgroundKey(base, pre, target, !outside, restoring, restoring);
-  std::vector<float> weights;
-  if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
-  std::vector<int32_t> members;
-  if (!o.members.empty() && !quil::io::readMembers(o.members, baseCount, members, error)) return fail(2, error);
-
-  StoredBinding binding;
-  // What the report of a binding made in this run reads, kept before the host takes the lists.
-  ReportMesh baseReport, preReport;
-  bool preFromHost = false;  // whether PRE's positions are to be read back from the host for the report
-  if (!viaCommand) {
-    const ReportParts parts = reportPartsFor(!o.report.empty(), !o.reportImage.empty());
-    if (parts != ReportParts::Positions) baseReport = reportMeshOf(base, parts);
-    preReport = reportMeshOf(pre, parts);
-    // The host holds PRE's points through the first build; the report reads them back from it after.
-    std::vector<double>().swap(preReport.positions);
-    preFromHost = true;
-  }
-  if (restoring) {
-    std::string bytes;
-    if (!quil::io::readFile(o.binding, bytes, error)) return fail(2, error);
-    if (!quil::io::decodeBinding(bytes, binding, error)) return fail(2, o.binding + ": " + error);
-    if (!quil::io::checkBindingFits(binding, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount),
-                                    error)) {
-      return fail(2, o.binding + ": " + error);
-    }
-    if (!o.method.empty() && o.method != bindingMethodName(binding.method)) {
-      return fail(2, o.binding + ": binding made with the other method than --method " + o.method +
-                         "; remove the file to bind again");
-    }
-    // Version 1 files carry no key (0): only their counts can be checked.
-    if (binding.meshKey != 0 && binding.meshKey != backgroundKey.expected(binding)) {
-      return fail(2, o.binding + ": binding made for other meshes (" +
-                         keyMismatchText(binding, o.base, o.pre, targetPath(firstFrame)) + ")");
-    }
-  } else if (outside) {
-    // The tools module's command binds in UV space: it refuses a PRE without UVs.
-    if (pre.uvs.empty())
-      return fail(2,
-                  o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
-  } else {
-    // Binding searches in UV space: both meshes need a UV on every vertex.
-    if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
-    if (!checkUvs(base, o.base, error)) return fail(2, error);
-  }
-  const uint64_t bindingKey = outside ? 0 : backgroundKey.made(quil::io::BindingMethod::Node);
-  backgroundKey.wait();  // the host takes the meshes' lists below
-
-  quilhost::Session session;
-  HostLines lines(session, o, restoring || outside ? 0 : baseCount);  // the points the search reports
-  auto writeLog = [&]() { lines.writeLogNow(); };
-
-  const std::string module = modulePath(o.plugin, o.search, o.api);
-  if (!session.loadModule(module, error)) return fail(1, error);
-  MObject node = session.createNode("quilMorph", error);
-  if (node.isNull()) return fail(1, error);
-  session.setNumber(node, "absolute", o.absolute ? 1.0 : 0.0);
-  session.setNumber(node, "sameTopo", o.sameTopo ? 1.0 : 0.0);
-  session.setNumber(node, "envelope", static_cast<double>(o.envelope));
-  if (viaCommand ? !connectPreShape(session, node, takeMeshDesc(pre), error)
-                 : !session.connectMesh(node, "preMesh", takeMeshDesc(pre), error))
-    return fail(2, o.pre + ": " + error);
-  release(pre);  // the host holds its own copy
-  // What OUT needs of BASE's faces is taken before the host takes them.
-  OutWriter outWriter(base, o.base, o.normals);
-  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
-  if (!weights.empty()) session.paintWeights(node, 0, weights);
-  // The deformer's set: only its members are visited, bound and moved.
-  if (viaCommand && !connectOutputShape(session, node, error)) return fail(1, error);
-  if (!o.members.empty() && !session.setMembership(node, 0, members, error)) return fail(2, o.members + ": " + error);
-  if (viaCommand && !loadToolsModule(session, o.api, error)) return fail(1, error);
-  binding = StoredBinding();  // checked; the command reads the file itself
-
-  quilhost::MeshDesc targetMesh = takeMeshDesc(target);
-  std::optional<TargetFrames> laterFrames;
-  if (lastFrame > firstFrame) laterFrames.emplace(target.layout, targetMesh, o.pre);
-  release(target);
-
-  const auto start = std::chrono::steady_clock::now();
-  double bindingSeconds = 0.0;
-  StoredBinding made;     // the node's stored binding after the first frame
-  std::string summary;    // the command's summary line of a binding made outside the node
-  std::string workerLog;  // the workers' host lines, in frame order
-  // The first frame this process evaluates: a worker's is not the run's.
-  const int firstOwnFrame = o.worker ? o.worker->frames.first : firstFrame;
-  for (long long frameNumber = firstFrame; frameNumber <= lastFrame; ++frameNumber) {
-    const int frame = static_cast<int>(frameNumber);
-    if (o.worker && !o.worker->holds(frame)) continue;
-    const auto frameStart = std::chrono::steady_clock::now();
-    if (frame != firstFrame) {
-      size_t frameCount = 0;
-      if (!laterFrames->read(targetPath(frame), targetMesh, frameCount, error)) {
-        writeLog();
-        return fail(2, error);
-      }
-      if (frameCount != targetCount) {
-        writeLog();
-        return fail(2, targetPath(frame) + " has " + std::to_string(frameCount) + " vertices, frame " +
-                           std::to_string(firstFrame) + " has " + std::to_string(targetCount));
-      }
-    }
-    if (!session.connectMesh(node, "inMesh", std::move(targetMesh), error)) {
-      writeLog();
-      return fail(2, targetPath(frame) + ": " + error);
-    }
-    // Bound or restored by the command once the node has its meshes, before its first evaluation.
-    if (frame == firstOwnFrame && viaCommand) {
-      lines.echo(false);
-      const bool ran = restoring
-                           ? importThroughCommand(session, node, o.binding, error)
-                           : bindThroughCommand(session, node, o, method, !o.binding.empty(), outputs, summary, error);
-      lines.echo(true);
-      if (!ran) {
-        writeLog();
-        return fail(restoring ? 2 : 1, error);
-      }
-    }
-    MStatus status = session.evaluate(node, 0);
-    if (!status) {
-      writeLog();
-      return fail(1, "deform failed (" + std::string(status.errorString().asChar()) + ")" +
-                         (lines.lastInfo().empty() ? std::string() : ": " + lines.lastInfo()));
-    }
-    if (frame == firstFrame) {
-      bindingSeconds = seconds(std::chrono::steady_clock::now() - frameStart);
-      // The binding is fixed from here on: later frames only blend.
-      if (!(restoring || outside) || !o.dumpCorrespondence.empty()) {
-        made = readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
-        made.meshKey = bindingKey;
-      }
-      // The command staged the report, its picture and the binding itself.
-      if (outside) printBindingSummary(o, summary, baseCount);
-      if (!viaCommand && made.anyBound()) {
-        if (preFromHost) preReport.positions = session.meshPoints(node, "preMesh");
-        const BindingReport report = nodeBindingReport(made, lines.fellBack(), baseReport, preReport);
-        if (!emitBindingReport(o, report, baseReport, preReport, outputs, error)) return fail(1, error);
-        std::vector<double>().swap(preReport.positions);
-      }
-      if (!o.binding.empty() && !viaCommand) {
-        if (made.anyBound()) {
-          // Committed after OUT: a crash between the renames never leaves a new binding beside an old OUT.
-          if (!outputs.stage(o.binding, quil::io::encodeBinding(made), error, StagedOutputs::Turn::last))
-            return fail(1, error);
-        } else if (!o.quiet) {
-          // An envelope of 0 evaluates nothing, so there is no binding to keep.
-          std::printf("quilmorph: no binding was made (envelope 0), %s is not written\n", o.binding.c_str());
-        }
-      }
-      if (o.dumpCorrespondence.empty()) made = StoredBinding();  // written; nothing else needs it
-    }
-    const std::vector<double> points = session.outputPoints(node, 0);
-    if (!checkFinitePositions(points, o.base, error)) {
-      writeLog();
-      return fail(1, outPath(frame) + ": " + error);
-    }
-    // Formatted and written in bounded pieces: the whole text is never held.
-    if (!stageFrameOut(
-            outputs, o, frame, outPath(frame),
-            [&](const auto& sink) { return outWriter.write(points, outPath(frame), sink, formatThreads()); }, error))
-      return fail(1, error);
-    // Without a binding file, the workers start once this frame has made the binding.
-    if (frame == firstFrame && lastFrame > firstFrame) {
-      int shared = workers.start(
-          outputs.stagedPathOf(o.binding),
-          [&]() {
-            const StoredBinding kept =
-                readStoredBinding(session, node, static_cast<uint32_t>(baseCount), static_cast<uint32_t>(targetCount));
-            return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
-          },
-          outputs, baseCount + targetCount);
-      if (shared == 0 && workers.started()) shared = workers.finish(workerLog);
-      if (shared != 0) {
-        writeLog();
-        return shared;
-      }
-      if (workers.started()) break;
-    }
-  }
-  const double totalSeconds = seconds(std::chrono::steady_clock::now() - start);
-
-  if (!o.dumpCorrespondence.empty()) {
-    if (!outputs.stage(o.dumpCorrespondence, correspondenceCsvOf(made), error)) return fail(1, error);
-  }
-  if (!o.hostLog.empty() && !outputs.stage(o.hostLog, lines.logText() + workerLog, error)) return fail(1, error);
-  if (!outputs.commit(error)) return fail(1, error);
-  reportWorkerEnd(o);
-  if (sequence && !o.quiet && !o.worker) {
-    std::printf("quilmorph: %lld frames, %zu points, binding %.3f s, frames %.3f s\n",
-                static_cast<long long>(lastFrame) - firstFrame + 1, baseCount, bindingSeconds,
-                totalSeconds - bindingSeconds);
-  }
-  return 0;
+  DeformRun run(o);
+  int status = run.checkPaths();
+  if (status == 0) status = run.startWorkersOnSavedBinding();
+  if (status == 0) status = run.readInputs();      // BASE, PRE, TARGET, weights, members
+  if (status == 0) status = run.checkBinding();    // the file to restore, or what binding needs
+  if (status == 0) status = run.setUpHost();       // the module, the node and its meshes
+  if (status == 0) status = run.evaluateFrames();  // bind or restore, then each frame: evaluate, write OUT
+  if (status == 0) status = run.stageRunFiles();   // the correspondence dump and the host log
+  if (status == 0) status = run.commit();
+  return status;
 }

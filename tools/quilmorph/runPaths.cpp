@@ -125,14 +125,14 @@ bool bindingExists(const std::string& path) {
 }
 
 // The outputs that report on a binding, common to both subcommands.
-void addReportOutputs(const DeformOptions& o, std::vector<RunPath>& outputs) {
+void addReportOutputs(const RunOptions& o, std::vector<RunPath>& outputs) {
   if (!o.hostLog.empty()) outputs.push_back({"--host-log", o.hostLog});
   if (!o.report.empty()) outputs.push_back({"--report", o.report});
   if (!o.reportImage.empty()) outputs.push_back({"--report-image", o.reportImage});
 }
 
 // The files a host command is given go into its command line as host strings, which carry no newline.
-bool checkCommandPaths(const DeformOptions& o, std::string& error) {
+bool checkCommandPaths(const RunOptions& o, std::string& error) {
   for (const RunPath& p :
        std::vector<RunPath>{{"--binding", o.binding}, {"--report", o.report}, {"--report-image", o.reportImage}}) {
     if (p.path.find('\n') == std::string::npos) continue;
@@ -178,7 +178,7 @@ bool checkDeformPaths(const DeformOptions& o, std::string& error) {
   return checkCommandPaths(o, error) && checkRunPaths(outputs, inputs, frames, error);
 }
 
-bool checkBindPaths(const DeformOptions& o, std::string& error) {
+bool checkBindPaths(const BindOptions& o, std::string& error) {
   std::vector<RunPath> outputs = {{"--binding", o.binding}};
   addReportOutputs(o, outputs);
   return checkCommandPaths(o, error) && checkRunPaths(outputs, {{"--base", o.base}, {"--pre", o.pre}}, error);

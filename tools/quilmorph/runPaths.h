@@ -34,6 +34,8 @@ bool checkRunPaths(const std::vector<RunPath>& outputs, const std::vector<RunPat
 /// checkRunPaths without a sequence.
 bool checkRunPaths(const std::vector<RunPath>& outputs, const std::vector<RunPath>& inputs, std::string& error);
 
+struct RunOptions;
+struct BindOptions;
 struct DeformOptions;
 
 /// checkRunPaths for what a deform run reads and writes: BASE, PRE, every frame's TARGET, the weights,
@@ -45,4 +47,4 @@ bool checkDeformPaths(const DeformOptions& options, std::string& error);
 
 /// checkRunPaths for what a bind run reads and writes: BASE and PRE; the binding, the host log and the
 /// report.
-bool checkBindPaths(const DeformOptions& options, std::string& error);
+bool checkBindPaths(const BindOptions& options, std::string& error);

@@ -9,9 +9,9 @@
 namespace {
 
 // "<path>:<line>", or "<path> (face N)" when the file cannot be read again (a pipe).
-std::string placeOf(const std::string& path, std::size_t face) {
+std::string placeOf(const std::string& path, std::size_t face, std::uint64_t maxBytes) {
   std::string text, ignored;
-  const std::size_t line = quil::io::readFile(path, text, ignored) ? quil::io::objFaceLine(text, face) : 0;
+  const std::size_t line = quil::io::readFile(path, text, ignored, maxBytes) ? quil::io::objFaceLine(text, face) : 0;
   return line > 0 ? path + ":" + std::to_string(line) : path + " (face " + std::to_string(face + 1) + ")";
 }
 
@@ -33,7 +33,7 @@ std::size_t firstDifferentFace(const FaceLists& a, const FaceLists& b) {
 }  // namespace
 
 bool checkSameFaces(const FaceLists& pre, const std::string& prePath, const FaceLists& target,
-                    const std::string& targetPath, std::string& error) {
+                    const std::string& targetPath, std::uint64_t maxBytes, std::string& error) {
   const std::size_t face = firstDifferentFace(pre, target);
   if (face == pre.counts.size() && face == target.counts.size()) return true;
   const std::string why = "; TARGET must be PRE in another pose (the same faces, in the same order)";
@@ -42,10 +42,10 @@ bool checkSameFaces(const FaceLists& pre, const std::string& prePath, const Face
     error = (preShorter ? targetPath : prePath) + " has " +
             std::to_string(preShorter ? target.counts.size() : pre.counts.size()) + " faces but " +
             (preShorter ? prePath : targetPath) + " has " + std::to_string(face) + "; the first one more is at " +
-            placeOf(preShorter ? targetPath : prePath, face) + why;
+            placeOf(preShorter ? targetPath : prePath, face, maxBytes) + why;
     return false;
   }
-  error = "face " + std::to_string(face + 1) + " differs: " + placeOf(targetPath, face) +
-          " lists other vertices than " + placeOf(prePath, face) + why;
+  error = "face " + std::to_string(face + 1) + " differs: " + placeOf(targetPath, face, maxBytes) +
+          " lists other vertices than " + placeOf(prePath, face, maxBytes) + why;
   return false;
 }

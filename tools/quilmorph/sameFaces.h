@@ -15,7 +15,8 @@ struct FaceLists {
 /// (read again for it; a file that cannot be read again is named by the face's number).
 /// @param[in]  pre, prePath        PRE's faces and file
 /// @param[in]  target, targetPath  TARGET's faces and file
+/// @param[in]  maxBytes            the most a file read again may hold, as it was read
 /// @param[out] error               the reason when the faces differ
 /// @return true when the faces are the same
 bool checkSameFaces(const FaceLists& pre, const std::string& prePath, const FaceLists& target,
-                    const std::string& targetPath, std::string& error);
+                    const std::string& targetPath, std::uint64_t maxBytes, std::string& error);

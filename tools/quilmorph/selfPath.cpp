@@ -13,13 +13,14 @@ std::string executableDir() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string modulePath(const std::string& plugin, const std::string& search, const std::string& api) {
+std::string modulePath(const std::string& plugin, SearchKind search, ApiLevel api) {
   if (!plugin.empty()) return plugin;
   const std::string dir = executableDir();
-  if (search == "reference") return dir + "/../../plugins/reference/" + api + "/quilMorphDeformer.so";
-  return dir + "/../../plugins/" + api + "/quilMorphDeformer.so";
+  if (search == SearchKind::reference)
+    return dir + "/../../plugins/reference/" + apiLevelName(api) + "/quilMorphDeformer.so";
+  return dir + "/../../plugins/" + apiLevelName(api) + "/quilMorphDeformer.so";
 }
 
-std::string toolsModulePath(const std::string& api) {
-  return executableDir() + "/../../plugins/" + api + "/quilMorphTools.so";
+std::string toolsModulePath(ApiLevel api) {
+  return executableDir() + "/../../plugins/" + apiLevelName(api) + "/quilMorphTools.so";
 }

@@ -2,10 +2,10 @@
 
 #include "tools/quilmorph/deformOptions.h"
 
-/// Runs the deformer as the options say; returns the exit status and has
-/// written one error line to stderr when it is not 0.
+/// `quilmorph deform`: reads the inputs, binds or restores, evaluates each frame, writes OUT and the rest,
+/// and commits it all. Returns the exit status, with one error line written to stderr when it is not 0.
 int runDeform(const DeformOptions& options);
 
-/// Makes a binding file for BASE on PRE without deforming anything (`quilmorph bind`); target and out
-/// are not used. Same exit statuses as runDeform.
-int runBind(const DeformOptions& options);
+/// `quilmorph bind`: makes a binding file for BASE on PRE, deforming nothing. Same exit statuses as
+/// runDeform.
+int runBind(const BindOptions& options);

@@ -6,8 +6,9 @@
 
 #include <utility>
 
-TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath)
-    : layout_(layout), prePath_(std::move(prePath)) {
+TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath,
+                           std::uint64_t maxInputSize)
+    : layout_(layout), prePath_(std::move(prePath)), maxInputSize_(maxInputSize) {
   topology_.faceCounts = first.faceCounts;
   topology_.faceVertices = first.faceVertices;
   topology_.uvSetName = first.uvSetName;
@@ -19,7 +20,7 @@ TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::Me
 bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount,
                         std::string& error) {
   std::vector<double> positions;
-  if (quil::io::readObjPositions(path, layout_, buffer_, positions)) {
+  if (quil::io::readObjPositions(path, layout_, buffer_, positions, 0, maxInputSize_)) {
     mesh = topology_;
     mesh.points = std::move(positions);
     vertexCount = mesh.vertexCount();
@@ -27,9 +28,9 @@ bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::
   }
   // Another layout, or something wrong: the whole read says which.
   quil::io::ObjMesh whole;
-  if (!quil::io::readObj(path, whole, error, {.keepText = false, .layout = false})) return false;
+  if (!quil::io::readObj(path, whole, error, {.keepText = false, .layout = false}, maxInputSize_)) return false;
   if (!checkSameFaces({topology_.faceCounts, topology_.faceVertices}, prePath_, {whole.faceCounts, whole.faceVertices},
-                      path, error))
+                      path, maxInputSize_, error))
     return false;
   vertexCount = whole.vertexCount();
   mesh = takeMeshDesc(whole);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <quilhost/meshDesc.h>
@@ -15,7 +16,9 @@ class TargetFrames {
   /// @param[in] layout  the first frame's layout
   /// @param[in] first   the first frame as handed to the host; its lists but the points are kept
   /// @param[in] prePath  PRE's file, whose faces the first frame has: a frame read whole must have them too
-  TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath);
+  /// @param[in] maxInputSize  the most a frame's file may hold
+  TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath,
+               std::uint64_t maxInputSize);
 
   /// Reads one frame.
   /// @param[in]  path         the frame's file
@@ -28,6 +31,7 @@ class TargetFrames {
  private:
   quil::io::ObjLayout layout_;
   std::string prePath_;
+  std::uint64_t maxInputSize_;
   quilhost::MeshDesc topology_;
   quil::io::FileText buffer_;
 };

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include "binding/readFile.h"
-
 namespace {
 
 std::string selfExecutable() {
@@ -38,15 +36,15 @@ std::vector<std::string> workerArgs(const DeformOptions& o, const std::string& b
                                 "--binding",
                                 binding,
                                 "--api",
-                                o.api,
+                                apiLevelName(o.api),
                                 "--search",
-                                o.search,
+                                searchKindName(o.search),
                                 "--frames",
                                 range(o.frames->first, o.frames->second),
                                 "--normals",
-                                o.normals == NormalsMode::keep ? "keep" : "recompute",
+                                normalsModeName(o.normals),
                                 "--max-input-size",
-                                std::to_string(quil::io::maxInputSize()),
+                                std::to_string(o.maxInputSize),
                                 "--jobs",
                                 "1"};
   if (o.absolute) a.push_back("--absolute");
