@@ -130,7 +130,9 @@ int runDeform(const DeformOptions& o) {
   // The tools module's command binds or restores; the node binds by itself otherwise.
   const bool viaCommand = restoring || outside;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  BackgroundMeshKey backgroundKey(base, pre, target, !outside, restoring, restoring);
+  // A worker's binding file was checked by the run that started it.
+  const bool checkingFile = restoring && !o.worker;
+  BackgroundMeshKey backgroundKey(base, pre, target, !outside && !o.worker, checkingFile, checkingFile);
   std::vector<float> weights;
   if (!o.weights.empty() && !quil::io::readWeights(o.weights, baseCount, weights, error)) return fail(2, error);
   std::vector<int32_t> members;
@@ -148,7 +150,7 @@ int runDeform(const DeformOptions& o) {
     std::vector<double>().swap(preReport.positions);
     preFromHost = true;
   }
-  if (restoring) {
+  if (checkingFile) {
     std::string bytes;
     if (!quil::io::readFile(o.binding, bytes, error)) return fail(2, error);
     if (!quil::io::decodeBinding(bytes, binding, error)) return fail(2, o.binding + ": " + error);
@@ -165,6 +167,8 @@ int runDeform(const DeformOptions& o) {
       return fail(2, o.binding + ": binding made for other meshes (" +
                          keyMismatchText(binding, o.base, o.pre, targetPath(firstFrame)) + ")");
     }
+  } else if (restoring) {
+    // Checked by the run that started this worker; the command checks it once more.
   } else if (outside) {
     // The tools module's command binds in UV space: it refuses a PRE without UVs.
     if (pre.uvs.empty())
@@ -175,7 +179,7 @@ int runDeform(const DeformOptions& o) {
     if (!checkUvs(target, targetPath(firstFrame), error)) return fail(2, error);
     if (!checkUvs(base, o.base, error)) return fail(2, error);
   }
-  const uint64_t bindingKey = outside ? 0 : backgroundKey.made(quil::io::BindingMethod::Node);
+  const uint64_t bindingKey = outside || o.worker ? 0 : backgroundKey.made(quil::io::BindingMethod::Node);
   backgroundKey.wait();  // the host takes the meshes' lists below
 
   quilhost::Session session;
@@ -241,13 +245,19 @@ int runDeform(const DeformOptions& o) {
       const bool ran = restoring
                            ? importThroughCommand(session, node, o.binding, error)
                            : bindThroughCommand(session, node, o, method, !o.binding.empty(), outputs, summary, error);
-      lines.echo(true);
+      lines.echo(!o.worker);  // a worker shows nothing of its restoring evaluation: see below
       if (!ran) {
         writeLog();
         return fail(restoring ? 2 : 1, error);
       }
     }
     MStatus status = session.evaluate(node, 0);
+    // What a worker's first evaluation shows belongs to the restore, which the run's first frame has shown:
+    // evaluated again, the frame shows what a run of one process shows for it.
+    if (status && o.worker && frame == firstOwnFrame && (!o.quiet || !o.hostLog.empty())) {
+      lines.echo(true);
+      status = session.evaluate(node, 0);
+    }
     if (!status) {
       writeLog();
       return fail(1, "deform failed (" + std::string(status.errorString().asChar()) + ")" +
