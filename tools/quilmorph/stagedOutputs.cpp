@@ -54,9 +54,9 @@ bool StagedOutputs::Output::write(std::string_view piece, std::string& error) {
   return file ? file->write(piece, error) : stream->write(piece, error);
 }
 
-StagedOutputs::Output* StagedOutputs::open(const std::string& path, std::string& error, Turn turn) {
+StagedOutputs::Output* StagedOutputs::open(const std::string& path, std::string& error, Turn turn, bool filling) {
   for (Output& kept : outputs_) {
-    if (kept.reserved && kept.destination() == path) {
+    if (filling && kept.reserved && kept.destination() == path) {
       kept.reserved = false;
       kept.turn = turn;
       return &kept;
@@ -91,7 +91,7 @@ bool StagedOutputs::reserve(const std::string& path, std::string& error) {
 }
 
 bool StagedOutputs::stage(const std::string& path, std::string_view content, std::string& error, Turn turn) {
-  Output* output = open(path, error, turn);
+  Output* output = open(path, error, turn, true);
   if (output == nullptr) return false;
   if (output->write(content, error)) return true;
   drop(output);
@@ -101,7 +101,7 @@ bool StagedOutputs::stage(const std::string& path, std::string_view content, std
 bool StagedOutputs::stageStream(const std::string& path,
                                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                                 std::string& error, Turn turn) {
-  Output* output = open(path, error, turn);
+  Output* output = open(path, error, turn, true);
   if (output == nullptr) return false;
   std::string writeError;
   bool written = true;

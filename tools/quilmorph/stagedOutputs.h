@@ -82,7 +82,8 @@ class StagedOutputs {
     const std::string& destination() const { return file ? file->destination() : stream->destination(); }
   };
   struct Committed;
-  Output* open(const std::string& path, std::string& error, Turn turn);
+  // filling: a place reserved for path is taken, not a new one made
+  Output* open(const std::string& path, std::string& error, Turn turn, bool filling = false);
   void drop(const Output* output);
   bool forwardTo(std::size_t output, std::string& path, std::string& error);
   bool finishAll(std::vector<Output>& outputs, std::string& error) const;
