@@ -152,29 +152,6 @@ bool readReports(Worker& w) {
   return true;
 }
 
-// Prints what each worker printed on stdout once every worker before it has, so that the lines come in
-// frame order, as one process prints them.
-class WorkerLines {
- public:
-  // Prints the lines of the workers done from the first not yet shown on; with upTo, of every worker
-  // up to that one, done or not (a failed run's, whose later workers are stopped).
-  void show(const Workers& workers, const Worker* upTo = nullptr) {
-    for (; next_ < workers.size(); ++next_) {
-      const Worker& w = *workers[next_];
-      if (upTo == nullptr && !w.settled && !(w.ended && w.done == w.last - w.first + 1)) return;
-      std::string text, ignored;
-      if (!w.output.path().empty() && quil::io::readFile(w.output.path(), text, ignored) && !text.empty()) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-      }
-      if (&w == upTo) return;
-    }
-  }
-
- private:
-  size_t next_ = 0;
-};
-
 class FramesBar {
  public:
   FramesBar(bool shown, int total) : shown_(shown), total_(total) {}
@@ -193,6 +170,30 @@ class FramesBar {
  private:
   bool shown_;
   int total_;
+};
+
+// Prints what each worker printed on stdout once every worker before it has, so that the lines come in
+// frame order, as one process prints them.
+class WorkerLines {
+ public:
+  // Prints the lines of the workers done from the first not yet shown on; with upTo, of every worker
+  // up to that one, done or not (a failed run's, whose later workers are stopped).
+  void show(const Workers& workers, const FramesBar& bar, const Worker* upTo = nullptr) {
+    for (; next_ < workers.size(); ++next_) {
+      const Worker& w = *workers[next_];
+      if (upTo == nullptr && !w.settled && !(w.ended && w.done == w.last - w.first + 1)) return;
+      std::string text, ignored;
+      if (!w.output.path().empty() && quil::io::readFile(w.output.path(), text, ignored) && !text.empty()) {
+        bar.clear();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+      }
+      if (&w == upTo) return;
+    }
+  }
+
+ private:
+  size_t next_ = 0;
 };
 
 // Waits for every worker; on the first that fails, stops the others and tells which frame failed.
@@ -225,7 +226,7 @@ int watch(Workers& workers, const FramesBar& bar) {
       if (whole) continue;
       bar.clear();
       stopAll(workers);
-      lines.show(workers, &w);
+      lines.show(workers, bar, &w);
       const int frame = w.first + w.done;
       // Its own error line names what failed; the workers stopped here printed nothing that is shown.
       std::string said, ignored;
@@ -237,12 +238,11 @@ int watch(Workers& workers, const FramesBar& bar) {
       return 1;
     }
     for (const auto& w : workers) done += w->done;
-    bar.clear();
-    lines.show(workers);
+    lines.show(workers, bar);
     bar.draw(std::min(done, total));
   }
   bar.clear();
-  lines.show(workers);
+  lines.show(workers, bar);
   return 0;
 }
 
