@@ -157,9 +157,9 @@ TEST_F(FrameJobsLinesTest, HostLogHoldsTheRunsLinesThenEachWorkersInFrameOrder) 
   const std::string parentLines = readText(log1);
   const std::string lines = readText(logN);
   // The run's own lines first: its binding restored and frame 1, as one process logs them.
-  const std::string parentPart = lines.substr(0, lines.find("command: makePaintable", 1));
+  const std::string parentLog = lines.substr(0, lines.find("command: makePaintable", 1));
   const std::string oneFirstFrame = parentLines.substr(0, parentLines.find(kKept) + std::string(kKept).size());
-  EXPECT_EQ(0u, parentPart.find(oneFirstFrame)) << parentPart;
+  EXPECT_EQ(0u, parentLog.find(oneFirstFrame)) << parentLog;
   // Then each worker's, its restoring evaluation and each of its frames: frames 2, 3:4, 5, 6:7.
   EXPECT_EQ((std::vector<int>{1, 2, 3, 2, 3}), keptReportsPerProcess(lines)) << lines;
   EXPECT_EQ(static_cast<int>(kFrames), keptReportsPerProcess(parentLines).at(0));
