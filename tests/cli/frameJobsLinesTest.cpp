@@ -154,15 +154,15 @@ TEST_F(FrameJobsLinesTest, HostLogHoldsTheRunsLinesThenEachWorkersInFrameOrder) 
   const auto r = runProcess(args("out.%d.obj", kJobs, shared));
   feeder.join();
   ASSERT_EQ(0, r.exitCode) << r.err;
-  const std::string parentLines = readText(log1);
+  const std::string oneProcessLog = readText(log1);
   const std::string lines = readText(logN);
   // The run's own lines first: its binding restored and frame 1, as one process logs them.
   const std::string parentLog = lines.substr(0, lines.find("command: makePaintable", 1));
-  const std::string oneFirstFrame = parentLines.substr(0, parentLines.find(kKept) + std::string(kKept).size());
+  const std::string oneFirstFrame = oneProcessLog.substr(0, oneProcessLog.find(kKept) + std::string(kKept).size());
   EXPECT_EQ(0u, parentLog.find(oneFirstFrame)) << parentLog;
   // Then each worker's, its restoring evaluation and each of its frames: frames 2, 3:4, 5, 6:7.
   EXPECT_EQ((std::vector<int>{1, 2, 3, 2, 3}), keptReportsPerProcess(lines)) << lines;
-  EXPECT_EQ(static_cast<int>(kFrames), keptReportsPerProcess(parentLines).at(0));
+  EXPECT_EQ(static_cast<int>(kFrames), keptReportsPerProcess(oneProcessLog).at(0));
   for (int f = 1; f <= kFrames; ++f) {
     const std::string n = std::to_string(f);
     EXPECT_EQ(readText(path("one." + n + ".obj")), readText(path("out." + n + ".obj"))) << "frame " << f;
