@@ -143,9 +143,10 @@ void BM_Sequence100k(benchmark::State& state) {
 }
 BENCHMARK(BM_Sequence100k)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
-// The same sequence shared among 8 worker processes against one process, in turn each round.
+// The first `frames` frames of the same sequence shared among 8 worker processes against one process, in
+// turn each round.
 void BM_SequenceJobs100k(benchmark::State& state) {
-  constexpr int kFrames = 100;
+  const int frames = static_cast<int>(state.range(0));
   const std::string base = kData + "/base100k.obj", pre = kData + "/pre100k.obj";
   const std::string target = kData + "/target100k.%04d.obj", out = kData + "/jobs100k.%04d.obj";
   const std::string saved = kData + "/saved100k.qmb";
@@ -155,7 +156,7 @@ void BM_SequenceJobs100k(benchmark::State& state) {
   }
   auto withJobs = [&](const char* jobs) {
     std::vector<std::string> command = quilmorph(base, pre, target, out, saved);
-    command.insert(command.end(), {"--frames", "1:" + std::to_string(kFrames), "--jobs", jobs});
+    command.insert(command.end(), {"--frames", "1:" + std::to_string(frames), "--jobs", jobs});
     return command;
   };
   bool oneFirst = true;
@@ -171,7 +172,13 @@ void BM_SequenceJobs100k(benchmark::State& state) {
     state.counters["jobs8/jobs1"] = eight.seconds / one.seconds;
   }
 }
-BENCHMARK(BM_SequenceJobs100k)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SequenceJobs100k)
+    ->Arg(40)
+    ->Arg(100)
+    ->Unit(benchmark::kSecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5);
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -148,6 +150,34 @@ TEST_F(StagedOutputsTest, StreamDestinationIsWrittenToNotReplaced) {
   ASSERT_EQ(0, ::stat(dir.file("pipe").c_str(), &info));
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ((std::vector<std::string>{"out.obj", "pipe"}), dir.entries());
+}
+
+// A place reserved ahead of others keeps its turn however late its content comes, and another process's
+// content for a stream goes through a file of its own: the pipe gets the three in the order of their places.
+TEST_F(StagedOutputsTest, ReservedPlaceAndWorkerStreamKeepTheirTurns) {
+  ASSERT_EQ(0, ::mkfifo(dir.file("pipe").c_str(), 0600));
+  const std::string pipe = dir.file("pipe");
+  StagedOutputs outputs;
+  ASSERT_TRUE(outputs.reserve(pipe, error)) << error;
+  const std::string forWorker = outputs.stageForWorker(pipe, error);
+  ASSERT_FALSE(forWorker.empty()) << error;
+  // The worker opens what it is given without creating it.
+  std::ofstream(forWorker, std::ios::in | std::ios::out | std::ios::trunc) << "second\n";
+  ASSERT_TRUE(outputs.stageStream(
+      pipe, [](const std::function<bool(std::string_view)>& sink) { return sink("first\n"); }, error))
+      << error;
+  ASSERT_TRUE(outputs.stage(pipe, "third\n", error)) << error;
+  const std::string expected = "first\nsecond\nthird\n";
+  std::string received;
+  // Each delivery opens the pipe anew; one read may take in more than one.
+  std::thread reader([&] {
+    while (received.size() < expected.size()) received += contentOf(pipe);
+  });
+  EXPECT_TRUE(outputs.commit(error)) << error;
+  reader.join();
+  EXPECT_EQ(expected, received);
+  struct stat info {};
+  EXPECT_NE(0, ::stat(forWorker.c_str(), &info)) << "left behind: " << forWorker;
 }
 
 // A run held between its two renames: a second run committing into the same directory waits for it, so

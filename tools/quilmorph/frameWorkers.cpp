@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <vector>
 
 #include "common/errnoMessage.h"
@@ -68,8 +69,10 @@ struct Worker {
   pid_t pid = -1;
   int fd = -1;  // its reports
   int done = 0;
-  std::string pending;  // a report line not yet whole
+  std::vector<std::string> staged;  // where its OUT files go, in frame order
+  std::string pending;              // a report line not yet whole
   TempFile log;
+  TempFile output;  // what it prints on stdout, shown in frame order
   TempFile errors;  // what it prints on stderr, shown only when it is the worker that failed: the notices of
                     // one that succeeded (waiting for another's host log to go in) are its own business
   int status = 0;
@@ -95,6 +98,8 @@ bool spawnWorker(Worker& w, const std::vector<std::string>& args, std::string& e
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, writeEnd, kReportFd);
+  if (!w.output.path().empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, w.output.path().c_str(), O_WRONLY | O_APPEND, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, w.errors.path().c_str(), O_WRONLY | O_APPEND, 0);
   const int code = ::posix_spawn(&w.pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -121,6 +126,15 @@ void stopAll(Workers& workers) {
   }
 }
 
+// Sets the kernel writing a staged file out while the workers go on, so that the sync at commit, which
+// every file waits for, finds little left to do.
+void startWriteback(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+}
+
 // Reads what a worker reported; false once its pipe is closed.
 bool readReports(Worker& w) {
   char buffer[256];
@@ -131,8 +145,8 @@ bool readReports(Worker& w) {
   for (size_t end; (end = w.pending.find('\n')) != std::string::npos; w.pending.erase(0, end + 1)) {
     if (w.pending.compare(0, end, "end") == 0) {
       w.settled = w.done == w.last - w.first + 1;
-    } else {
-      ++w.done;
+    } else if (static_cast<size_t>(w.done) < w.staged.size()) {
+      startWriteback(w.staged[static_cast<size_t>(w.done++)]);
     }
   }
   return true;
@@ -158,9 +172,34 @@ class FramesBar {
   int total_;
 };
 
+// Prints what each worker printed on stdout once every worker before it has, so that the lines come in
+// frame order, as one process prints them.
+class WorkerLines {
+ public:
+  // Prints the lines of the workers done from the first not yet shown on; with upTo, of every worker
+  // up to that one, done or not (a failed run's, whose later workers are stopped).
+  void show(const Workers& workers, const FramesBar& bar, const Worker* upTo = nullptr) {
+    for (; next_ < workers.size(); ++next_) {
+      const Worker& w = *workers[next_];
+      if (upTo == nullptr && !w.settled && !(w.ended && w.done == w.last - w.first + 1)) return;
+      std::string text, ignored;
+      if (!w.output.path().empty() && quil::io::readFile(w.output.path(), text, ignored) && !text.empty()) {
+        bar.clear();
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+      }
+      if (&w == upTo) return;
+    }
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
 // Waits for every worker; on the first that fails, stops the others and tells which frame failed.
 int watch(Workers& workers, const FramesBar& bar) {
   if (workers.empty()) return 0;
+  WorkerLines lines;
   const int total = workers.back()->last - workers.front()->first + 1;
   for (size_t running = workers.size(); running > 0;) {
     std::vector<pollfd> polled;
@@ -187,6 +226,7 @@ int watch(Workers& workers, const FramesBar& bar) {
       if (whole) continue;
       bar.clear();
       stopAll(workers);
+      lines.show(workers, bar, &w);
       const int frame = w.first + w.done;
       // Its own error line names what failed; the workers stopped here printed nothing that is shown.
       std::string said, ignored;
@@ -198,9 +238,11 @@ int watch(Workers& workers, const FramesBar& bar) {
       return 1;
     }
     for (const auto& w : workers) done += w->done;
+    lines.show(workers, bar);
     bar.draw(std::min(done, total));
   }
   bar.clear();
+  lines.show(workers, bar);
   return 0;
 }
 
@@ -233,6 +275,9 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
   const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
   std::string error;
+  // The run's own first frame, just before the workers', keeps its place ahead of theirs: streams are
+  // written in that order.
+  if (!outputs.reserve(outPath_(frames_.first - 1), error)) return failed(error);
   std::string binding = bindingPath;
   if (binding.empty()) {
     const std::string bytes = bindingBytes();
@@ -246,14 +291,14 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
     Worker& w = *workers_.back();
     w.first = frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs);
     w.last = frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1;
-    std::vector<std::string> staged;
     for (int f = w.first; f <= w.last; ++f) {
-      staged.push_back(outputs.stageForWorker(outPath_(f), error));
-      if (staged.back().empty()) return failed(error);
+      w.staged.push_back(outputs.stageForWorker(outPath_(f), error));
+      if (w.staged.back().empty()) return failed(error);
     }
     if (!options_.hostLog.empty() && !w.log.create("log", "", error)) return failed(error);
+    if (!options_.quiet && !w.output.create("stdout", "", error)) return failed(error);
     if (!w.errors.create("stderr", "", error)) return failed(error);
-    const WorkerFrames given{static_cast<int>(::getpid()), {w.first, w.last}, staged};
+    const WorkerFrames given{static_cast<int>(::getpid()), {w.first, w.last}, w.staged};
     if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), given), error)) return failed(error);
   }
   return 0;
@@ -288,8 +333,12 @@ bool becomeWorker(const WorkerFrames& given) {
 }
 
 void reportWorkerEnd(const DeformOptions& o) {
+  if (!o.worker) return;
+  // Every line is in its file before the parent shows it.
+  std::cout.flush();
+  std::fflush(stdout);
   // A parent already gone needs no answer.
-  if (o.worker && ::write(kReportFd, "end\n", 4) != 4) return;
+  if (::write(kReportFd, "end\n", 4) != 4) return;
 }
 
 bool stageFrameOut(StagedOutputs& outputs, const DeformOptions& o, int frame, const std::string& path,

@@ -115,7 +115,7 @@ class DeformRun {
   int checkSavedBinding();
   int connectFrame(int frame);
   int bindOrRestore();
-  int evaluate();
+  int evaluate(int frame);
   int keepBinding();
   int writeOut(int frame);
   int shareLaterFrames();
@@ -204,7 +204,9 @@ int DeformRun::readInputs() {
   outside_ = !restoring_ && method_ != quil::io::BindingMethod::Node;
   viaCommand_ = restoring_ || outside_;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  backgroundKey_.emplace(base_, pre_, target_, !outside_, restoring_, restoring_);
+  // A worker's binding file was checked by the run that started it.
+  const bool checkingFile = restoring_ && !o_.worker;
+  backgroundKey_.emplace(base_, pre_, target_, !outside_ && !o_.worker, checkingFile, checkingFile);
   std::string error;
   if (!o_.weights.empty() && !quil::io::readWeights(o_.weights, baseCount_, weights_, error, o_.maxInputSize))
     return fail(2, error);
@@ -245,8 +247,10 @@ int DeformRun::checkBinding() {
     std::vector<double>().swap(preReport_.positions);
     preFromHost_ = true;
   }
-  if (restoring_) {
+  if (restoring_ && !o_.worker) {
     if (const int status = checkSavedBinding(); status != 0) return status;
+  } else if (restoring_) {
+    // Checked by the run that started this worker; the command checks it once more.
   } else if (outside_) {
     // The tools module's command binds in UV space: it refuses a PRE without UVs.
     if (pre_.uvs.empty())
@@ -257,7 +261,7 @@ int DeformRun::checkBinding() {
     if (!checkUvs(target_, targetPath(firstFrame_), error)) return fail(2, error);
     if (!checkUvs(base_, o_.base, error)) return fail(2, error);
   }
-  bindingKey_ = outside_ ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
+  bindingKey_ = outside_ || o_.worker ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
   backgroundKey_->wait();  // the host takes the meshes' lists below
   return 0;
 }
@@ -318,13 +322,19 @@ int DeformRun::bindOrRestore() {
   const bool ran =
       restoring_ ? importThroughCommand(*session_, node_, o_.binding, error)
                  : bindThroughCommand(*session_, node_, o_, method_, !o_.binding.empty(), outputs_, summary_, error);
-  lines_->echo(true);
+  lines_->echo(!o_.worker);  // a worker shows nothing of its restoring evaluation: see evaluate
   if (!ran) return failWithLog(restoring_ ? 2 : 1, error);
   return 0;
 }
 
-int DeformRun::evaluate() {
+int DeformRun::evaluate(int frame) {
   MStatus status = session_->evaluate(node_, 0);
+  // What a worker's first evaluation shows belongs to the restore, which the run's first frame has shown:
+  // evaluated again, the frame shows what a run of one process shows for it.
+  if (status && o_.worker && frame == firstOwnFrame() && (!o_.quiet || !o_.hostLog.empty())) {
+    lines_->echo(true);
+    status = session_->evaluate(node_, 0);
+  }
   if (!status) {
     return failWithLog(1, "deform failed (" + std::string(status.errorString().asChar()) + ")" +
                               (lines_->lastInfo().empty() ? std::string() : ": " + lines_->lastInfo()));
@@ -396,7 +406,7 @@ int DeformRun::evaluateFrames() {
     const auto frameStart = std::chrono::steady_clock::now();
     int status = connectFrame(frame);
     if (status == 0 && frame == firstOwnFrame() && viaCommand_) status = bindOrRestore();
-    if (status == 0) status = evaluate();
+    if (status == 0) status = evaluate(frame);
     if (status != 0) return status;
     if (frame == firstFrame_) {
       bindingSeconds_ = seconds(std::chrono::steady_clock::now() - frameStart);

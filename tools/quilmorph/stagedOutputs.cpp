@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -53,7 +54,14 @@ bool StagedOutputs::Output::write(std::string_view piece, std::string& error) {
   return file ? file->write(piece, error) : stream->write(piece, error);
 }
 
-StagedOutputs::Output* StagedOutputs::open(const std::string& path, std::string& error, Turn turn) {
+StagedOutputs::Output* StagedOutputs::open(const std::string& path, std::string& error, Turn turn, bool filling) {
+  for (Output& kept : outputs_) {
+    if (filling && kept.reserved && kept.destination() == path) {
+      kept.reserved = false;
+      kept.turn = turn;
+      return &kept;
+    }
+  }
   Output output{nullptr, nullptr, turn};
   if (quil::common::namesStream(path)) {
     output.stream = std::make_unique<quil::common::HeldStream>();
@@ -66,30 +74,64 @@ StagedOutputs::Output* StagedOutputs::open(const std::string& path, std::string&
   return &outputs_.back();
 }
 
+void StagedOutputs::drop(const Output* output) {
+  const auto at = static_cast<std::size_t>(output - outputs_.data());
+  outputs_.erase(outputs_.begin() + static_cast<std::ptrdiff_t>(at));
+  // A reserved place may lie before outputs that writers fill.
+  for (Forwarded& f : forwarded_) f.output -= f.output > at ? 1 : 0;
+}
+
+bool StagedOutputs::reserve(const std::string& path, std::string& error) {
+  for (const Output& output : outputs_) {
+    if (output.destination() == path) return true;
+  }
+  Output* output = open(path, error, Turn::inOrder);
+  if (output != nullptr) output->reserved = true;
+  return output != nullptr;
+}
+
 bool StagedOutputs::stage(const std::string& path, std::string_view content, std::string& error, Turn turn) {
-  Output* output = open(path, error, turn);
+  Output* output = open(path, error, turn, true);
   if (output == nullptr) return false;
   if (output->write(content, error)) return true;
-  outputs_.pop_back();
+  drop(output);
   return false;
 }
 
 bool StagedOutputs::stageStream(const std::string& path,
                                 const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                                 std::string& error, Turn turn) {
-  Output* output = open(path, error, turn);
+  Output* output = open(path, error, turn, true);
   if (output == nullptr) return false;
   std::string writeError;
   bool written = true;
   produce([&](std::string_view piece) { return written = output->write(piece, writeError); });
   if (written) return true;
   error = writeError;
-  outputs_.pop_back();
+  drop(output);
   return false;
 }
 
 StagedOutputs::~StagedOutputs() {
-  for (const Forwarded& f : forwarded_) ::unlink(f.temporary.c_str());
+  for (const Forwarded& f : forwarded_) {
+    ::unlink(f.temporary.c_str());
+    quil::common::StagedRegistry::release(f.slot);
+  }
+}
+
+// A temporary file for a writer of the stream output number `output`, its content handed on at commit.
+bool StagedOutputs::forwardTo(std::size_t output, std::string& path, std::string& error) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir != nullptr && *dir == '/' ? dir : "/tmp") + "/quilmorph-forward.XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = outputs_[output].destination() + ": cannot create a temporary file: " + quil::common::errnoMessage(errno);
+    return false;
+  }
+  ::close(fd);
+  forwarded_.push_back({output, pattern, quil::common::StagedRegistry::add(pattern)});
+  path = pattern;
+  return true;
 }
 
 bool StagedOutputs::stageForWriter(const std::string& path, std::string& writerPath, std::string& error, Turn turn) {
@@ -106,18 +148,9 @@ bool StagedOutputs::stageForWriter(const std::string& path, std::string& writerP
     writerPath = output->file->stagedPath();
     return true;
   }
-  const char* dir = std::getenv("TMPDIR");
-  std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/quilmorph-forward.XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) {
-    error = path + ": cannot create a temporary file: " + quil::common::errnoMessage(errno);
-    outputs_.pop_back();
-    return false;
-  }
-  ::close(fd);
-  forwarded_.push_back({outputs_.size() - 1, pattern});
-  writerPath = pattern;
-  return true;
+  if (forwardTo(static_cast<std::size_t>(output - outputs_.data()), writerPath, error)) return true;
+  drop(output);
+  return false;
 }
 
 // Hands what writers put into temporary files on to the streams they were meant for.
@@ -127,18 +160,20 @@ bool StagedOutputs::forwardAll(std::string& error) {
     if (!quil::io::readFile(f.temporary, bytes, error)) return false;
     if (!outputs_[f.output].write(bytes, error)) return false;
     ::unlink(f.temporary.c_str());
+    quil::common::StagedRegistry::release(f.slot);
   }
   forwarded_.clear();
   return true;
 }
 
 std::string StagedOutputs::stageForWorker(const std::string& path, std::string& error) {
-  if (quil::common::namesStream(path)) {
-    error = path + ": a stream cannot be written by another process";
-    return std::string();
-  }
   Output* output = open(path, error, Turn::inOrder);
-  return output == nullptr ? std::string() : output->file->stagedPath();
+  if (output == nullptr) return std::string();
+  if (output->file) return output->file->stagedPath();
+  std::string temporary;
+  if (forwardTo(static_cast<std::size_t>(output - outputs_.data()), temporary, error)) return temporary;
+  drop(output);
+  return std::string();
 }
 
 std::string StagedOutputs::stagedPathOf(const std::string& destination) const {

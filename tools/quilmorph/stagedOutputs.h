@@ -10,6 +10,7 @@
 
 #include "common/heldStream.h"
 #include "common/stagedFile.h"
+#include "common/stagedRegistry.h"
 
 /// The files one run writes, held back until the whole run has succeeded, so that a run that fails
 /// half way (a bad frame, an unwritable log) leaves no output behind. Each file is written under a
@@ -53,9 +54,14 @@ class StagedOutputs {
   bool stageForWriter(const std::string& path, std::string& writerPath, std::string& error, Turn turn = Turn::inOrder);
 
   /// Stages a file that another process writes: the staged file is created and held here, and its path
-  /// returned (empty, with error set, on failure or when path names a stream). The writer opens that path
-  /// without creating it, so that a file removed here is never made again.
+  /// returned (empty, with error set, on failure); for a stream, a temporary file whose content commit
+  /// hands on to the stream. The writer opens that path without creating it, so that a file removed here
+  /// is never made again.
   std::string stageForWorker(const std::string& path, std::string& error);
+
+  /// Keeps path's place in the commit order, which streams are written in, before its content is known:
+  /// the stage or stageStream of path that follows fills that place. Nothing when path is staged already.
+  bool reserve(const std::string& path, std::string& error);
 
   /// The staged path of the file output staged for destination, or empty.
   std::string stagedPathOf(const std::string& destination) const;
@@ -71,18 +77,24 @@ class StagedOutputs {
     std::unique_ptr<quil::common::StagedFile> file;  // or
     std::unique_ptr<quil::common::HeldStream> stream;
     Turn turn;
+    bool reserved = false;  // a place kept for content still to come
     bool write(std::string_view piece, std::string& error);
+    const std::string& destination() const { return file ? file->destination() : stream->destination(); }
   };
   struct Committed;
-  Output* open(const std::string& path, std::string& error, Turn turn);
+  // filling: a place reserved for path is taken, not a new one made
+  Output* open(const std::string& path, std::string& error, Turn turn, bool filling = false);
+  void drop(const Output* output);
+  bool forwardTo(std::size_t output, std::string& path, std::string& error);
   bool finishAll(std::vector<Output>& outputs, std::string& error) const;
   bool commitOne(Output& output, std::vector<Committed>& committed, std::string& error);
   bool forwardAll(std::string& error);
 
-  // A stream's content that a writer put into a temporary file.
+  // A stream's content that a writer put into a temporary file, removed by a signal too.
   struct Forwarded {
     std::size_t output;
     std::string temporary;
+    quil::common::StagedRegistry::Slot* slot;
   };
   std::vector<Forwarded> forwarded_;
 
