@@ -6,47 +6,12 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
-#include <deque>
+#include "host/src/modifierOps.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::hostState;
 
 namespace quilhost_detail {
-
-/// What only some changes need: a connection's other end, a mesh, a command, the connections a removal
-/// broke. Kept apart so that the many element writes of one modifier stay small.
-struct ModifierOpExtra {
-  MPlug other;  // a connection's destination
-  std::shared_ptr<MeshData> mesh;
-  std::shared_ptr<MeshData> oldMesh;
-  std::string command;
-  std::vector<HostState::Connection> dropped;
-};
-
-/// One queued change, and what undoing it needs.
-struct ModifierOp {
-  enum class Kind : unsigned char { Connect, Disconnect, SetNumber, SetMesh, RemoveElement, Command };
-  Kind kind = Kind::SetNumber;
-  bool breakConnections = false;
-  bool done = false;
-  // Before the change: whether the element existed, its value, the element a removal took.
-  bool existed = false;
-  MPlug plug;  // the plug changed, or a connection's source
-  double number = 0.0;
-  double oldNumber = 0.0;
-  ElementCopy removed;
-  std::unique_ptr<ModifierOpExtra> extra;
-
-  ModifierOpExtra& more() {
-    if (!extra) extra = std::make_unique<ModifierOpExtra>();
-    return *extra;
-  }
-};
-
-struct ModifierOps {
-  // A deque: a modifier may queue millions of element writes, which a vector would move as it grows.
-  std::deque<ModifierOp> ops;
-};
 
 // Queues a connection or a disconnection of source and dest.
 MStatus queueConnection(ModifierOps& ops, ModifierOp::Kind kind, const MPlug& source, const MPlug& dest) {
@@ -59,15 +24,32 @@ MStatus queueConnection(ModifierOps& ops, ModifierOp::Kind kind, const MPlug& so
   return MStatus::kSuccess;
 }
 
-}  // namespace quilhost_detail
+// The run an element change joins: the last queued change when it is a run of the same kind on the
+// element's array, else a new one.
+ElementRun& runFor(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections) {
+  if (!ops.ops.empty()) {
+    ElementRun* last = ops.ops.back().run.get();
+    if (last && last->kind == kind && last->breakConnections == breakConnections && last->sameArray(element))
+      return *last;
+  }
+  ModifierOp op;
+  op.kind = ModifierOp::Kind::Run;
+  op.run = std::make_unique<ElementRun>();
+  op.run->kind = kind;
+  op.run->breakConnections = breakConnections;
+  op.run->array = element.array();
+  ops.ops.push_back(std::move(op));
+  return *ops.ops.back().run;
+}
 
-using quilhost_detail::ModifierOp;
-using Kind = quilhost_detail::ModifierOp::Kind;
+// Whether a plug is an element of an array of plain numbers, which an element run changes.
+bool inNumericArray(const MPlug& plug) {
+  const auto* a = HostAccess::plugAttribute(plug);
+  return a && a->array && a->numericElements() && HostAccess::plugLogical(plug) >= 0;
+}
 
-namespace {
-// The connections of an element, its own and its children's.
-std::vector<quilhost_detail::HostState::Connection> connectionsOf(const MPlug& element) {
-  std::vector<quilhost_detail::HostState::Connection> out;
+std::vector<HostState::Connection> connectionsOf(const MPlug& element) {
+  std::vector<HostState::Connection> out;
   for (const auto& c : hostState().connections) {
     for (const MPlug* p : {&c.source, &c.dest}) {
       const bool own = *p == element;
@@ -82,6 +64,14 @@ std::vector<quilhost_detail::HostState::Connection> connectionsOf(const MPlug& e
   }
   return out;
 }
+
+}  // namespace quilhost_detail
+
+using quilhost_detail::ModifierOp;
+using Kind = quilhost_detail::ModifierOp::Kind;
+
+namespace {
+using quilhost_detail::connectionsOf;
 
 MStatus removeElement(ModifierOp& op) {
   if (!op.plug.isElement() || !quilhost_detail::elementExists(op.plug)) return MStatus::kInvalidParameter;
@@ -108,6 +98,7 @@ MStatus apply(ModifierOp& op) {
       return quilhost_detail::setStoredMesh(op.plug, op.extra->mesh->clone()) ? MS::kSuccess : MS::kInvalidParameter;
     case Kind::RemoveElement: return removeElement(op);
     case Kind::Command: return MGlobal::executeCommand(MString(op.extra->command.c_str()));
+    case Kind::Run: return op.run->apply();
   }
   return MStatus::kFailure;
 }
@@ -132,6 +123,7 @@ MStatus takeBack(ModifierOp& op) {
       return MStatus::kSuccess;
     }
     case Kind::Command: return MStatus::kSuccess;  // a command given as text is not taken back here
+    case Kind::Run: return op.run->takeBack();
   }
   return MStatus::kFailure;
 }
@@ -178,6 +170,12 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
 
 MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
   if (!numericPlug(plug)) return MStatus::kInvalidParameter;
+  if (quilhost_detail::inNumericArray(plug)) {
+    auto& run = quilhost_detail::runFor(*ops_, quilhost_detail::ElementRun::Kind::Write, plug, false);
+    run.logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
+    run.number.push_back(plugValue);
+    return MStatus::kSuccess;
+  }
   ModifierOp op;
   op.kind = Kind::SetNumber;
   op.plug = plug;
@@ -199,6 +197,11 @@ MStatus MDGModifier::newPlugValueShort(const MPlug& plug, short plugValue) {
 
 MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnections) {
   if (!plug.isElement()) return MStatus::kInvalidParameter;
+  if (quilhost_detail::inNumericArray(plug)) {
+    auto& run = quilhost_detail::runFor(*ops_, quilhost_detail::ElementRun::Kind::Remove, plug, breakConnections);
+    run.logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
+    return MStatus::kSuccess;
+  }
   ModifierOp op;
   op.kind = Kind::RemoveElement;
   op.plug = plug;
@@ -220,7 +223,8 @@ MStatus MDGModifier::doIt() {
     if (op.done) continue;
     MStatus s = apply(op);
     if (!s) return s;
-    op.done = true;
+    // A run counts the elements it did itself: one stopped part way does the rest next time.
+    op.done = !op.run;
   }
   return MStatus::kSuccess;
 }
@@ -228,7 +232,7 @@ MStatus MDGModifier::doIt() {
 MStatus MDGModifier::undoIt() {
   MStatus result;
   for (auto it = ops_->ops.rbegin(); it != ops_->ops.rend(); ++it) {
-    if (!it->done) continue;
+    if (!it->done && !it->run) continue;
     MStatus s = takeBack(*it);
     if (!s) result = s;
     it->done = false;

@@ -1,0 +1,212 @@
+// A run of element changes of one numeric array, applied and taken back as the single changes would be one
+// by one: in order, stopping at the first failure, dirty marking and connections as each change makes them.
+#include <quilhost/hostAccess.h>
+
+#include <algorithm>
+
+#include "host/src/modifierOps.h"
+
+using quilhost::HostAccess;
+
+namespace quilhost_detail {
+
+namespace {
+
+bool inArray(const MPlug& plug, const MPlug& array) {
+  return HostAccess::plugNode(plug) == HostAccess::plugNode(array) &&
+         HostAccess::plugAttribute(plug) == HostAccess::plugAttribute(array) &&
+         HostAccess::plugParentLogical(plug) == HostAccess::plugParentLogical(array) &&
+         HostAccess::plugLogical(plug) >= 0;
+}
+
+// The elements of the array that are a connection's destination, or either end when asked, ascending: the
+// few a run must treat as the single change would.
+std::vector<uint32_t> connectedElements(const MPlug& array, bool asSource) {
+  std::vector<uint32_t> out;
+  for (const auto& c : hostState().connections) {
+    if (inArray(c.dest, array)) out.push_back(static_cast<uint32_t>(HostAccess::plugLogical(c.dest)));
+    if (asSource && inArray(c.source, array)) out.push_back(static_cast<uint32_t>(HostAccess::plugLogical(c.source)));
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+bool among(const std::vector<uint32_t>& sorted, uint32_t logical) {
+  return !sorted.empty() && std::binary_search(sorted.begin(), sorted.end(), logical);
+}
+
+// The array's elements, found once and kept: a run changes nothing that could move them, except through the
+// nodes' connection callbacks, after which it is looked up again.
+struct ArrayAccess {
+  const MPlug& array;
+  ArrayValue* found = nullptr;
+  bool changed = false;  // elements changed since the array was last marked dirty
+
+  ArrayValue* get(bool create) {
+    if (!found) found = arrayValue(array, create);
+    return found;
+  }
+  // As each single change marks its attribute dirty, before anything else can look.
+  void markDirty() {
+    if (changed) HostAccess::plugNode(array)->markDirty(HostAccess::plugAttribute(array));
+    changed = false;
+  }
+  void forget() {
+    markDirty();
+    found = nullptr;
+  }
+};
+
+MPlug elementOf(const MPlug& array, uint32_t logical) {
+  return HostAccess::plug(HostAccess::plugNode(array), HostAccess::plugAttribute(array), logical,
+                          HostAccess::plugParentLogical(array));
+}
+
+}  // namespace
+
+bool ElementRun::sameArray(const MPlug& element) const {
+  return HostAccess::plugNode(element) == HostAccess::plugNode(array) &&
+         HostAccess::plugAttribute(element) == HostAccess::plugAttribute(array) &&
+         HostAccess::plugParentLogical(element) == HostAccess::plugParentLogical(array);
+}
+
+namespace {
+
+// A write as MPlug::setDouble makes it: refused on a connection's destination, the element made if needed.
+MStatus applyWrites(ElementRun& run) {
+  const std::vector<uint32_t> fed = connectedElements(run.array, false);
+  const Attribute& attribute = *HostAccess::plugAttribute(run.array);
+  run.old.resize(run.logical.size());
+  run.existed.resize(run.logical.size());
+  ArrayAccess access{run.array};
+  for (; run.done < run.logical.size(); ++run.done) {
+    const size_t i = run.done;
+    const uint32_t l = run.logical[i];
+    if (among(fed, l)) break;
+    ArrayValue* a = access.get(true);
+    if (!a) return MStatus::kInvalidParameter;
+    run.existed[i] = a->has(l);
+    run.old[i] = run.existed[i] ? a->numbers[l] : attribute.defaultValue;
+    if (!a->ensure(l)) {
+      access.markDirty();
+      return MStatus::kInvalidParameter;
+    }
+    a->numbers[l] = coerceNumber(attribute, run.number[i]);
+    access.changed = true;
+  }
+  access.markDirty();
+  return run.done == run.logical.size() ? MStatus::kSuccess : MStatus::kFailure;
+}
+
+// Breaks an element's connections as a single removal does; false when they may not be broken.
+bool dropConnections(ElementRun& run, size_t i, ArrayAccess& access) {
+  std::vector<HostState::Connection> dropped = connectionsOf(elementOf(run.array, run.logical[i]));
+  if (dropped.empty()) return true;
+  if (!run.breakConnections) return false;
+  access.forget();
+  for (const auto& c : dropped) disconnectPlugs(c.source, c.dest);
+  run.dropped.emplace_back(i, std::move(dropped));
+  return true;
+}
+
+// A removal that failed after breaking its element's connections leaves them broken, and forgets them.
+void forgetFailedDrops(ElementRun& run) {
+  while (!run.dropped.empty() && run.dropped.back().first >= run.done) run.dropped.pop_back();
+}
+
+MStatus applyRemovals(ElementRun& run) {
+  std::vector<uint32_t> touched = connectedElements(run.array, true);
+  run.old.resize(run.logical.size());
+  forgetFailedDrops(run);
+  ArrayAccess access{run.array};
+  MStatus status;
+  for (; run.done < run.logical.size(); ++run.done) {
+    const size_t i = run.done;
+    const uint32_t l = run.logical[i];
+    ArrayValue* a = access.get(false);
+    if (!a || !a->has(l)) {
+      status = MStatus::kInvalidParameter;
+      break;
+    }
+    if (among(touched, l)) {
+      if (!dropConnections(run, i, access)) {
+        status = MStatus::kFailure;
+        break;
+      }
+      touched = connectedElements(run.array, true);
+      a = access.get(false);
+      if (!a || !a->has(l)) {
+        status = MStatus::kFailure;
+        break;
+      }
+    }
+    run.old[i] = a->numbers[l];
+    a->erase(l);
+    access.changed = true;
+  }
+  access.markDirty();
+  return status;
+}
+
+MStatus takeBackWrites(ElementRun& run) {
+  const std::vector<uint32_t> fed = connectedElements(run.array, false);
+  const Attribute& attribute = *HostAccess::plugAttribute(run.array);
+  ArrayAccess access{run.array};
+  MStatus result;
+  for (size_t i = run.done; i-- > 0;) {
+    const uint32_t l = run.logical[i];
+    if (run.existed[i]) {
+      ArrayValue* a = among(fed, l) ? nullptr : access.get(true);
+      if (!a || !a->ensure(l)) {
+        result = among(fed, l) ? MStatus::kFailure : MStatus::kInvalidParameter;
+        continue;
+      }
+      a->numbers[l] = coerceNumber(attribute, run.old[i]);
+    } else {
+      ArrayValue* a = access.get(false);
+      if (!a || !a->erase(l)) {
+        result = MStatus::kFailure;
+        continue;
+      }
+    }
+    access.changed = true;
+  }
+  access.markDirty();
+  run.done = 0;
+  return result;
+}
+
+MStatus takeBackRemovals(ElementRun& run) {
+  forgetFailedDrops(run);
+  ArrayAccess access{run.array};
+  MStatus result;
+  std::string error;
+  for (size_t i = run.done; i-- > 0;) {
+    const bool dropped = !run.dropped.empty() && run.dropped.back().first == i;
+    ArrayValue* a = access.get(true);
+    if (a && a->ensure(run.logical[i])) {
+      a->numbers[run.logical[i]] = run.old[i];
+      access.changed = true;
+      if (dropped) {
+        access.forget();
+        for (const auto& c : run.dropped.back().second) connectPlugs(c.source, c.dest, error);
+      }
+    } else {
+      // As a single removal: the element not back, its connections not made again.
+      result = MStatus::kFailure;
+    }
+    if (dropped) run.dropped.pop_back();
+  }
+  access.markDirty();
+  run.done = 0;
+  return result;
+}
+
+}  // namespace
+
+MStatus ElementRun::apply() { return kind == Kind::Write ? applyWrites(*this) : applyRemovals(*this); }
+
+MStatus ElementRun::takeBack() { return kind == Kind::Write ? takeBackWrites(*this) : takeBackRemovals(*this); }
+
+}  // namespace quilhost_detail
