@@ -20,26 +20,30 @@ MStatus queueConnection(ModifierOps& ops, ModifierOp::Kind kind, const MPlug& so
   op.kind = kind;
   op.plug = source;
   op.more().other = dest;
-  ops.ops.push_back(std::move(op));
+  ops.push(std::move(op));
   return MStatus::kSuccess;
 }
 
-// The run an element change joins: the last queued change when it is a run of the same kind on the
-// element's array, else a new one.
-ElementRun& runFor(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections) {
-  if (!ops.ops.empty()) {
-    ElementRun* last = ops.ops.back().run.get();
-    if (last && last->kind == kind && last->breakConnections == breakConnections && last->sameArray(element))
-      return *last;
-  }
+// A new run for changes of this kind on the element's array.
+ElementRun& newRun(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections) {
   ModifierOp op;
   op.kind = ModifierOp::Kind::Run;
   op.run = std::make_unique<ElementRun>();
   op.run->kind = kind;
   op.run->breakConnections = breakConnections;
   op.run->array = element.array();
-  ops.ops.push_back(std::move(op));
-  return *ops.ops.back().run;
+  ops.push(std::move(op));
+  return *ops.open;
+}
+
+// The run a change of this element joins as it is: the last change queued, when that is a run of the same
+// kind on the element's array. Checked first, so that a long run of elements costs little each.
+ElementRun* openRun(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections) {
+  ElementRun* run = ops.open;
+  return run && run->kind == kind && run->breakConnections == breakConnections &&
+                 HostAccess::plugLogical(element) >= 0 && run->sameArray(element)
+             ? run
+             : nullptr;
 }
 
 // Whether a plug is an element of an array of plain numbers, which an element run changes.
@@ -164,23 +168,28 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
   op.kind = Kind::SetMesh;
   op.plug = plug;
   op.more().mesh = mesh->clone();
-  ops_->ops.push_back(std::move(op));
+  ops_->push(std::move(op));
   return MStatus::kSuccess;
 }
 
 MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
-  if (!numericPlug(plug)) return MStatus::kInvalidParameter;
-  if (quilhost_detail::inNumericArray(plug)) {
-    auto& run = quilhost_detail::runFor(*ops_, quilhost_detail::ElementRun::Kind::Write, plug, false);
-    run.logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
-    run.number.push_back(plugValue);
+  using quilhost_detail::ElementRun;
+  ElementRun* run = quilhost_detail::openRun(*ops_, ElementRun::Kind::Write, plug, false);
+  if (!run) {
+    if (!numericPlug(plug)) return MStatus::kInvalidParameter;
+    if (quilhost_detail::inNumericArray(plug))
+      run = &quilhost_detail::newRun(*ops_, ElementRun::Kind::Write, plug, false);
+  }
+  if (run) {
+    run->logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
+    run->number.push_back(plugValue);
     return MStatus::kSuccess;
   }
   ModifierOp op;
   op.kind = Kind::SetNumber;
   op.plug = plug;
   op.number = plugValue;
-  ops_->ops.push_back(std::move(op));
+  ops_->push(std::move(op));
   return MStatus::kSuccess;
 }
 
@@ -196,17 +205,22 @@ MStatus MDGModifier::newPlugValueShort(const MPlug& plug, short plugValue) {
 }
 
 MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnections) {
-  if (!plug.isElement()) return MStatus::kInvalidParameter;
-  if (quilhost_detail::inNumericArray(plug)) {
-    auto& run = quilhost_detail::runFor(*ops_, quilhost_detail::ElementRun::Kind::Remove, plug, breakConnections);
-    run.logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
+  using quilhost_detail::ElementRun;
+  ElementRun* run = quilhost_detail::openRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections);
+  if (!run) {
+    if (!plug.isElement()) return MStatus::kInvalidParameter;
+    if (quilhost_detail::inNumericArray(plug))
+      run = &quilhost_detail::newRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections);
+  }
+  if (run) {
+    run->logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
     return MStatus::kSuccess;
   }
   ModifierOp op;
   op.kind = Kind::RemoveElement;
   op.plug = plug;
   op.breakConnections = breakConnections;
-  ops_->ops.push_back(std::move(op));
+  ops_->push(std::move(op));
   return MStatus::kSuccess;
 }
 
@@ -214,7 +228,7 @@ MStatus MDGModifier::commandToExecute(const MString& command) {
   ModifierOp op;
   op.kind = Kind::Command;
   op.more().command = command.asChar();
-  ops_->ops.push_back(std::move(op));
+  ops_->push(std::move(op));
   return MStatus::kSuccess;
 }
 

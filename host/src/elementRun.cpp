@@ -65,12 +65,6 @@ MPlug elementOf(const MPlug& array, uint32_t logical) {
 
 }  // namespace
 
-bool ElementRun::sameArray(const MPlug& element) const {
-  return HostAccess::plugNode(element) == HostAccess::plugNode(array) &&
-         HostAccess::plugAttribute(element) == HostAccess::plugAttribute(array) &&
-         HostAccess::plugParentLogical(element) == HostAccess::plugParentLogical(array);
-}
-
 namespace {
 
 // A write as MPlug::setDouble makes it: refused on a connection's destination, the element made if needed.

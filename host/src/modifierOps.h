@@ -2,6 +2,7 @@
 // What a modifier queues: single changes, and runs of element changes of one numeric array.
 #include <maya/MPlug.h>
 #include <maya/MStatus.h>
+#include <quilhost/hostAccess.h>
 
 #include <cstdint>
 #include <deque>
@@ -31,7 +32,11 @@ struct ElementRun {
   std::vector<std::pair<size_t, std::vector<HostState::Connection>>> dropped;
   size_t done = 0;  // the elements applied: always the first ones
 
-  bool sameArray(const MPlug& element) const;
+  bool sameArray(const MPlug& element) const {
+    return quilhost::HostAccess::plugNode(element) == quilhost::HostAccess::plugNode(array) &&
+           quilhost::HostAccess::plugAttribute(element) == quilhost::HostAccess::plugAttribute(array) &&
+           quilhost::HostAccess::plugParentLogical(element) == quilhost::HostAccess::plugParentLogical(array);
+  }
   /// Applies the elements not yet done, in order; stops at the first that fails.
   MStatus apply();
   /// Takes back the elements done, last first; the status of the first one queued that could not be.
@@ -71,6 +76,12 @@ struct ModifierOp {
 
 struct ModifierOps {
   std::deque<ModifierOp> ops;
+  ElementRun* open = nullptr;  // the last change queued, when it is a run: the next element may join it
+
+  void push(ModifierOp&& op) {
+    ops.push_back(std::move(op));
+    open = ops.back().run.get();
+  }
 };
 
 /// The connections of an element, its own and its children's, in the order they were made.

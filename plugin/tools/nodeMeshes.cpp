@@ -9,6 +9,7 @@
 #include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
@@ -103,6 +104,14 @@ bool connectedMesh(const MObject& node, const char* attribute, quil::io::ObjMesh
   MFnDependencyNode fn(node);
   MPlug plug = fn.findPlug(attribute, true);
   return plug.isConnected() && objMeshOf(plug.asMObject(), out);
+}
+
+bool sameSource(const MObject& node, const char* attribute, const char* other) {
+  MFnDependencyNode fn(node);
+  MPlugArray a, b;
+  fn.findPlug(attribute, true).connectedTo(a, true, false);
+  fn.findPlug(other, true).connectedTo(b, true, false);
+  return a.length() == 1 && b.length() == 1 && a[0] == b[0];
 }
 
 bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out) {
