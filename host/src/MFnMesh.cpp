@@ -177,6 +177,8 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
   const MeshTopology::UvSet* set = findSet(m, uvSet);
   if (!set) return MStatus::kInvalidParameter;
   const MeshTopology& t = *m->topology;
+  HostAccess::storage(uvCounts).reserve(t.faceCounts.size());
+  HostAccess::storage(uvIds).reserve(t.faceVertices.size());
   for (size_t f = 0; f < t.faceCounts.size(); ++f) {
     int assigned = 0;
     for (auto fv = t.faceOffsets[f]; fv < t.faceOffsets[f + 1]; ++fv) {

@@ -191,7 +191,14 @@ unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus
     return 0;
   }
   if (Value* v = holder(node_, attribute_, parentLogical_, false)) {
-    for (uint32_t i : v->array->logicalIndices()) indices.append(static_cast<int>(i));
+    // Filled in place: a stored binding's arrays have a million elements.
+    const ArrayValue& a = *v->array;
+    auto& out = HostAccess::storage(indices);
+    out.resize(a.count);
+    size_t n = 0;
+    for (uint32_t i = 0; i < a.present.size() && n < out.size(); ++i) {
+      if (a.has(i)) out[n++] = static_cast<int>(i);
+    }
   }
   report(ReturnStatus, MStatus::kSuccess);
   return indices.length();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <maya/MFnNumericData.h>
+
 #include "host/src/modifierOps.h"
 
 using quilhost::HostAccess;
@@ -67,30 +69,55 @@ MPlug elementOf(const MPlug& array, uint32_t logical) {
 
 namespace {
 
-// A write as MPlug::setDouble makes it: refused on a connection's destination, the element made if needed.
-MStatus applyWrites(ElementRun& run) {
-  const std::vector<uint32_t> fed = connectedElements(run.array, false);
+// A number as the attribute's type keeps it (coerceNumber), the common types without a call.
+template <int Type>
+double coerced(const Attribute& attribute, double value) {
+  if constexpr (Type == MFnNumericData::kInt) {
+    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<double>(static_cast<int32_t>(value));
+  } else if constexpr (Type == MFnNumericData::kFloat) {
+    return static_cast<double>(static_cast<float>(value));
+  }
+  return coerceNumber(attribute, value);
+}
+
+// Writes as MPlug::setDouble makes them: refused on a connection's destination, the element made if needed.
+template <int Type>
+MStatus writeElements(ElementRun& run, const std::vector<uint32_t>& fed, ArrayAccess& access) {
   const Attribute& attribute = *HostAccess::plugAttribute(run.array);
-  run.old.resize(run.logical.size());
-  run.existed.resize(run.logical.size());
-  ArrayAccess access{run.array};
-  for (; run.done < run.logical.size(); ++run.done) {
-    const size_t i = run.done;
+  const size_t n = run.logical.size();
+  MStatus status;
+  size_t i = run.done;
+  for (; i < n; ++i) {
     const uint32_t l = run.logical[i];
-    if (among(fed, l)) break;
-    ArrayValue* a = access.get(true);
-    if (!a) return MStatus::kInvalidParameter;
-    run.existed[i] = a->has(l);
-    run.old[i] = run.existed[i] ? a->numbers[l] : attribute.defaultValue;
-    if (!a->ensure(l)) {
-      access.markDirty();
-      return MStatus::kInvalidParameter;
+    if (among(fed, l)) {
+      status = MStatus::kFailure;
+      break;
     }
-    a->numbers[l] = coerceNumber(attribute, run.number[i]);
+    ArrayValue* a = access.get(true);
+    const bool existed = a && a->has(l);
+    if (!existed && !(a && a->ensure(l))) {
+      status = MStatus::kInvalidParameter;
+      break;
+    }
+    run.existed[i] = existed;
+    if (existed) run.old.push_back(a->numbers[l]);
+    a->numbers[l] = coerced<Type>(attribute, run.number[i]);
     access.changed = true;
   }
+  run.done = i;
   access.markDirty();
-  return run.done == run.logical.size() ? MStatus::kSuccess : MStatus::kFailure;
+  return status;
+}
+
+MStatus applyWrites(ElementRun& run) {
+  const std::vector<uint32_t> fed = connectedElements(run.array, false);
+  run.existed.resize(run.logical.size());
+  ArrayAccess access{run.array};
+  switch (HostAccess::plugAttribute(run.array)->numericType) {
+    case MFnNumericData::kInt: return writeElements<MFnNumericData::kInt>(run, fed, access);
+    case MFnNumericData::kFloat: return writeElements<MFnNumericData::kFloat>(run, fed, access);
+    default: return writeElements<0>(run, fed, access);
+  }
 }
 
 // Breaks an element's connections as a single removal does; false when they may not be broken.
@@ -115,8 +142,9 @@ MStatus applyRemovals(ElementRun& run) {
   forgetFailedDrops(run);
   ArrayAccess access{run.array};
   MStatus status;
-  for (; run.done < run.logical.size(); ++run.done) {
-    const size_t i = run.done;
+  const size_t n = run.logical.size();
+  size_t i = run.done;
+  for (; i < n; ++i) {
     const uint32_t l = run.logical[i];
     ArrayValue* a = access.get(false);
     if (!a || !a->has(l)) {
@@ -136,9 +164,11 @@ MStatus applyRemovals(ElementRun& run) {
       }
     }
     run.old[i] = a->numbers[l];
-    a->erase(l);
+    a->present[l] = 0;
+    --a->count;
     access.changed = true;
   }
+  run.done = i;
   access.markDirty();
   return status;
 }
@@ -151,12 +181,14 @@ MStatus takeBackWrites(ElementRun& run) {
   for (size_t i = run.done; i-- > 0;) {
     const uint32_t l = run.logical[i];
     if (run.existed[i]) {
+      const double old = run.old.back();
+      run.old.pop_back();
       ArrayValue* a = among(fed, l) ? nullptr : access.get(true);
       if (!a || !a->ensure(l)) {
         result = among(fed, l) ? MStatus::kFailure : MStatus::kInvalidParameter;
         continue;
       }
-      a->numbers[l] = coerceNumber(attribute, run.old[i]);
+      a->numbers[l] = coerceNumber(attribute, old);
     } else {
       ArrayValue* a = access.get(false);
       if (!a || !a->erase(l)) {

@@ -25,9 +25,11 @@ struct ElementRun {
   bool breakConnections = false;
   MPlug array;  // the array plug itself
   std::vector<uint32_t> logical;
-  std::vector<double> number;    // a write's value as queued
-  std::vector<double> old;       // before the change: a write's old value, a removed element's value
-  std::vector<uint8_t> existed;  // whether a written element existed before
+  std::vector<double> number;  // a write's value as queued
+  // Before the change: each removed element's value; for writes, whether each element existed, and the
+  // old values of those that did, in order (a binding is mostly written into empty arrays).
+  std::vector<double> old;
+  std::vector<uint8_t> existed;
   // A removal's broken connections, by position in the run, ascending; few elements have any.
   std::vector<std::pair<size_t, std::vector<HostState::Connection>>> dropped;
   size_t done = 0;  // the elements applied: always the first ones

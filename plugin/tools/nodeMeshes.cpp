@@ -28,6 +28,7 @@ std::vector<std::int32_t> toVector(const MIntArray& a) {
 std::vector<std::int32_t> cornerUvs(const std::vector<std::int32_t>& faceCounts, const MIntArray& uvCounts,
                                     const MIntArray& uvIds) {
   std::vector<std::int32_t> out;
+  out.reserve(uvIds.length());
   unsigned int at = 0;
   for (size_t f = 0; f < faceCounts.size(); ++f) {
     const int have = f < uvCounts.length() ? uvCounts[static_cast<unsigned int>(f)] : 0;
