@@ -36,14 +36,17 @@ ElementRun& newRun(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element
   return *ops.open;
 }
 
-// The run a change of this element joins as it is: the last change queued, when that is a run of the same
-// kind on the element's array. Checked first, so that a long run of elements costs little each.
-ElementRun* openRun(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections) {
+// Adds the element to the last change queued when that is a run of this kind on the element's array:
+// tried first, inline, so that a long run of elements costs little each.
+inline bool joinedOpenRun(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections,
+                          double value) {
   ElementRun* run = ops.open;
-  return run && run->kind == kind && run->breakConnections == breakConnections &&
-                 HostAccess::plugLogical(element) >= 0 && run->sameArray(element)
-             ? run
-             : nullptr;
+  const int64_t logical = HostAccess::plugLogical(element);
+  if (!run || run->kind != kind || run->breakConnections != breakConnections || logical < 0 || !run->sameArray(element))
+    return false;
+  run->logical.push_back(static_cast<uint32_t>(logical));
+  if (kind == ElementRun::Kind::Write) run->number.push_back(value);
+  return true;
 }
 
 // Whether a plug is an element of an array of plain numbers, which an element run changes.
@@ -174,15 +177,11 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
 
 MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
   using quilhost_detail::ElementRun;
-  ElementRun* run = quilhost_detail::openRun(*ops_, ElementRun::Kind::Write, plug, false);
-  if (!run) {
-    if (!numericPlug(plug)) return MStatus::kInvalidParameter;
-    if (quilhost_detail::inNumericArray(plug))
-      run = &quilhost_detail::newRun(*ops_, ElementRun::Kind::Write, plug, false);
-  }
-  if (run) {
-    run->logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
-    run->number.push_back(plugValue);
+  if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Write, plug, false, plugValue)) return MStatus::kSuccess;
+  if (!numericPlug(plug)) return MStatus::kInvalidParameter;
+  if (quilhost_detail::inNumericArray(plug)) {
+    quilhost_detail::newRun(*ops_, ElementRun::Kind::Write, plug, false);
+    quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Write, plug, false, plugValue);
     return MStatus::kSuccess;
   }
   ModifierOp op;
@@ -206,14 +205,12 @@ MStatus MDGModifier::newPlugValueShort(const MPlug& plug, short plugValue) {
 
 MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnections) {
   using quilhost_detail::ElementRun;
-  ElementRun* run = quilhost_detail::openRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections);
-  if (!run) {
-    if (!plug.isElement()) return MStatus::kInvalidParameter;
-    if (quilhost_detail::inNumericArray(plug))
-      run = &quilhost_detail::newRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections);
-  }
-  if (run) {
-    run->logical.push_back(static_cast<uint32_t>(HostAccess::plugLogical(plug)));
+  if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections, 0.0))
+    return MStatus::kSuccess;
+  if (!plug.isElement()) return MStatus::kInvalidParameter;
+  if (quilhost_detail::inNumericArray(plug)) {
+    quilhost_detail::newRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections);
+    quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections, 0.0);
     return MStatus::kSuccess;
   }
   ModifierOp op;

@@ -162,7 +162,7 @@ unsigned int MPlug::numElements(MStatus* ReturnStatus) const {
 }
 
 MPlug MPlug::elementByLogicalIndex(unsigned int logicalIndex, MStatus* ReturnStatus) const {
-  if (!node_ || !isArray()) {
+  if (!node_ || !attribute_ || !attribute_->array || logical_ >= 0) {
     report(ReturnStatus, MStatus::kInvalidParameter);
     return MPlug();
   }

@@ -99,8 +99,10 @@ MStatus writeElements(ElementRun& run, const std::vector<uint32_t>& fed, ArrayAc
       status = MStatus::kInvalidParameter;
       break;
     }
-    run.existed[i] = existed;
-    if (existed) run.old.push_back(a->numbers[l]);
+    if (existed) {
+      run.existed.push_back(i);
+      run.old.push_back(a->numbers[l]);
+    }
     a->numbers[l] = coerced<Type>(attribute, run.number[i]);
     access.changed = true;
   }
@@ -111,7 +113,6 @@ MStatus writeElements(ElementRun& run, const std::vector<uint32_t>& fed, ArrayAc
 
 MStatus applyWrites(ElementRun& run) {
   const std::vector<uint32_t> fed = connectedElements(run.array, false);
-  run.existed.resize(run.logical.size());
   ArrayAccess access{run.array};
   switch (HostAccess::plugAttribute(run.array)->numericType) {
     case MFnNumericData::kInt: return writeElements<MFnNumericData::kInt>(run, fed, access);
@@ -138,8 +139,8 @@ void forgetFailedDrops(ElementRun& run) {
 
 MStatus applyRemovals(ElementRun& run) {
   std::vector<uint32_t> touched = connectedElements(run.array, true);
-  run.old.resize(run.logical.size());
   forgetFailedDrops(run);
+  run.old.reserve(run.logical.size());
   ArrayAccess access{run.array};
   MStatus status;
   const size_t n = run.logical.size();
@@ -163,7 +164,7 @@ MStatus applyRemovals(ElementRun& run) {
         break;
       }
     }
-    run.old[i] = a->numbers[l];
+    run.old.push_back(a->numbers[l]);
     a->present[l] = 0;
     --a->count;
     access.changed = true;
@@ -180,7 +181,8 @@ MStatus takeBackWrites(ElementRun& run) {
   MStatus result;
   for (size_t i = run.done; i-- > 0;) {
     const uint32_t l = run.logical[i];
-    if (run.existed[i]) {
+    if (!run.existed.empty() && run.existed.back() == i) {
+      run.existed.pop_back();
       const double old = run.old.back();
       run.old.pop_back();
       ArrayValue* a = among(fed, l) ? nullptr : access.get(true);
@@ -211,8 +213,10 @@ MStatus takeBackRemovals(ElementRun& run) {
   for (size_t i = run.done; i-- > 0;) {
     const bool dropped = !run.dropped.empty() && run.dropped.back().first == i;
     ArrayValue* a = access.get(true);
+    const double old = run.old.back();
+    run.old.pop_back();
     if (a && a->ensure(run.logical[i])) {
-      a->numbers[run.logical[i]] = run.old[i];
+      a->numbers[run.logical[i]] = old;
       access.changed = true;
       if (dropped) {
         access.forget();

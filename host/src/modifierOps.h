@@ -4,6 +4,7 @@
 #include <maya/MStatus.h>
 #include <quilhost/hostAccess.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -16,20 +17,82 @@
 
 namespace quilhost_detail {
 
+/// A list of plain values in fixed-size chunks: it grows without moving what it holds, so that queueing
+/// millions of elements neither copies them on growing nor holds twice their size meanwhile.
+template <class T>
+class ChunkedList {
+ public:
+  static constexpr size_t kChunkBits = 16;
+  static constexpr size_t kChunk = size_t{1} << kChunkBits;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](size_t i) { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+  const T& operator[](size_t i) const { return chunks_[i >> kChunkBits][i & (kChunk - 1)]; }
+  T& back() { return (*this)[size_ - 1]; }
+  void push_back(T value) {
+    if ((size_ & (kChunk - 1)) == 0 && (size_ >> kChunkBits) == chunks_.size()) grow();
+    (*this)[size_++] = value;
+  }
+  void pop_back() { --size_; }  // the chunk is kept: an undone change is usually done again
+
+ private:
+  [[gnu::noinline]] void grow() { chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk)); }
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t size_ = 0;
+};
+
+/// Logical indices in the order queued, kept as stretches of consecutive ones: a binding's arrays are
+/// written and removed in long stretches, which then take no memory per element. Read in order, each
+/// index costs a comparison; elsewhere, a search among the stretches.
+class LogicalList {
+ public:
+  size_t size() const { return size_; }
+  void push_back(uint32_t logical) {
+    if (size_ == 0 || logical != last_ + 1 || last_ == UINT32_MAX) stretches_.push_back({size_, logical});
+    last_ = logical;
+    ++size_;
+  }
+  uint32_t operator[](size_t i) const {
+    if (i < from_ || i >= to_) look(i);
+    return first_ + static_cast<uint32_t>(i - from_);
+  }
+
+ private:
+  struct Stretch {
+    size_t at;  // position of its first index
+    uint32_t first;
+  };
+  void look(size_t i) const {
+    auto it = std::upper_bound(stretches_.begin(), stretches_.end(), i,
+                               [](size_t position, const Stretch& s) { return position < s.at; });
+    --it;
+    from_ = it->at;
+    first_ = it->first;
+    to_ = it + 1 == stretches_.end() ? size_ : (it + 1)->at;
+  }
+  std::vector<Stretch> stretches_;
+  uint32_t last_ = 0;
+  size_t size_ = 0;
+  // The stretch read last.
+  mutable size_t from_ = 0, to_ = 0;
+  mutable uint32_t first_ = 0;
+};
+
 /// Element writes, or element removals with one breakConnections, queued one after another on one numeric
 /// array (one node, attribute and parent element). A command restoring a binding queues millions of them:
-/// kept as plain vectors, the array found once per run, connections looked at once per run.
+/// kept as plain lists, the array found once per run, connections looked at once per run.
 struct ElementRun {
   enum class Kind : unsigned char { Write, Remove };
   Kind kind = Kind::Write;
   bool breakConnections = false;
   MPlug array;  // the array plug itself
-  std::vector<uint32_t> logical;
-  std::vector<double> number;  // a write's value as queued
-  // Before the change: each removed element's value; for writes, whether each element existed, and the
-  // old values of those that did, in order (a binding is mostly written into empty arrays).
+  LogicalList logical;
+  ChunkedList<double> number;  // a write's value as queued
+  // Of the elements done, in order: each removed element's value; for writes, the positions of the
+  // elements that existed before and their old values (a binding is mostly written into empty arrays).
   std::vector<double> old;
-  std::vector<uint8_t> existed;
+  std::vector<size_t> existed;
   // A removal's broken connections, by position in the run, ascending; few elements have any.
   std::vector<std::pair<size_t, std::vector<HostState::Connection>>> dropped;
   size_t done = 0;  // the elements applied: always the first ones
