@@ -95,15 +95,14 @@ MStatus writeElements(ElementRun& run, const std::vector<uint32_t>& fed, ArrayAc
     }
     ArrayValue* a = access.get(true);
     const bool existed = a && a->has(l);
-    if (!existed && !(a && a->ensure(l))) {
-      status = MStatus::kInvalidParameter;
-      break;
-    }
     if (existed) {
       run.existed.push_back(i);
       run.old.push_back(a->numbers[l]);
     }
-    a->numbers[l] = coerced<Type>(attribute, run.number[i]);
+    if (!(a && a->put(l, coerced<Type>(attribute, run.number[i])))) {
+      status = MStatus::kInvalidParameter;
+      break;
+    }
     access.changed = true;
   }
   run.done = i;
@@ -114,6 +113,12 @@ MStatus writeElements(ElementRun& run, const std::vector<uint32_t>& fed, ArrayAc
 MStatus applyWrites(ElementRun& run) {
   const std::vector<uint32_t> fed = connectedElements(run.array, false);
   ArrayAccess access{run.array};
+  // Room for the elements to come, so that a fresh array is not copied as it grows; its size stays as
+  // the elements make it.
+  if (ArrayValue* a = access.get(false); a && run.logical.largest() < ArrayValue::kMaxLogicalIndex) {
+    a->present.reserve(size_t{run.logical.largest()} + 1);
+    a->numbers.reserve(size_t{run.logical.largest()} + 1);
+  }
   switch (HostAccess::plugAttribute(run.array)->numericType) {
     case MFnNumericData::kInt: return writeElements<MFnNumericData::kInt>(run, fed, access);
     case MFnNumericData::kFloat: return writeElements<MFnNumericData::kFloat>(run, fed, access);

@@ -123,6 +123,19 @@ struct ArrayValue {
   /// Makes the element exist (with the attribute's default); false past the limit.
   bool ensure(uint32_t logical);
   bool erase(uint32_t logical);
+  /// For numeric elements: ensure, then the number set. An element just past the end, as an array written
+  /// in order has, is one push.
+  bool put(uint32_t logical, double number) {
+    if (logical == present.size() && numbers.size() == present.size() && logical <= kMaxLogicalIndex) {
+      present.push_back(1);
+      numbers.push_back(number);
+      ++count;
+      return true;
+    }
+    if (!ensure(logical)) return false;
+    numbers[logical] = number;
+    return true;
+  }
   /// Logical index of the element at this position among the existing ones.
   bool logicalAt(uint32_t position, uint32_t& logical) const;
   std::vector<uint32_t> logicalIndices() const;
