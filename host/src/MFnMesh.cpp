@@ -177,18 +177,22 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
   const MeshTopology::UvSet* set = findSet(m, uvSet);
   if (!set) return MStatus::kInvalidParameter;
   const MeshTopology& t = *m->topology;
-  HostAccess::storage(uvCounts).reserve(t.faceCounts.size());
-  HostAccess::storage(uvIds).reserve(t.faceVertices.size());
+  // Written in place: a mesh of a million faces has millions of corners.
+  auto& counts = HostAccess::storage(uvCounts);
+  auto& ids = HostAccess::storage(uvIds);
+  counts.resize(t.faceCounts.size());
+  ids.resize(t.faceVertices.size());
+  size_t n = 0;
   for (size_t f = 0; f < t.faceCounts.size(); ++f) {
-    int assigned = 0;
+    const size_t first = n;
     for (auto fv = t.faceOffsets[f]; fv < t.faceOffsets[f + 1]; ++fv) {
       const int id = set->faceVertexUv[static_cast<size_t>(fv)];
-      if (id < 0) continue;
-      uvIds.append(id);
-      ++assigned;
+      ids[n] = id;
+      n += id >= 0 ? 1 : 0;
     }
-    uvCounts.append(assigned);
+    counts[f] = static_cast<int>(n - first);
   }
+  ids.resize(n);
   return MStatus::kSuccess;
 }
 

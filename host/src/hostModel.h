@@ -123,13 +123,17 @@ struct ArrayValue {
   /// Makes the element exist (with the attribute's default); false past the limit.
   bool ensure(uint32_t logical);
   bool erase(uint32_t logical);
-  /// For numeric elements: ensure, then the number set. An element just past the end, as an array written
-  /// in order has, is one push.
+  /// For numeric elements: ensure, then the number set; without a call for an element inside the array or
+  /// just past its end, as an array written in order has.
   bool put(uint32_t logical, double number) {
-    if (logical == present.size() && numbers.size() == present.size() && logical <= kMaxLogicalIndex) {
-      present.push_back(1);
-      numbers.push_back(number);
-      ++count;
+    if (numbers.size() == present.size() && logical <= present.size() && logical <= kMaxLogicalIndex) {
+      if (logical == present.size()) {
+        present.push_back(0);
+        numbers.push_back(number);
+      }
+      count += present[logical] ? 0 : 1;
+      present[logical] = 1;
+      numbers[logical] = number;
       return true;
     }
     if (!ensure(logical)) return false;

@@ -48,12 +48,19 @@ class ChunkedList {
 class LogicalList {
  public:
   size_t size() const { return size_; }
-  uint32_t largest() const { return largest_; }
   void push_back(uint32_t logical) {
     if (size_ == 0 || logical != last_ + 1 || last_ == UINT32_MAX) stretches_.push_back({size_, logical});
     last_ = logical;
-    largest_ = std::max(largest_, logical);
     ++size_;
+  }
+  /// The largest index; 0 when there is none.
+  uint32_t largest() const {
+    uint32_t out = 0;
+    for (size_t k = 0; k < stretches_.size(); ++k) {
+      const size_t end = k + 1 < stretches_.size() ? stretches_[k + 1].at : size_;
+      out = std::max(out, static_cast<uint32_t>(stretches_[k].first + (end - 1 - stretches_[k].at)));
+    }
+    return out;
   }
   uint32_t operator[](size_t i) const {
     if (i < from_ || i >= to_) look(i);
@@ -74,7 +81,7 @@ class LogicalList {
     to_ = it + 1 == stretches_.end() ? size_ : (it + 1)->at;
   }
   std::vector<Stretch> stretches_;
-  uint32_t last_ = 0, largest_ = 0;
+  uint32_t last_ = 0;
   size_t size_ = 0;
   // The stretch read last.
   mutable size_t from_ = 0, to_ = 0;
