@@ -145,7 +145,6 @@ void forgetFailedDrops(ElementRun& run) {
 MStatus applyRemovals(ElementRun& run) {
   std::vector<uint32_t> touched = connectedElements(run.array, true);
   forgetFailedDrops(run);
-  run.old.reserve(run.logical.size());
   ArrayAccess access{run.array};
   MStatus status;
   const size_t n = run.logical.size();

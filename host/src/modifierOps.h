@@ -42,6 +42,33 @@ class ChunkedList {
   size_t size_ = 0;
 };
 
+/// Numbers in the order queued, kept in single precision while every one of them is exact there (the
+/// ints and floats a binding's arrays hold), in double precision from the first that is not.
+class NumberList {
+ public:
+  size_t size() const { return wide_ ? wide_->size() : narrow_.size(); }
+  double operator[](size_t i) const { return wide_ ? (*wide_)[i] : static_cast<double>(narrow_[i]); }
+  double back() const { return (*this)[size() - 1]; }
+  void push_back(double value) {
+    if (!wide_ && static_cast<double>(static_cast<float>(value)) == value) {
+      narrow_.push_back(static_cast<float>(value));
+      return;
+    }
+    if (!wide_) widen();
+    wide_->push_back(value);
+  }
+  void pop_back() { wide_ ? wide_->pop_back() : narrow_.pop_back(); }
+
+ private:
+  [[gnu::noinline]] void widen() {
+    wide_ = std::make_unique<ChunkedList<double>>();
+    for (size_t i = 0; i < narrow_.size(); ++i) wide_->push_back(narrow_[i]);
+    narrow_ = ChunkedList<float>();
+  }
+  ChunkedList<float> narrow_;
+  std::unique_ptr<ChunkedList<double>> wide_;
+};
+
 /// Logical indices in the order queued, kept as stretches of consecutive ones: a binding's arrays are
 /// written and removed in long stretches, which then take no memory per element. Read in order, each
 /// index costs a comparison; elsewhere, a search among the stretches.
@@ -97,10 +124,10 @@ struct ElementRun {
   bool breakConnections = false;
   MPlug array;  // the array plug itself
   LogicalList logical;
-  ChunkedList<double> number;  // a write's value as queued
+  NumberList number;  // a write's value as queued
   // Of the elements done, in order: each removed element's value; for writes, the positions of the
   // elements that existed before and their old values (a binding is mostly written into empty arrays).
-  std::vector<double> old;
+  NumberList old;
   std::vector<size_t> existed;
   // A removal's broken connections, by position in the run, ascending; few elements have any.
   std::vector<std::pair<size_t, std::vector<HostState::Connection>>> dropped;

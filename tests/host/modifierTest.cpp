@@ -125,6 +125,21 @@ TEST_F(ModifierTest, ElementsInAnyOrderAndWithGaps) {
   EXPECT_EQ(1, list(4).asInt());
 }
 
+TEST_F(ModifierTest, IntegersBeyondSinglePrecisionStayExact) {
+  ASSERT_TRUE(session.setElement(node, "list", 0, 16777217));
+  MDGModifier m;
+  ASSERT_TRUE(m.removeMultiInstance(list(0), true));
+  ASSERT_TRUE(m.newPlugValueInt(list(1), 3));
+  ASSERT_TRUE(m.newPlugValueInt(list(2), 16777219));
+  ASSERT_TRUE(m.doIt());
+  EXPECT_EQ((std::vector<uint32_t>{1, 2}), listIndices());
+  EXPECT_EQ(3, list(1).asInt());
+  EXPECT_EQ(16777219, list(2).asInt());
+  ASSERT_TRUE(m.undoIt());
+  EXPECT_EQ((std::vector<uint32_t>{0}), listIndices());
+  EXPECT_EQ(16777217, list(0).asInt());
+}
+
 struct RemovalCase {
   const char* name;
   bool breakConnections;
