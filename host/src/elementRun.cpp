@@ -34,7 +34,8 @@ std::vector<uint32_t> connectedElements(const MPlug& array, bool asSource) {
   return out;
 }
 
-bool among(const std::vector<uint32_t>& sorted, uint32_t logical) {
+// Inline: a run asks for each of its elements, mostly of an empty list.
+[[gnu::always_inline]] inline bool among(const std::vector<uint32_t>& sorted, uint32_t logical) {
   return !sorted.empty() && std::binary_search(sorted.begin(), sorted.end(), logical);
 }
 

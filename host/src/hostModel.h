@@ -125,7 +125,7 @@ struct ArrayValue {
   bool erase(uint32_t logical);
   /// For numeric elements: ensure, then the number set; without a call for an element inside the array or
   /// just past its end, as an array written in order has.
-  bool put(uint32_t logical, double number) {
+  [[gnu::always_inline]] bool put(uint32_t logical, double number) {
     if (numbers.size() == present.size() && logical <= present.size() && logical <= kMaxLogicalIndex) {
       if (logical == present.size()) {
         present.push_back(0);

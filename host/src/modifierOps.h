@@ -76,7 +76,7 @@ class LogicalList {
  public:
   size_t size() const { return size_; }
   void push_back(uint32_t logical) {
-    if (size_ == 0 || logical != last_ + 1 || last_ == UINT32_MAX) stretches_.push_back({size_, logical});
+    if (size_ == 0 || logical != last_ + 1 || last_ == UINT32_MAX) startStretch(logical);
     last_ = logical;
     ++size_;
   }
@@ -99,6 +99,7 @@ class LogicalList {
     size_t at;  // position of its first index
     uint32_t first;
   };
+  [[gnu::noinline]] void startStretch(uint32_t logical) { stretches_.push_back({size_, logical}); }
   void look(size_t i) const {
     auto it = std::upper_bound(stretches_.begin(), stretches_.end(), i,
                                [](size_t position, const Stretch& s) { return position < s.at; });
