@@ -88,8 +88,9 @@ MStatus MFnMesh::getPoints(MPointArray& vertexArray, MSpace::Space) const {
   MeshData* m = meshOf(object_);
   if (!m) return MStatus::kInvalidParameter;
   auto& out = HostAccess::storage(vertexArray);
-  out.resize(m->pointCount());
-  for (size_t i = 0; i < out.size(); ++i) out[i] = m->point(i);
+  out.clear();
+  out.reserve(m->pointCount());
+  for (size_t i = 0; i < m->pointCount(); ++i) out.push_back(m->point(i));
   return MStatus::kSuccess;
 }
 
