@@ -18,12 +18,9 @@
 
 namespace {
 
-// The lists below are reserved and appended to, not sized first: a mesh's lists are large, and sizing
-// would write each of them twice.
 std::vector<std::int32_t> toVector(const MIntArray& a) {
-  std::vector<std::int32_t> out;
-  out.reserve(a.length());
-  for (unsigned int i = 0; i < a.length(); ++i) out.push_back(a[i]);
+  std::vector<std::int32_t> out(a.length());
+  for (unsigned int i = 0; i < a.length(); ++i) out[i] = a[i];
   return out;
 }
 
@@ -32,12 +29,22 @@ std::vector<std::int32_t> cornerUvs(const std::vector<std::int32_t>& faceCounts,
                                     const MIntArray& uvIds) {
   std::size_t corners = 0;
   for (const std::int32_t c : faceCounts) corners += static_cast<std::size_t>(std::max(c, 0));
-  std::vector<std::int32_t> out;
-  out.reserve(corners);
+  std::vector<std::int32_t> out(corners);
+  // Every corner with its UV, the usual case: the ids are the list.
+  if (uvIds.length() == corners && uvCounts.length() == faceCounts.size()) {
+    bool whole = true;
+    for (size_t f = 0; f < faceCounts.size() && whole; ++f)
+      whole = uvCounts[static_cast<unsigned int>(f)] == faceCounts[f];
+    if (whole) {
+      for (std::size_t k = 0; k < corners; ++k) out[k] = uvIds[static_cast<unsigned int>(k)];
+      return out;
+    }
+  }
+  std::size_t k = 0;
   unsigned int at = 0;
   for (size_t f = 0; f < faceCounts.size(); ++f) {
     const int have = f < uvCounts.length() ? uvCounts[static_cast<unsigned int>(f)] : 0;
-    for (int c = 0; c < faceCounts[f]; ++c) out.push_back(have == faceCounts[f] ? uvIds[at + c] : -1);
+    for (int c = 0; c < faceCounts[f]; ++c) out[k++] = have == faceCounts[f] ? uvIds[at + c] : -1;
     at += static_cast<unsigned int>(have);
   }
   return out;
@@ -65,9 +72,10 @@ bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
   out = quil::io::ObjMesh();
   MPointArray points;
   mesh.getPoints(points);
-  out.positions.reserve(3 * static_cast<size_t>(points.length()));
-  for (unsigned int i = 0; i < points.length(); ++i)
-    out.positions.insert(out.positions.end(), {points[i].x, points[i].y, points[i].z});
+  out.positions.resize(3 * static_cast<size_t>(points.length()));
+  for (unsigned int i = 0; i < points.length(); ++i) {
+    out.positions[3 * i] = points[i].x, out.positions[3 * i + 1] = points[i].y, out.positions[3 * i + 2] = points[i].z;
+  }
   MIntArray counts, vertices;
   mesh.getVertices(counts, vertices);
   out.faceCounts = toVector(counts);
