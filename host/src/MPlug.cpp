@@ -199,6 +199,7 @@ unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus
     for (uint32_t i = 0; i < a.present.size() && n < out.size(); ++i) {
       if (a.has(i)) out[n++] = static_cast<int>(i);
     }
+    out.resize(n);
   }
   report(ReturnStatus, MStatus::kSuccess);
   return indices.length();
