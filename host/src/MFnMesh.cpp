@@ -6,6 +6,8 @@
 #include <maya/MPlug.h>
 #include <quilhost/hostAccess.h>
 
+#include <algorithm>
+
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
 #include "host/src/statusOut.h"
@@ -178,9 +180,16 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
   const MeshTopology::UvSet* set = findSet(m, uvSet);
   if (!set) return MStatus::kInvalidParameter;
   const MeshTopology& t = *m->topology;
-  // Written in place: a mesh of a million faces has millions of corners.
+  // Written in place: a mesh of a million faces has millions of corners. Every corner with a UV, the usual
+  // case, is the set's own list.
   auto& counts = HostAccess::storage(uvCounts);
   auto& ids = HostAccess::storage(uvIds);
+  const auto& cornerIds = set->faceVertexUv;
+  if (std::none_of(cornerIds.begin(), cornerIds.end(), [](int id) { return id < 0; })) {
+    counts = t.faceCounts;
+    ids = cornerIds;
+    return MStatus::kSuccess;
+  }
   counts.resize(t.faceCounts.size());
   ids.resize(t.faceVertices.size());
   size_t n = 0;
