@@ -234,7 +234,7 @@ MStatus MDGModifier::doIt() {
     if (op.done) continue;
     MStatus s = apply(op);
     if (!s) return s;
-    // A run counts the elements it did itself: one stopped part way does the rest next time.
+    // A run counts the elements it did itself: one stopped midway does the rest next time.
     op.done = !op.run;
   }
   return MStatus::kSuccess;

@@ -66,10 +66,6 @@ MPlug elementOf(const MPlug& array, uint32_t logical) {
                           HostAccess::plugParentLogical(array));
 }
 
-}  // namespace
-
-namespace {
-
 // A number as the attribute's type keeps it (coerceNumber), the common types without a call.
 template <int Type>
 double coerced(const Attribute& attribute, double value) {
