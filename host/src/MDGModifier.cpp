@@ -175,21 +175,45 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
   return MStatus::kSuccess;
 }
 
-MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
+namespace {
+// What a number write that joins no open run queues; apart, so that joining one stays a short call.
+[[gnu::noinline]] MStatus queueNumber(quilhost_detail::ModifierOps& ops, const MPlug& plug, double value) {
   using quilhost_detail::ElementRun;
-  if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Write, plug, false, plugValue)) return MStatus::kSuccess;
   if (!numericPlug(plug)) return MStatus::kInvalidParameter;
   if (quilhost_detail::inNumericArray(plug)) {
-    quilhost_detail::newRun(*ops_, ElementRun::Kind::Write, plug, false);
-    quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Write, plug, false, plugValue);
+    quilhost_detail::newRun(ops, ElementRun::Kind::Write, plug, false);
+    quilhost_detail::joinedOpenRun(ops, ElementRun::Kind::Write, plug, false, value);
     return MStatus::kSuccess;
   }
   ModifierOp op;
   op.kind = Kind::SetNumber;
   op.plug = plug;
-  op.number = plugValue;
-  ops_->push(std::move(op));
+  op.number = value;
+  ops.push(std::move(op));
   return MStatus::kSuccess;
+}
+
+[[gnu::noinline]] MStatus queueRemoval(quilhost_detail::ModifierOps& ops, const MPlug& plug, bool breakConnections) {
+  using quilhost_detail::ElementRun;
+  if (!plug.isElement()) return MStatus::kInvalidParameter;
+  if (quilhost_detail::inNumericArray(plug)) {
+    quilhost_detail::newRun(ops, ElementRun::Kind::Remove, plug, breakConnections);
+    quilhost_detail::joinedOpenRun(ops, ElementRun::Kind::Remove, plug, breakConnections, 0.0);
+    return MStatus::kSuccess;
+  }
+  ModifierOp op;
+  op.kind = Kind::RemoveElement;
+  op.plug = plug;
+  op.breakConnections = breakConnections;
+  ops.push(std::move(op));
+  return MStatus::kSuccess;
+}
+}  // namespace
+
+MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
+  using quilhost_detail::ElementRun;
+  if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Write, plug, false, plugValue)) return MStatus::kSuccess;
+  return queueNumber(*ops_, plug, plugValue);
 }
 
 MStatus MDGModifier::newPlugValueInt(const MPlug& plug, int plugValue) { return newPlugValueDouble(plug, plugValue); }
@@ -207,18 +231,7 @@ MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnection
   using quilhost_detail::ElementRun;
   if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections, 0.0))
     return MStatus::kSuccess;
-  if (!plug.isElement()) return MStatus::kInvalidParameter;
-  if (quilhost_detail::inNumericArray(plug)) {
-    quilhost_detail::newRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections);
-    quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections, 0.0);
-    return MStatus::kSuccess;
-  }
-  ModifierOp op;
-  op.kind = Kind::RemoveElement;
-  op.plug = plug;
-  op.breakConnections = breakConnections;
-  ops_->push(std::move(op));
-  return MStatus::kSuccess;
+  return queueRemoval(*ops_, plug, breakConnections);
 }
 
 MStatus MDGModifier::commandToExecute(const MString& command) {
