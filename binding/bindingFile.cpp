@@ -344,19 +344,27 @@ void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::
       pointArray ? n
                  : static_cast<std::size_t>(std::count_if(points.begin(), points.end(),
                                                           [](const PointCorrespondence& p) { return p.bound(); }));
-  array.logical.reserve(elements);
-  array.values.reserve(elements);
+  array.logical.resize(elements);
+  array.values.resize(elements);
   std::int32_t PointCorrespondence::*const indices[3] = {&PointCorrespondence::a, &PointCorrespondence::b,
                                                          &PointCorrespondence::c};
   float PointCorrespondence::*const weights[3] = {&PointCorrespondence::wa, &PointCorrespondence::wb,
                                                   &PointCorrespondence::wc};
+  // One loop per kind of array, the member chosen once: a binding has a million points.
+  std::size_t at = 0;
+  if (pointArray) {
+    std::int32_t PointCorrespondence::*const index = indices[k];
+    for (std::size_t i = 0; i < n; ++i) {
+      array.logical[i] = static_cast<std::uint32_t>(i);
+      array.values[i] = points[i].bound() ? static_cast<double>(points[i].*index) : -1.0;
+    }
+    return;
+  }
+  float PointCorrespondence::*const weight = weights[k - 3];
   for (std::size_t i = 0; i < n; ++i) {
-    const PointCorrespondence& p = points[i];
-    const bool bound = p.bound();
-    if (!pointArray && !bound) continue;
-    array.logical.push_back(static_cast<std::uint32_t>(i));
-    array.values.push_back(pointArray ? (bound ? static_cast<double>(p.*indices[k]) : -1.0)
-                                      : static_cast<double>(p.*weights[k - 3]));
+    if (!points[i].bound()) continue;
+    array.logical[at] = static_cast<std::uint32_t>(i);
+    array.values[at++] = static_cast<double>(points[i].*weight);
   }
 }
 

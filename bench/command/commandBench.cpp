@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <maya/MFnDependencyNode.h>
 #include <maya/MGlobal.h>
 #include <maya/MStringArray.h>
 #include <quilhost/session.h>
@@ -87,6 +88,25 @@ void BM_CommandImport(benchmark::State& state) {
   std::remove(path.c_str());
 }
 
+// The command-line tool's restore: each import into a fresh node on the same meshes, whose arrays are empty.
+void BM_CommandImportIntoEmptyNode(benchmark::State& state) {
+  Scene scene(static_cast<int>(state.range(0)));
+  const std::string path = exported(scene);
+  std::string error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string node = MFnDependencyNode(scene.session.createNode("quilMorph", error)).name().asChar();
+    require(!node.empty(), error);
+    require(scene.session.connectAttr("baseShape.outMesh", node + ".input[0].inputGeometry", error) &&
+                scene.session.connectAttr("preShape.outMesh", node + ".preMesh", error) &&
+                scene.session.connectAttr("preShape.outMesh", node + ".inMesh", error),
+            error);
+    state.ResumeTiming();
+    require(run("quilMorphBind -import \"" + path + "\" " + node), "import");
+  }
+  std::remove(path.c_str());
+}
+
 // What -import does before it writes: the file read and checked, the meshes read and keyed.
 void BM_ReadAndCheckBindingFile(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
@@ -109,6 +129,7 @@ void BM_ReadAndCheckBindingFile(benchmark::State& state) {
 BENCHMARK(BM_CommandBindSurface)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SurfaceBinderAlone)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CommandImport)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CommandImportIntoEmptyNode)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadAndCheckBindingFile)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

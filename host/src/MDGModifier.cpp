@@ -6,47 +6,12 @@
 
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
-#include <deque>
+#include "host/src/modifierOps.h"
 
 using quilhost::HostAccess;
 using quilhost_detail::hostState;
 
 namespace quilhost_detail {
-
-/// What only some changes need: a connection's other end, a mesh, a command, the connections a removal
-/// broke. Kept apart so that the many element writes of one modifier stay small.
-struct ModifierOpExtra {
-  MPlug other;  // a connection's destination
-  std::shared_ptr<MeshData> mesh;
-  std::shared_ptr<MeshData> oldMesh;
-  std::string command;
-  std::vector<HostState::Connection> dropped;
-};
-
-/// One queued change, and what undoing it needs.
-struct ModifierOp {
-  enum class Kind : unsigned char { Connect, Disconnect, SetNumber, SetMesh, RemoveElement, Command };
-  Kind kind = Kind::SetNumber;
-  bool breakConnections = false;
-  bool done = false;
-  // Before the change: whether the element existed, its value, the element a removal took.
-  bool existed = false;
-  MPlug plug;  // the plug changed, or a connection's source
-  double number = 0.0;
-  double oldNumber = 0.0;
-  ElementCopy removed;
-  std::unique_ptr<ModifierOpExtra> extra;
-
-  ModifierOpExtra& more() {
-    if (!extra) extra = std::make_unique<ModifierOpExtra>();
-    return *extra;
-  }
-};
-
-struct ModifierOps {
-  // A deque: a modifier may queue millions of element writes, which a vector would move as it grows.
-  std::deque<ModifierOp> ops;
-};
 
 // Queues a connection or a disconnection of source and dest.
 MStatus queueConnection(ModifierOps& ops, ModifierOp::Kind kind, const MPlug& source, const MPlug& dest) {
@@ -55,19 +20,43 @@ MStatus queueConnection(ModifierOps& ops, ModifierOp::Kind kind, const MPlug& so
   op.kind = kind;
   op.plug = source;
   op.more().other = dest;
-  ops.ops.push_back(std::move(op));
+  ops.push(std::move(op));
   return MStatus::kSuccess;
 }
 
-}  // namespace quilhost_detail
+// A new run for changes of this kind on the element's array.
+ElementRun& newRun(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections) {
+  ModifierOp op;
+  op.kind = ModifierOp::Kind::Run;
+  op.run = std::make_unique<ElementRun>();
+  op.run->kind = kind;
+  op.run->breakConnections = breakConnections;
+  op.run->array = element.array();
+  ops.push(std::move(op));
+  return *ops.open;
+}
 
-using quilhost_detail::ModifierOp;
-using Kind = quilhost_detail::ModifierOp::Kind;
+// Adds the element to the last change queued when that is a run of this kind on the element's array:
+// tried first, inline, so that a long run of elements costs little each.
+inline bool joinedOpenRun(ModifierOps& ops, ElementRun::Kind kind, const MPlug& element, bool breakConnections,
+                          double value) {
+  ElementRun* run = ops.open;
+  const int64_t logical = HostAccess::plugLogical(element);
+  if (!run || run->kind != kind || run->breakConnections != breakConnections || logical < 0 || !run->sameArray(element))
+    return false;
+  run->logical.push_back(static_cast<uint32_t>(logical));
+  if (kind == ElementRun::Kind::Write) run->number.push_back(value);
+  return true;
+}
 
-namespace {
-// The connections of an element, its own and its children's.
-std::vector<quilhost_detail::HostState::Connection> connectionsOf(const MPlug& element) {
-  std::vector<quilhost_detail::HostState::Connection> out;
+// Whether a plug is an element of an array of plain numbers, which an element run changes.
+bool inNumericArray(const MPlug& plug) {
+  const auto* a = HostAccess::plugAttribute(plug);
+  return a && a->array && a->numericElements() && HostAccess::plugLogical(plug) >= 0;
+}
+
+std::vector<HostState::Connection> connectionsOf(const MPlug& element) {
+  std::vector<HostState::Connection> out;
   for (const auto& c : hostState().connections) {
     for (const MPlug* p : {&c.source, &c.dest}) {
       const bool own = *p == element;
@@ -82,6 +71,14 @@ std::vector<quilhost_detail::HostState::Connection> connectionsOf(const MPlug& e
   }
   return out;
 }
+
+}  // namespace quilhost_detail
+
+using quilhost_detail::ModifierOp;
+using Kind = quilhost_detail::ModifierOp::Kind;
+
+namespace {
+using quilhost_detail::connectionsOf;
 
 MStatus removeElement(ModifierOp& op) {
   if (!op.plug.isElement() || !quilhost_detail::elementExists(op.plug)) return MStatus::kInvalidParameter;
@@ -108,6 +105,7 @@ MStatus apply(ModifierOp& op) {
       return quilhost_detail::setStoredMesh(op.plug, op.extra->mesh->clone()) ? MS::kSuccess : MS::kInvalidParameter;
     case Kind::RemoveElement: return removeElement(op);
     case Kind::Command: return MGlobal::executeCommand(MString(op.extra->command.c_str()));
+    case Kind::Run: return op.run->apply();
   }
   return MStatus::kFailure;
 }
@@ -132,6 +130,7 @@ MStatus takeBack(ModifierOp& op) {
       return MStatus::kSuccess;
     }
     case Kind::Command: return MStatus::kSuccess;  // a command given as text is not taken back here
+    case Kind::Run: return op.run->takeBack();
   }
   return MStatus::kFailure;
 }
@@ -172,18 +171,49 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
   op.kind = Kind::SetMesh;
   op.plug = plug;
   op.more().mesh = mesh->clone();
-  ops_->ops.push_back(std::move(op));
+  ops_->push(std::move(op));
   return MStatus::kSuccess;
 }
 
-MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
+namespace {
+// What a number write that joins no open run queues; apart, so that joining one stays a short call.
+[[gnu::noinline]] MStatus queueNumber(quilhost_detail::ModifierOps& ops, const MPlug& plug, double value) {
+  using quilhost_detail::ElementRun;
   if (!numericPlug(plug)) return MStatus::kInvalidParameter;
+  if (quilhost_detail::inNumericArray(plug)) {
+    quilhost_detail::newRun(ops, ElementRun::Kind::Write, plug, false);
+    quilhost_detail::joinedOpenRun(ops, ElementRun::Kind::Write, plug, false, value);
+    return MStatus::kSuccess;
+  }
   ModifierOp op;
   op.kind = Kind::SetNumber;
   op.plug = plug;
-  op.number = plugValue;
-  ops_->ops.push_back(std::move(op));
+  op.number = value;
+  ops.push(std::move(op));
   return MStatus::kSuccess;
+}
+
+[[gnu::noinline]] MStatus queueRemoval(quilhost_detail::ModifierOps& ops, const MPlug& plug, bool breakConnections) {
+  using quilhost_detail::ElementRun;
+  if (!plug.isElement()) return MStatus::kInvalidParameter;
+  if (quilhost_detail::inNumericArray(plug)) {
+    quilhost_detail::newRun(ops, ElementRun::Kind::Remove, plug, breakConnections);
+    quilhost_detail::joinedOpenRun(ops, ElementRun::Kind::Remove, plug, breakConnections, 0.0);
+    return MStatus::kSuccess;
+  }
+  ModifierOp op;
+  op.kind = Kind::RemoveElement;
+  op.plug = plug;
+  op.breakConnections = breakConnections;
+  ops.push(std::move(op));
+  return MStatus::kSuccess;
+}
+}  // namespace
+
+MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
+  using quilhost_detail::ElementRun;
+  if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Write, plug, false, plugValue)) return MStatus::kSuccess;
+  return queueNumber(*ops_, plug, plugValue);
 }
 
 MStatus MDGModifier::newPlugValueInt(const MPlug& plug, int plugValue) { return newPlugValueDouble(plug, plugValue); }
@@ -198,20 +228,17 @@ MStatus MDGModifier::newPlugValueShort(const MPlug& plug, short plugValue) {
 }
 
 MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnections) {
-  if (!plug.isElement()) return MStatus::kInvalidParameter;
-  ModifierOp op;
-  op.kind = Kind::RemoveElement;
-  op.plug = plug;
-  op.breakConnections = breakConnections;
-  ops_->ops.push_back(std::move(op));
-  return MStatus::kSuccess;
+  using quilhost_detail::ElementRun;
+  if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections, 0.0))
+    return MStatus::kSuccess;
+  return queueRemoval(*ops_, plug, breakConnections);
 }
 
 MStatus MDGModifier::commandToExecute(const MString& command) {
   ModifierOp op;
   op.kind = Kind::Command;
   op.more().command = command.asChar();
-  ops_->ops.push_back(std::move(op));
+  ops_->push(std::move(op));
   return MStatus::kSuccess;
 }
 
@@ -220,7 +247,8 @@ MStatus MDGModifier::doIt() {
     if (op.done) continue;
     MStatus s = apply(op);
     if (!s) return s;
-    op.done = true;
+    // A run counts the elements it did itself: one stopped midway does the rest next time.
+    op.done = !op.run;
   }
   return MStatus::kSuccess;
 }
@@ -228,7 +256,7 @@ MStatus MDGModifier::doIt() {
 MStatus MDGModifier::undoIt() {
   MStatus result;
   for (auto it = ops_->ops.rbegin(); it != ops_->ops.rend(); ++it) {
-    if (!it->done) continue;
+    if (!it->done && !it->run) continue;
     MStatus s = takeBack(*it);
     if (!s) result = s;
     it->done = false;

@@ -6,6 +6,8 @@
 #include <maya/MPlug.h>
 #include <quilhost/hostAccess.h>
 
+#include <algorithm>
+
 #include "host/src/hostModel.h"
 #include "host/src/hostState.h"
 #include "host/src/statusOut.h"
@@ -88,8 +90,9 @@ MStatus MFnMesh::getPoints(MPointArray& vertexArray, MSpace::Space) const {
   MeshData* m = meshOf(object_);
   if (!m) return MStatus::kInvalidParameter;
   auto& out = HostAccess::storage(vertexArray);
-  out.resize(m->pointCount());
-  for (size_t i = 0; i < out.size(); ++i) out[i] = m->point(i);
+  out.clear();
+  out.reserve(m->pointCount());
+  for (size_t i = 0; i < m->pointCount(); ++i) out.push_back(m->point(i));
   return MStatus::kSuccess;
 }
 
@@ -177,16 +180,29 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
   const MeshTopology::UvSet* set = findSet(m, uvSet);
   if (!set) return MStatus::kInvalidParameter;
   const MeshTopology& t = *m->topology;
+  // Written in place: a mesh of a million faces has millions of corners. Every corner with a UV, the usual
+  // case, is the set's own list.
+  auto& counts = HostAccess::storage(uvCounts);
+  auto& ids = HostAccess::storage(uvIds);
+  const auto& cornerIds = set->faceVertexUv;
+  if (std::none_of(cornerIds.begin(), cornerIds.end(), [](int id) { return id < 0; })) {
+    counts = t.faceCounts;
+    ids = cornerIds;
+    return MStatus::kSuccess;
+  }
+  counts.resize(t.faceCounts.size());
+  ids.resize(t.faceVertices.size());
+  size_t n = 0;
   for (size_t f = 0; f < t.faceCounts.size(); ++f) {
-    int assigned = 0;
+    const size_t first = n;
     for (auto fv = t.faceOffsets[f]; fv < t.faceOffsets[f + 1]; ++fv) {
       const int id = set->faceVertexUv[static_cast<size_t>(fv)];
-      if (id < 0) continue;
-      uvIds.append(id);
-      ++assigned;
+      ids[n] = id;
+      n += id >= 0 ? 1 : 0;
     }
-    uvCounts.append(assigned);
+    counts[f] = static_cast<int>(n - first);
   }
+  ids.resize(n);
   return MStatus::kSuccess;
 }
 

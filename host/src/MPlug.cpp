@@ -162,7 +162,7 @@ unsigned int MPlug::numElements(MStatus* ReturnStatus) const {
 }
 
 MPlug MPlug::elementByLogicalIndex(unsigned int logicalIndex, MStatus* ReturnStatus) const {
-  if (!node_ || !isArray()) {
+  if (!node_ || !attribute_ || !attribute_->array || logical_ >= 0) {
     report(ReturnStatus, MStatus::kInvalidParameter);
     return MPlug();
   }
@@ -191,7 +191,15 @@ unsigned int MPlug::getExistingArrayAttributeIndices(MIntArray& indices, MStatus
     return 0;
   }
   if (Value* v = holder(node_, attribute_, parentLogical_, false)) {
-    for (uint32_t i : v->array->logicalIndices()) indices.append(static_cast<int>(i));
+    // Filled in place: a stored binding's arrays have a million elements.
+    const ArrayValue& a = *v->array;
+    auto& out = HostAccess::storage(indices);
+    out.resize(a.count);
+    size_t n = 0;
+    for (uint32_t i = 0; i < a.present.size() && n < out.size(); ++i) {
+      if (a.has(i)) out[n++] = static_cast<int>(i);
+    }
+    out.resize(n);
   }
   report(ReturnStatus, MStatus::kSuccess);
   return indices.length();

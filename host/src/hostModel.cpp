@@ -215,6 +215,9 @@ namespace {
 template <class Int>
 double wrapInteger(double value) {
   static_assert(sizeof(Int) <= 4);
+  // Within an int's range (the common case) truncating is all there is to it; the wider path needs fmod.
+  if (value > -2147483649.0 && value < 2147483648.0)
+    return static_cast<double>(static_cast<Int>(static_cast<int32_t>(value)));
   if (!std::isfinite(value)) return 0.0;
   // Integers wrap as the host's storage of that width does; fmod is exact, and
   // its result fits a long long whatever the value's size.

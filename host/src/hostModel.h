@@ -123,6 +123,23 @@ struct ArrayValue {
   /// Makes the element exist (with the attribute's default); false past the limit.
   bool ensure(uint32_t logical);
   bool erase(uint32_t logical);
+  /// For numeric elements: ensure, then the number set; without a call for an element inside the array or
+  /// just past its end, as an array written in order has.
+  [[gnu::always_inline]] bool put(uint32_t logical, double number) {
+    if (numbers.size() == present.size() && logical <= present.size() && logical <= kMaxLogicalIndex) {
+      if (logical == present.size()) {
+        present.push_back(0);
+        numbers.push_back(number);
+      }
+      count += present[logical] ? 0 : 1;
+      present[logical] = 1;
+      numbers[logical] = number;
+      return true;
+    }
+    if (!ensure(logical)) return false;
+    numbers[logical] = number;
+    return true;
+  }
   /// Logical index of the element at this position among the existing ones.
   bool logicalAt(uint32_t position, uint32_t& logical) const;
   std::vector<uint32_t> logicalIndices() const;

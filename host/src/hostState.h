@@ -71,6 +71,9 @@ bool elementExists(const MPlug& element);
 /// Makes the elements a plug names exist, as a connection to it does.
 void ensurePlug(const MPlug& plug);
 bool removeElement(const MPlug& element, ElementCopy& saved);
+/// The elements of an array plug's attribute (for a child of an array element, inside that element, made
+/// when asked to create it); null when there are none.
+ArrayValue* arrayValue(const MPlug& array, bool create);
 bool restoreElement(const MPlug& element, const ElementCopy& saved);
 /// The mesh a plug itself holds (no connection followed), and setting it.
 std::shared_ptr<MeshData> storedMesh(const MPlug& plug);

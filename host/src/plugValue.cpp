@@ -77,6 +77,13 @@ namespace quilhost_detail {
 
 void ensurePlug(const MPlug& plug) { slotOf(plug, true); }
 
+ArrayValue* arrayValue(const MPlug& array, bool create) {
+  const Attribute* a = HostAccess::plugAttribute(array);
+  if (!a || !a->array) return nullptr;
+  Value* v = attributeValue(HostAccess::plugNode(array), a, HostAccess::plugParentLogical(array), create);
+  return v ? v->array.get() : nullptr;
+}
+
 bool elementExists(const MPlug& element) {
   ArrayValue* array = arrayOf(element);
   return array && array->has(static_cast<uint32_t>(HostAccess::plugLogical(element)));

@@ -140,9 +140,9 @@ MStatus quilMorphBindCommand::importBinding(const BindArguments& args, const Nod
                                   static_cast<uint32_t>(m.pre.vertexCount()), error)) {
     return fail(args.binding + ": " + error);
   }
-  // The node searches inMesh: an older node binding's key covers it.
+  // The node searches inMesh: an older node binding's key covers it. Fed as preMesh is, it is PRE.
   quil::io::ObjMesh target;
-  const bool hasTarget = connectedMesh(m.node, "inMesh", target);
+  const bool hasTarget = !sameSource(m.node, "inMesh", "preMesh") && connectedMesh(m.node, "inMesh", target);
   if (binding.meshKey != 0 &&
       binding.meshKey != expectedBindingKey(binding, m.base, m.pre, hasTarget ? target : m.pre)) {
     const std::string name = nodeName(m.node);

@@ -9,6 +9,7 @@
 #include <maya/MFnSingleIndexedComponent.h>
 #include <maya/MIntArray.h>
 #include <maya/MPlug.h>
+#include <maya/MPlugArray.h>
 #include <maya/MPointArray.h>
 #include <maya/MSelectionList.h>
 #include <maya/MStringArray.h>
@@ -26,11 +27,24 @@ std::vector<std::int32_t> toVector(const MIntArray& a) {
 // Each corner's UV index; a face the set does not cover has -1 at every corner.
 std::vector<std::int32_t> cornerUvs(const std::vector<std::int32_t>& faceCounts, const MIntArray& uvCounts,
                                     const MIntArray& uvIds) {
-  std::vector<std::int32_t> out;
+  std::size_t corners = 0;
+  for (const std::int32_t c : faceCounts) corners += static_cast<std::size_t>(std::max(c, 0));
+  std::vector<std::int32_t> out(corners);
+  // Every corner with its UV, the usual case: the ids are the list.
+  if (uvIds.length() == corners && uvCounts.length() == faceCounts.size()) {
+    bool whole = true;
+    for (size_t f = 0; f < faceCounts.size() && whole; ++f)
+      whole = uvCounts[static_cast<unsigned int>(f)] == faceCounts[f];
+    if (whole) {
+      for (std::size_t k = 0; k < corners; ++k) out[k] = uvIds[static_cast<unsigned int>(k)];
+      return out;
+    }
+  }
+  std::size_t k = 0;
   unsigned int at = 0;
   for (size_t f = 0; f < faceCounts.size(); ++f) {
     const int have = f < uvCounts.length() ? uvCounts[static_cast<unsigned int>(f)] : 0;
-    for (int c = 0; c < faceCounts[f]; ++c) out.push_back(have == faceCounts[f] ? uvIds[at + c] : -1);
+    for (int c = 0; c < faceCounts[f]; ++c) out[k++] = have == faceCounts[f] ? uvIds[at + c] : -1;
     at += static_cast<unsigned int>(have);
   }
   return out;
@@ -77,7 +91,9 @@ bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
   mesh.getUVs(u, v, &sets[0]);
   out.uvs.resize(2 * static_cast<size_t>(u.length()));
   for (unsigned int i = 0; i < u.length() && i < v.length(); ++i) out.uvs[2 * i] = u[i], out.uvs[2 * i + 1] = v[i];
-  MIntArray uvCounts, uvIds;
+  // The face lists' arrays hold the corners' UVs in turn: a million-face mesh's lists are large.
+  MIntArray& uvCounts = counts;
+  MIntArray& uvIds = vertices;
   mesh.getAssignedUVs(uvCounts, uvIds, &sets[0]);
   out.faceUvs = cornerUvs(out.faceCounts, uvCounts, uvIds);
   return true;
@@ -103,6 +119,14 @@ bool connectedMesh(const MObject& node, const char* attribute, quil::io::ObjMesh
   MFnDependencyNode fn(node);
   MPlug plug = fn.findPlug(attribute, true);
   return plug.isConnected() && objMeshOf(plug.asMObject(), out);
+}
+
+bool sameSource(const MObject& node, const char* attribute, const char* other) {
+  MFnDependencyNode fn(node);
+  MPlugArray a, b;
+  fn.findPlug(attribute, true).connectedTo(a, true, false);
+  fn.findPlug(other, true).connectedTo(b, true, false);
+  return a.length() == 1 && b.length() == 1 && a[0] == b[0];
 }
 
 bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out) {

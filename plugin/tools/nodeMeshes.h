@@ -29,6 +29,9 @@ std::string nodeName(const MObject& node);
 /// @return false when nothing is connected or the connection holds no mesh
 bool connectedMesh(const MObject& node, const char* attribute, quil::io::ObjMesh& out);
 
+/// Whether two attributes of the node are fed by one and the same plug: they then hold the same mesh.
+bool sameSource(const MObject& node, const char* attribute, const char* other);
+
 /// The first input geometry of the node that holds a mesh, and its plug index K.
 bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out);
 

@@ -184,4 +184,32 @@ INSTANTIATE_TEST_SUITE_P(
                                "further UV sets without a first"}),
     CaseName());
 
+struct AssignedCase {
+  const char* name;
+  std::vector<int> faceVertexUvs;
+  std::vector<int> counts, ids;
+};
+
+void PrintTo(const AssignedCase& c, std::ostream* os) { *os << c.name; }
+
+class AssignedUvsTest : public MeshVertexTest, public testing::WithParamInterface<AssignedCase> {};
+
+TEST_P(AssignedUvsTest, GivesEachFacesMappedCornersInOrder) {
+  quilhost::MeshDesc mesh = threeFaces();
+  mesh.faceVertexUvs = GetParam().faceVertexUvs;
+  MFnMesh fn(connect(mesh));
+  MIntArray counts, ids;
+  ids.append(99);
+  ASSERT_TRUE(fn.getAssignedUVs(counts, ids));
+  EXPECT_EQ(GetParam().counts, quilhost::HostAccess::storage(counts));
+  EXPECT_EQ(GetParam().ids, quilhost::HostAccess::storage(ids));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corners, AssignedUvsTest,
+    testing::Values(AssignedCase{"SomeUnmapped", threeFaces().faceVertexUvs, {2, 2, 3}, {5, 6, 0, 1, 2, 3, 4}},
+                    AssignedCase{
+                        "EveryCornerMapped", {5, 0, 6, 0, 1, 2, 2, 3, 4}, {3, 3, 3}, {5, 0, 6, 0, 1, 2, 2, 3, 4}}),
+    CaseName());
+
 }  // namespace
