@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "common/correspondence.h"
+
 namespace quil::bind {
 
 /// A polygon mesh as plain lists, as the face binder reads it.
@@ -40,12 +42,9 @@ enum class BindStatus : std::uint8_t {
   Unbound,
 };
 
-/// One BASE vertex's binding and how good it is.
-struct PointBinding {
-  /// PRE vertex indices; -1 when Unbound
-  std::int32_t a = -1, b = -1, c = -1;
-  /// barycentric weights, single precision as the stored arrays hold them; NaN when Unbound
-  float wa = 0.0f, wb = 0.0f, wc = 0.0f;
+/// One BASE vertex's binding (PRE vertex indices and single-precision barycentric weights; unbound: -1
+/// and NaN), and how good it is.
+struct PointBinding : Correspondence {
   BindStatus status = BindStatus::Unbound;
   /// UV distance from the vertex's UV to its bound UV point (0 inside a face); NaN when the vertex
   /// was bound without UVs (NearestSurface), had nothing to bind to or is not a member

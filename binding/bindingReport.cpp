@@ -120,7 +120,7 @@ BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const st
   const size_t preCount = pre.positions.size() / 3;
   const double spikeLength = 3.0 * pre.longestEdge;
   for (size_t i = 0; i < binding.points.size(); ++i) {
-    const quil::io::PointCorrespondence& p = binding.points[i];
+    const quil::Correspondence& p = binding.points[i];
     PointReport& r = report.points[i];
     const auto a = static_cast<size_t>(p.a), b = static_cast<size_t>(p.b), c = static_cast<size_t>(p.c);
     if (!p.bound() || a >= preCount || b >= preCount || c >= preCount) {

@@ -53,7 +53,7 @@ quil::io::StoredBinding bindOutsideNode(const quil::io::ObjMesh& base, const qui
     // Only a binding onto PRE's own vertices is kept; anything else leaves the point in place.
     const bool sound = p.status != quil::bind::BindStatus::Unbound && p.a >= 0 && p.a < count && p.b >= 0 &&
                        p.b < count && p.c >= 0 && p.c < count;
-    if (sound) binding.points[k] = {p.a, p.b, p.c, p.wa, p.wb, p.wc};
+    if (sound) binding.points[k] = p;
   }
   return binding;
 }

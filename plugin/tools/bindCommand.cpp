@@ -21,7 +21,7 @@ struct ArraySummary {
   int points = 0, bound = 0, unbound = 0, oneVertex = 0;
 };
 
-ArraySummary summaryOf(const std::vector<quil::io::PointCorrespondence>& points) {
+ArraySummary summaryOf(const std::vector<quil::Correspondence>& points) {
   ArraySummary s;
   s.points = static_cast<int>(points.size());
   for (const auto& p : points) {
@@ -39,7 +39,7 @@ std::string summaryLine(const std::string& node, const ArraySummary& s) {
 }
 
 // The node's stored binding as its plugs hold it, for meshes of these vertex counts.
-std::vector<quil::io::PointCorrespondence> storedPoints(const MObject& node, uint32_t baseCount, uint32_t targetCount) {
+std::vector<quil::Correspondence> storedPoints(const MObject& node, uint32_t baseCount, uint32_t targetCount) {
   quil::io::StoredPointsBuilder builder(baseCount, targetCount);
   quil::io::StoredArray array;
   for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {

@@ -151,8 +151,7 @@ TEST_P(FaceBindingBlendTest, NodeBlendsTheStoredFaceBindingBitForBit) {
     std::vector<double> expected(base.points.begin() + static_cast<long>(3 * i),
                                  base.points.begin() + static_cast<long>(3 * i + 3));
     if (mode.sameTopo || b.status != BindStatus::Unbound) {
-      expected = blended(mode, envelope, painted[i], &base.points[3 * i], i, Binding{b.a, b.b, b.c, b.wa, b.wb, b.wc},
-                         in.points, pre.points);
+      expected = blended(mode, envelope, painted[i], &base.points[3 * i], i, b, in.points, pre.points);
     }
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(expected[k], out[3 * i + k]) << "point " << i << " coordinate " << k;
   }

@@ -3,6 +3,8 @@
 // known from the search's worked examples.
 #include <quilhost/meshDesc.h>
 
+#include "common/correspondence.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +13,7 @@
 namespace nodetest {
 
 /// One stored correspondence: inMesh vertices A, B, C and their weights.
-struct Binding {
-  int32_t a, b, c;
-  float wa, wb, wc;
-};
+using Binding = quil::Correspondence;
 
 /// The square target: UVs (0,0), (1,0), (0,1), (1,1) on vertices 0 to 3, one quad, at these positions.
 inline quilhost::MeshDesc square(const std::vector<double>& points) {

@@ -75,7 +75,7 @@ std::string correspondenceCsvOf(const StoredBinding& b) {
   std::vector<float> wa(n), wb(n), wc(n);
   for (size_t i = 0; i < n; ++i) {
     // An unbound point shows as no vertex and no weight.
-    const quil::io::PointCorrespondence p = b.points[i].bound() ? b.points[i] : quil::io::PointCorrespondence{};
+    const quil::Correspondence p = b.points[i].bound() ? b.points[i] : quil::Correspondence{};
     pa[i] = p.a, pb[i] = p.b, pc[i] = p.c;
     wa[i] = p.wa, wb[i] = p.wb, wc[i] = p.wc;
   }
