@@ -9,11 +9,11 @@
 
 #include <stb/stb_image_write.h>
 
+#include "common/nodeMessages.h"
+
 using quil::bind::BindStatus;
 
 namespace {
-
-constexpr std::string_view kNotInside = "Not inside---";
 
 double distance3(const double* p, const double* q) {
   const double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
@@ -93,6 +93,7 @@ ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts) {
 }
 
 std::optional<std::uint32_t> reportedFallback(const std::string& infoLine) {
+  using quil::messages::kNotInside;
   if (infoLine.compare(0, kNotInside.size(), kNotInside) != 0) return std::nullopt;
   std::uint32_t index = 0;
   const char* first = infoLine.data() + kNotInside.size();
