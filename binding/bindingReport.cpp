@@ -57,7 +57,7 @@ ReportParts reportPartsFor(bool perVertex, bool image) {
   return image ? ReportParts::Image : perVertex ? ReportParts::PerVertex : ReportParts::Positions;
 }
 
-ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts) {
+ReportMesh reportMeshOf(const quil::Mesh& mesh, ReportParts parts) {
   ReportMesh r;
   r.positions = mesh.positions;
   const size_t n = parts == ReportParts::Positions ? 0 : mesh.vertexCount();
@@ -73,19 +73,17 @@ ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts) {
       r.longestEdge = std::max(r.longestEdge, distance3(&mesh.positions[3 * vertex], &mesh.positions[3 * next]));
       const size_t at = corner + static_cast<size_t>(k);
       const int32_t uv = at < mesh.faceUvs.size() ? mesh.faceUvs[at] : -1;
-      if (vertex < n && !seen[vertex] && uv >= 0 && 2 * static_cast<size_t>(uv) + 1 < mesh.uvs.size()) {
+      if (vertex < n && !seen[vertex] && uv >= 0 && static_cast<size_t>(uv) < std::min(mesh.u.size(), mesh.v.size())) {
         seen[vertex] = true;
-        r.vertexU[vertex] = mesh.uvs[2 * static_cast<size_t>(uv)];
-        r.vertexV[vertex] = mesh.uvs[2 * static_cast<size_t>(uv) + 1];
+        r.vertexU[vertex] = mesh.u[static_cast<size_t>(uv)];
+        r.vertexV[vertex] = mesh.v[static_cast<size_t>(uv)];
       }
     }
     corner += static_cast<size_t>(count);
   }
   if (parts == ReportParts::Image) {
-    for (size_t i = 0; i + 1 < mesh.uvs.size(); i += 2) {
-      r.u.push_back(mesh.uvs[i]);
-      r.v.push_back(mesh.uvs[i + 1]);
-    }
+    r.u = mesh.u;
+    r.v = mesh.v;
     r.faceCounts = mesh.faceCounts;
     r.faceUvs = mesh.faceUvs;
   }

@@ -163,7 +163,7 @@ MStatus MFnMesh::getPolygonUVid(int polygonId, int vertexIndex, int& uvId, const
   const MeshTopology::UvSet* set = findSet(meshOf(object_), uvSet);
   if (!s || !set || vertexIndex < 0 || vertexIndex >= n) return MStatus::kInvalidParameter;
   const auto fv = meshOf(object_)->topology->faceOffsets[static_cast<size_t>(polygonId)] + vertexIndex;
-  const int id = set->faceVertexUv[static_cast<size_t>(fv)];
+  const int id = set->faceUvs[static_cast<size_t>(fv)];
   // A corner without a UV has no id to give.
   if (id < 0) return MStatus::kFailure;
   uvId = id;
@@ -180,7 +180,7 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
   for (size_t f = 0; f < t.faceCounts.size(); ++f) {
     int assigned = 0;
     for (auto fv = t.faceOffsets[f]; fv < t.faceOffsets[f + 1]; ++fv) {
-      const int id = set->faceVertexUv[static_cast<size_t>(fv)];
+      const int id = set->faceUvs[static_cast<size_t>(fv)];
       if (id < 0) continue;
       uvIds.append(id);
       ++assigned;

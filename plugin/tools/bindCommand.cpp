@@ -101,7 +101,7 @@ MStatus quilMorphBindCommand::readMeshes(const MObject& node, NodeMeshes& meshes
 }
 
 MStatus quilMorphBindCommand::query(const MObject& node) {
-  quil::io::ObjMesh pre, base;
+  quil::Mesh pre, base;
   unsigned int k = 0;
   // Without its meshes the arrays still tell their points; any index then counts as a vertex.
   const uint32_t targetCount = connectedMesh(node, "preMesh", pre) ? static_cast<uint32_t>(pre.vertexCount())
@@ -141,7 +141,7 @@ MStatus quilMorphBindCommand::importBinding(const BindArguments& args, const Nod
     return fail(args.binding + ": " + error);
   }
   // The node searches inMesh: an older node binding's key covers it.
-  quil::io::ObjMesh target;
+  quil::Mesh target;
   const bool hasTarget = connectedMesh(m.node, "inMesh", target);
   if (binding.meshKey != 0 &&
       binding.meshKey != expectedBindingKey(binding, m.base, m.pre, hasTarget ? target : m.pre)) {
@@ -166,7 +166,7 @@ MStatus quilMorphBindCommand::rebindByNode(const NodeMeshes& m) {
 }
 
 MStatus quilMorphBindCommand::bind(const BindArguments& args, NodeMeshes& m) {
-  if (m.pre.uvs.empty()) {
+  if (m.pre.u.empty()) {
     return fail(nodeName(m.node) + ".preMesh has no UVs; -method " + bindingMethodName(args.method) +
                 " binds in UV space");
   }

@@ -51,11 +51,11 @@ std::optional<std::vector<std::int32_t>> componentMembers(const MObject& compone
 
 }  // namespace
 
-bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
+bool meshOf(const MObject& meshData, quil::Mesh& out) {
   MStatus s;
   MFnMesh mesh(meshData, &s);
   if (!s) return false;
-  out = quil::io::ObjMesh();
+  out = quil::Mesh();
   MPointArray points;
   mesh.getPoints(points);
   out.positions.resize(3 * static_cast<size_t>(points.length()));
@@ -75,8 +75,10 @@ bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
   }
   MFloatArray u, v;
   mesh.getUVs(u, v, &sets[0]);
-  out.uvs.resize(2 * static_cast<size_t>(u.length()));
-  for (unsigned int i = 0; i < u.length() && i < v.length(); ++i) out.uvs[2 * i] = u[i], out.uvs[2 * i + 1] = v[i];
+  const unsigned int uvCount = std::min(u.length(), v.length());
+  out.u.resize(uvCount);
+  out.v.resize(uvCount);
+  for (unsigned int i = 0; i < uvCount; ++i) out.u[i] = u[i], out.v[i] = v[i];
   MIntArray uvCounts, uvIds;
   mesh.getAssignedUVs(uvCounts, uvIds, &sets[0]);
   out.faceUvs = cornerUvs(out.faceCounts, uvCounts, uvIds);
@@ -99,13 +101,13 @@ bool findQuilMorphNode(const MSelectionList& objects, MObject& node, std::string
 
 std::string nodeName(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
 
-bool connectedMesh(const MObject& node, const char* attribute, quil::io::ObjMesh& out) {
+bool connectedMesh(const MObject& node, const char* attribute, quil::Mesh& out) {
   MFnDependencyNode fn(node);
   MPlug plug = fn.findPlug(attribute, true);
-  return plug.isConnected() && objMeshOf(plug.asMObject(), out);
+  return plug.isConnected() && meshOf(plug.asMObject(), out);
 }
 
-bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out) {
+bool firstInputMesh(const MObject& node, unsigned int& k, quil::Mesh& out) {
   MFnDependencyNode fn(node);
   MPlug input = fn.findPlug("input", true);
   MIntArray indices;
@@ -113,7 +115,7 @@ bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out
   for (unsigned int i = 0; i < indices.length(); ++i) {
     k = static_cast<unsigned int>(indices[i]);
     // input[K].inputGeometry is the element's first child.
-    if (objMeshOf(input.elementByLogicalIndex(k).child(0).asMObject(), out)) return true;
+    if (meshOf(input.elementByLogicalIndex(k).child(0).asMObject(), out)) return true;
   }
   return false;
 }

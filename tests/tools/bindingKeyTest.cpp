@@ -24,7 +24,8 @@ using quil::io::StoredBinding;
 ObjMesh quad(double z) {
   ObjMesh m;
   m.positions = {0, 0, z, 1, 0, z, 1, 1, z, 0, 1, z};
-  m.uvs = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  m.u = {0.0f, 1.0f, 1.0f, 0.0f};
+  m.v = {0.0f, 0.0f, 1.0f, 1.0f};
   m.faceCounts = {3, 3};
   m.faceVertices = {0, 1, 2, 0, 2, 3};
   m.faceUvs = {0, 1, 2, 0, 2, 3};
@@ -51,7 +52,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 void swapCornerUvs(ObjMesh& m) { std::swap(m.faceUvs[1], m.faceUvs[2]); }
 
 const KeyCase kKeyCases[] = {
-    {"BaseUvs", [](Meshes& m) { m.base.uvs[2] = 0.5f; }, true, true},
+    {"BaseUvs", [](Meshes& m) { m.base.u[1] = 0.5f; }, true, true},
     {"BaseCornerUvs", [](Meshes& m) { swapCornerUvs(m.base); }, true, true},
     {"BaseFaces", [](Meshes& m) { m.base.faceVertices = {0, 1, 3, 1, 2, 3}; }, true, true},
     {"BasePositions", [](Meshes& m) { m.base.positions[0] = 0.25; }, false, false},
@@ -64,7 +65,7 @@ const KeyCase kKeyCases[] = {
      },
      true, false},
     {"TargetPositions", [](Meshes& m) { m.target.positions[2] = 2.0; }, false, false},
-    {"PreUvs", [](Meshes& m) { m.pre.uvs[3] = 0.5f; }, false, true},
+    {"PreUvs", [](Meshes& m) { m.pre.v[1] = 0.5f; }, false, true},
     {"PreCornerUvs", [](Meshes& m) { swapCornerUvs(m.pre); }, false, true},
     {"PreFaces", [](Meshes& m) { m.pre.faceVertices = {0, 1, 3, 1, 2, 3}; }, false, true},
     {"PrePositions", [](Meshes& m) { m.pre.positions[2] = 0.1; }, false, true},

@@ -21,9 +21,9 @@
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
 #include "tools/quilmorph/checkUvs.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/nodeBinding.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/runPaths.h"
 #include "tools/quilmorph/selfPath.h"
 #include "tools/quilmorph/stagedOutputs.h"
@@ -52,10 +52,10 @@ int bindByNode(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::ObjMes
   if (!session.loadModule(modulePath(o.plugin, o.search, o.api), error)) return fail(1, error);
   MObject node = session.createNode("quilMorph", error);
   if (node.isNull()) return fail(1, error);
-  quilhost::MeshDesc preDesc = takeMeshDesc(pre);
-  quilhost::MeshDesc inDesc = preDesc;
+  quil::Mesh preDesc = takeMesh(pre);
+  quil::Mesh inDesc = preDesc;
   if (!session.connectMesh(node, "preMesh", std::move(preDesc), error)) return fail(2, o.pre + ": " + error);
-  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.setInputGeometry(node, 0, takeMesh(base), error)) return fail(2, o.base + ": " + error);
   if (!session.connectMesh(node, "inMesh", std::move(inDesc), error)) return fail(2, o.pre + ": " + error);
   const MStatus status = session.evaluate(node, 0);
   if (!status) {
@@ -79,10 +79,10 @@ int bindThroughHost(const DeformOptions& o, quil::io::ObjMesh& base, quil::io::O
   if (!session.loadModule(modulePath(o.plugin, o.search, o.api), error)) return fail(1, error);
   MObject node = session.createNode("quilMorph", error);
   if (node.isNull()) return fail(1, error);
-  quilhost::MeshDesc preDesc = takeMeshDesc(pre);
-  quilhost::MeshDesc inDesc = preDesc;
+  quil::Mesh preDesc = takeMesh(pre);
+  quil::Mesh inDesc = preDesc;
   if (!connectPreShape(session, node, std::move(preDesc), error)) return fail(2, o.pre + ": " + error);
-  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.setInputGeometry(node, 0, takeMesh(base), error)) return fail(2, o.base + ": " + error);
   if (!session.connectMesh(node, "inMesh", std::move(inDesc), error)) return fail(2, o.pre + ": " + error);
   if (!connectOutputShape(session, node, error) || !loadToolsModule(session, o.api, error)) return fail(1, error);
   std::string summary;
@@ -112,7 +112,7 @@ int runBind(const DeformOptions& o) {
   sayWhenWaiting(o, outputs);
   if (method != quil::io::BindingMethod::Node) {
     // The tools module's command binds in UV space: it refuses a PRE without UVs.
-    if (pre.uvs.empty())
+    if (pre.u.empty())
       return fail(2,
                   o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
     if (const int code = bindThroughHost(o, base, pre, method, outputs); code != 0) return code;

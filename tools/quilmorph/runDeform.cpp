@@ -34,9 +34,9 @@
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
 #include "tools/quilmorph/checkUvs.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/nodeBinding.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/outWriter.h"
 #include "tools/quilmorph/readInputMeshes.h"
 #include "tools/quilmorph/runPaths.h"
@@ -167,7 +167,7 @@ int runDeform(const DeformOptions& o) {
     }
   } else if (outside) {
     // The tools module's command binds in UV space: it refuses a PRE without UVs.
-    if (pre.uvs.empty())
+    if (pre.u.empty())
       return fail(2,
                   o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
   } else {
@@ -189,13 +189,13 @@ int runDeform(const DeformOptions& o) {
   session.setNumber(node, "absolute", o.absolute ? 1.0 : 0.0);
   session.setNumber(node, "sameTopo", o.sameTopo ? 1.0 : 0.0);
   session.setNumber(node, "envelope", static_cast<double>(o.envelope));
-  if (viaCommand ? !connectPreShape(session, node, takeMeshDesc(pre), error)
-                 : !session.connectMesh(node, "preMesh", takeMeshDesc(pre), error))
+  if (viaCommand ? !connectPreShape(session, node, takeMesh(pre), error)
+                 : !session.connectMesh(node, "preMesh", takeMesh(pre), error))
     return fail(2, o.pre + ": " + error);
   release(pre);  // the host holds its own copy
   // What OUT needs of BASE's faces is taken before the host takes them.
   OutWriter outWriter(base, o.base, o.normals);
-  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.setInputGeometry(node, 0, takeMesh(base), error)) return fail(2, o.base + ": " + error);
   if (!weights.empty()) session.paintWeights(node, 0, weights);
   // The deformer's set: only its members are visited, bound and moved.
   if (viaCommand && !connectOutputShape(session, node, error)) return fail(1, error);
@@ -203,7 +203,7 @@ int runDeform(const DeformOptions& o) {
   if (viaCommand && !loadToolsModule(session, o.api, error)) return fail(1, error);
   binding = StoredBinding();  // checked; the command reads the file itself
 
-  quilhost::MeshDesc targetMesh = takeMeshDesc(target);
+  quil::Mesh targetMesh = takeMesh(target);
   std::optional<TargetFrames> laterFrames;
   if (lastFrame > firstFrame) laterFrames.emplace(target.layout, targetMesh, o.pre);
   release(target);

@@ -1,27 +1,26 @@
 #include "tools/quilmorph/targetFrames.h"
 
 #include "tools/io/objReader.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/sameFaces.h"
 
 #include <utility>
 
-TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath)
+TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quil::Mesh& first, std::string prePath)
     : layout_(layout), prePath_(std::move(prePath)) {
   topology_.faceCounts = first.faceCounts;
   topology_.faceVertices = first.faceVertices;
   topology_.uvSetName = first.uvSetName;
   topology_.u = first.u;
   topology_.v = first.v;
-  topology_.faceVertexUvs = first.faceVertexUvs;
+  topology_.faceUvs = first.faceUvs;
 }
 
-bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount,
-                        std::string& error) {
+bool TargetFrames::read(const std::string& path, quil::Mesh& mesh, std::size_t& vertexCount, std::string& error) {
   std::vector<double> positions;
   if (quil::io::readObjPositions(path, layout_, buffer_, positions)) {
     mesh = topology_;
-    mesh.points = std::move(positions);
+    mesh.positions = std::move(positions);
     vertexCount = mesh.vertexCount();
     return true;
   }
@@ -32,6 +31,6 @@ bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::
                       path, error))
     return false;
   vertexCount = whole.vertexCount();
-  mesh = takeMeshDesc(whole);
+  mesh = takeMesh(whole);
   return true;
 }

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include <quilhost/meshDesc.h>
+#include "common/mesh.h"
 
 #include "binding/fileText.h"
 #include "binding/objMesh.h"
@@ -15,7 +15,7 @@ class TargetFrames {
   /// @param[in] layout  the first frame's layout
   /// @param[in] first   the first frame as handed to the host; its lists but the points are kept
   /// @param[in] prePath  PRE's file, whose faces the first frame has: a frame read whole must have them too
-  TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath);
+  TargetFrames(const quil::io::ObjLayout& layout, const quil::Mesh& first, std::string prePath);
 
   /// Reads one frame.
   /// @param[in]  path         the frame's file
@@ -23,11 +23,11 @@ class TargetFrames {
   /// @param[out] vertexCount  its number of vertices
   /// @param[out] error        the reason on failure
   /// @return true on success
-  bool read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount, std::string& error);
+  bool read(const std::string& path, quil::Mesh& mesh, std::size_t& vertexCount, std::string& error);
 
  private:
   quil::io::ObjLayout layout_;
   std::string prePath_;
-  quilhost::MeshDesc topology_;
+  quil::Mesh topology_;
   quil::io::FileText buffer_;
 };
