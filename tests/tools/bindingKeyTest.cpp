@@ -99,6 +99,30 @@ TEST(BindingKeyTest, NodeKeysAreTheOnesOlderFilesCarry) {
             olderFaceBindingKey(meshKey(m.base, m.target), m.pre));
 }
 
+// A strip of n quads, a UV of its own at each of its 2n + 2 vertices: more UVs than the key hashes at a time.
+ObjMesh strip(int n, double z) {
+  ObjMesh m;
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      m.positions.insert(m.positions.end(), {static_cast<double>(i), static_cast<double>(j), z});
+      m.u.push_back(static_cast<float>(i) / static_cast<float>(n));
+      m.v.push_back(static_cast<float>(j) + 0.001f * static_cast<float>(i));
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const int a = 2 * i;
+    m.faceCounts.push_back(4);
+    m.faceVertices.insert(m.faceVertices.end(), {a, a + 2, a + 3, a + 1});
+    m.faceUvs.insert(m.faceUvs.end(), {a, a + 2, a + 3, a + 1});
+  }
+  return m;
+}
+
+TEST(BindingKeyTest, LongUvListsKeyAsOlderFilesDid) {
+  const ObjMesh base = strip(300, 0.0), target = strip(300, 0.5);
+  EXPECT_EQ(quil::test::olderBindingKey(base, target, nullptr), meshKey(base, target));
+}
+
 // Which parts a run works out ahead: a node binding made, a face binding made, a file of either.
 struct Ahead {
   bool node, faces;
