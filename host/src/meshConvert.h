@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/mesh.h"
-
 #include "host/src/hostModel.h"
 
 namespace quilhost_detail {

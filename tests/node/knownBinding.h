@@ -1,12 +1,11 @@
 #pragma once
 // A target square and three deformed points whose correspondences on it are
 // known from the search's worked examples.
-#include "common/correspondence.h"
-#include "common/mesh.h"
-
 #include <cstdint>
 #include <vector>
 
+#include "common/correspondence.h"
+#include "common/mesh.h"
 #include "tests/support/meshes.h"
 
 namespace nodetest {

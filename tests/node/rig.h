@@ -2,12 +2,13 @@
 // A session with the quilMorph type registered, one node of it, and what the
 // host showed while the test ran.
 #include <maya/MObject.h>
-#include "common/mesh.h"
 #include <quilhost/session.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "common/mesh.h"
 
 namespace nodetest {
 

@@ -2,8 +2,9 @@
 #include <string>
 
 #include <maya/MObject.h>
-#include "common/mesh.h"
 #include <quilhost/session.h>
+
+#include "common/mesh.h"
 
 /// A text as a host string in a command line: in double quotes, with " and \ escaped.
 std::string hostString(const std::string& text);

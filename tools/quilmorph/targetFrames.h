@@ -2,10 +2,9 @@
 #include <cstddef>
 #include <string>
 
-#include "common/mesh.h"
-
 #include "binding/fileText.h"
 #include "binding/objMesh.h"
+#include "common/mesh.h"
 
 /// The TARGET frames after the first of a sequence. A frame with the first frame's layout (every byte but
 /// its vertices' x y z the same) gets the first frame's faces and UVs and has only its v lines parsed;

@@ -10,6 +10,7 @@
 
 #include <quilhost/hostCall.h>
 #include <quilhost/hostEvent.h>
+
 #include "common/mesh.h"
 
 namespace quilhost {
