@@ -17,7 +17,7 @@ struct UvSet {
 };
 
 /// A polygon mesh as plain lists: what the OBJ reader gives, the host takes and the binders and keys read.
-/// Standard library only, so that every part can hold one without depending on another.
+/// Standard library only, so that every folder can hold one without depending on another.
 struct Mesh {
   /// #V by 3 list of vertex positions (x, y, z); the index of a triple is the vertex index
   std::vector<double> positions;
