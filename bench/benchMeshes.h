@@ -4,25 +4,25 @@
 #include <cmath>
 #include <cstdint>
 
-#include <quilhost/meshDesc.h>
+#include "common/mesh.h"
 
 namespace benchmesh {
 
 /// A triangulated grid of (nu+1) x (nv+1) vertices; UVs inset by `inset` and
 /// positions a gentle wave of `height`.
-inline quilhost::MeshDesc grid(int nu, int nv, float inset, double height) {
-  quilhost::MeshDesc m;
+inline quil::Mesh grid(int nu, int nv, float inset, double height) {
+  quil::Mesh m;
   const size_t count = static_cast<size_t>(nu + 1) * static_cast<size_t>(nv + 1);
-  m.points.reserve(count * 3);
+  m.positions.reserve(count * 3);
   m.u.reserve(count);
   m.v.reserve(count);
   for (int j = 0; j <= nv; ++j) {
     for (int i = 0; i <= nu; ++i) {
       const float u = inset + (1.0f - 2.0f * inset) * static_cast<float>(i) / static_cast<float>(nu);
       const float v = inset + (1.0f - 2.0f * inset) * static_cast<float>(j) / static_cast<float>(nv);
-      m.points.push_back(u);
-      m.points.push_back(v);
-      m.points.push_back(height * std::sin(6.0 * u) * std::cos(5.0 * v));
+      m.positions.push_back(u);
+      m.positions.push_back(v);
+      m.positions.push_back(height * std::sin(6.0 * u) * std::cos(5.0 * v));
       m.u.push_back(u);
       m.v.push_back(v);
     }
@@ -36,7 +36,7 @@ inline quilhost::MeshDesc grid(int nu, int nv, float inset, double height) {
         m.faceCounts.push_back(3);
         for (int k = 0; k < 3; ++k) {
           m.faceVertices.push_back(tris[3 * t + k]);
-          m.faceVertexUvs.push_back(tris[3 * t + k]);
+          m.faceUvs.push_back(tris[3 * t + k]);
         }
       }
     }

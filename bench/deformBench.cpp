@@ -21,24 +21,23 @@
 
 namespace {
 
-const quilhost::MeshDesc& targetMesh(int n) {
-  static std::map<int, std::unique_ptr<quilhost::MeshDesc>> cache;
+const quil::Mesh& targetMesh(int n) {
+  static std::map<int, std::unique_ptr<quil::Mesh>> cache;
   auto& m = cache[n];
-  if (!m) m = std::make_unique<quilhost::MeshDesc>(benchmesh::grid(benchmesh::side(n), benchmesh::side(n), 0.0f, 0.1));
+  if (!m) m = std::make_unique<quil::Mesh>(benchmesh::grid(benchmesh::side(n), benchmesh::side(n), 0.0f, 0.1));
   return *m;
 }
 
-const quilhost::MeshDesc& deformedMesh(int m) {
-  static std::map<int, std::unique_ptr<quilhost::MeshDesc>> cache;
+const quil::Mesh& deformedMesh(int m) {
+  static std::map<int, std::unique_ptr<quil::Mesh>> cache;
   auto& d = cache[m];
   // Another resolution, inset, so that its vertices fall inside target triangles.
-  if (!d)
-    d = std::make_unique<quilhost::MeshDesc>(benchmesh::grid(benchmesh::side(m) + 1, benchmesh::side(m), 0.0013f, 0.0));
+  if (!d) d = std::make_unique<quil::Mesh>(benchmesh::grid(benchmesh::side(m) + 1, benchmesh::side(m), 0.0013f, 0.0));
   return *d;
 }
 
-quilhost::MeshDesc flat(quilhost::MeshDesc mesh) {
-  for (size_t i = 2; i < mesh.points.size(); i += 3) mesh.points[i] = 0.0;
+quil::Mesh flat(quil::Mesh mesh) {
+  for (size_t i = 2; i < mesh.positions.size(); i += 3) mesh.positions[i] = 0.0;
   return mesh;
 }
 

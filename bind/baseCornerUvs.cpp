@@ -6,7 +6,7 @@
 
 namespace quil::bind::detail {
 
-BaseCornerUvs::BaseCornerUvs(const BindMesh& base) : start_(base.vertexCount() + 1, 0) {
+BaseCornerUvs::BaseCornerUvs(const Mesh& base) : start_(base.vertexCount() + 1, 0) {
   const std::vector<FaceSpan> faces = usableFaces(base);
   // Counting pass, then a fill pass into one list: no list per vertex.
   for (const FaceSpan& face : faces) {

@@ -14,7 +14,7 @@ namespace quil::bind::detail {
 class BaseCornerUvs {
  public:
   /// @param[in] base  the mesh whose vertices are bound
-  explicit BaseCornerUvs(const BindMesh& base);
+  explicit BaseCornerUvs(const Mesh& base);
 
   /// UV indices of vertex k, ascending; empty when it has none.
   std::span<const std::int32_t> of(std::size_t vertex) const {

@@ -75,7 +75,7 @@ namespace detail {
 
 class FaceBinder {
  public:
-  FaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options, bool keepPlaces)
+  FaceBinder(const Mesh& base, const Mesh& pre, const FaceBindOptions& options, bool keepPlaces)
       : base_(base),
         pre_(pre),
         options_(options),
@@ -516,8 +516,8 @@ class FaceBinder {
     return binding;
   }
 
-  const BindMesh& base_;
-  const BindMesh& pre_;
+  const Mesh& base_;
+  const Mesh& pre_;
   FaceBindOptions options_;
   detail::PreTriangles cut_;
   detail::UvTriangleGrid uvGrid_;
@@ -534,7 +534,7 @@ class FaceBinder {
   std::vector<NearTriangle> near_;
 };
 
-FacePlaceFinder::FacePlaceFinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
+FacePlaceFinder::FacePlaceFinder(const Mesh& base, const Mesh& pre, const FaceBindOptions& options)
     : binder_(std::make_unique<FaceBinder>(base, pre, options, true)) {}
 
 FacePlaceFinder::~FacePlaceFinder() = default;
@@ -549,7 +549,7 @@ PointBinding FacePlaceFinder::unbound() { return FaceBinder::unbound(); }
 
 }  // namespace detail
 
-std::vector<PointBinding> bindToFaces(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options) {
+std::vector<PointBinding> bindToFaces(const Mesh& base, const Mesh& pre, const FaceBindOptions& options) {
   return detail::FaceBinder(base, pre, options, false).bindAll();
 }
 

@@ -5,23 +5,10 @@
 #include <span>
 #include <vector>
 
+#include "common/correspondence.h"
+#include "common/mesh.h"
+
 namespace quil::bind {
-
-/// A polygon mesh as plain lists, as the face binder reads it.
-struct BindMesh {
-  /// #V by 3 list of vertex positions
-  std::vector<double> positions;
-  /// #T list of U and of V values of the first UV set, by UV index (single precision, as the host holds them)
-  std::vector<float> u, v;
-  /// #F list of corner counts, one per face
-  std::vector<std::int32_t> faceCounts;
-  /// one vertex index per face corner, faces one after the other
-  std::vector<std::int32_t> faceVertices;
-  /// one UV index per face corner, -1 where the corner has none; empty when the mesh has no UVs
-  std::vector<std::int32_t> faceUvs;
-
-  std::size_t vertexCount() const { return positions.size() / 3; }
-};
 
 /// How one BASE vertex was bound.
 enum class BindStatus : std::uint8_t {
@@ -40,12 +27,9 @@ enum class BindStatus : std::uint8_t {
   Unbound,
 };
 
-/// One BASE vertex's binding and how good it is.
-struct PointBinding {
-  /// PRE vertex indices; -1 when Unbound
-  std::int32_t a = -1, b = -1, c = -1;
-  /// barycentric weights, single precision as the stored arrays hold them; NaN when Unbound
-  float wa = 0.0f, wb = 0.0f, wc = 0.0f;
+/// One BASE vertex's binding (PRE vertex indices and single-precision barycentric weights; unbound: -1
+/// and NaN), and how good it is.
+struct PointBinding : Correspondence {
   BindStatus status = BindStatus::Unbound;
   /// UV distance from the vertex's UV to its bound UV point (0 inside a face); NaN when the vertex
   /// was bound without UVs (NearestSurface), had nothing to bind to or is not a member
@@ -86,6 +70,6 @@ struct FaceBindOptions {
 /// - Malformed lists are never read past: a face with an index that names nothing is skipped (see
 ///   detail::usableFaces); a UV or position that is not finite is no UV or position. The result
 ///   depends only on the inputs.
-std::vector<PointBinding> bindToFaces(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options);
+std::vector<PointBinding> bindToFaces(const Mesh& base, const Mesh& pre, const FaceBindOptions& options);
 
 }  // namespace quil::bind

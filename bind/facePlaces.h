@@ -28,7 +28,7 @@ class FacePlaceFinder {
   /// @param[in] base, pre  as bindToFaces reads them; both must outlive the finder
   /// @param[in] options    as bindToFaces reads them; the members are not read: the caller picks
   ///                       the vertices it binds
-  FacePlaceFinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options);
+  FacePlaceFinder(const Mesh& base, const Mesh& pre, const FaceBindOptions& options);
   ~FacePlaceFinder();
   FacePlaceFinder(const FacePlaceFinder&) = delete;
   FacePlaceFinder& operator=(const FacePlaceFinder&) = delete;

@@ -6,11 +6,11 @@ namespace quil::bind::detail {
 
 namespace {
 
-std::size_t uvCount(const BindMesh& mesh) { return mesh.u.size() < mesh.v.size() ? mesh.u.size() : mesh.v.size(); }
+std::size_t uvCount(const Mesh& mesh) { return mesh.u.size() < mesh.v.size() ? mesh.u.size() : mesh.v.size(); }
 
 }  // namespace
 
-std::int32_t cornerUv(const BindMesh& mesh, std::size_t corner) {
+std::int32_t cornerUv(const Mesh& mesh, std::size_t corner) {
   if (corner >= mesh.faceUvs.size()) {
     return -1;
   }
@@ -24,7 +24,7 @@ std::int32_t cornerUv(const BindMesh& mesh, std::size_t corner) {
   return uv;
 }
 
-std::vector<FaceSpan> usableFaces(const BindMesh& mesh) {
+std::vector<FaceSpan> usableFaces(const Mesh& mesh) {
   std::vector<FaceSpan> faces;
   faces.reserve(mesh.faceCounts.size());
   const std::size_t vertices = mesh.vertexCount();

@@ -23,7 +23,7 @@ struct FaceSpan {
 /// The UV index of one corner if it names a finite UV of the mesh, else -1.
 /// @param[in] mesh    the mesh
 /// @param[in] corner  position in faceVertices
-std::int32_t cornerUv(const BindMesh& mesh, std::size_t corner);
+std::int32_t cornerUv(const Mesh& mesh, std::size_t corner);
 
 /// The faces of a mesh that can be used: at least three corners, every vertex index naming a
 /// vertex and every UV index either -1 or naming a UV. A face that breaks any of this is
@@ -31,6 +31,6 @@ std::int32_t cornerUv(const BindMesh& mesh, std::size_t corner);
 /// first one whose corners run past faceVertices are dropped, since nothing can place them.
 /// @param[in] mesh  the mesh
 /// @return usable faces, in face order
-std::vector<FaceSpan> usableFaces(const BindMesh& mesh);
+std::vector<FaceSpan> usableFaces(const Mesh& mesh);
 
 }  // namespace quil::bind::detail

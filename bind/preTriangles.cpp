@@ -11,7 +11,7 @@ namespace quil::bind::detail {
 
 namespace {
 
-std::array<double, 3> position(const BindMesh& mesh, std::int32_t vertex) {
+std::array<double, 3> position(const Mesh& mesh, std::int32_t vertex) {
   const std::size_t k = 3 * static_cast<std::size_t>(vertex);
   return {mesh.positions[k], mesh.positions[k + 1], mesh.positions[k + 2]};
 }
@@ -20,7 +20,7 @@ bool finite(const std::array<double, 3>& p) {
   return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
 
-double uvArea2(const BindMesh& mesh, const std::array<std::int32_t, 3>& uv) {
+double uvArea2(const Mesh& mesh, const std::array<std::int32_t, 3>& uv) {
   const Point2 a{mesh.u[uv[0]], mesh.v[uv[0]]};
   const Point2 b{mesh.u[uv[1]], mesh.v[uv[1]]};
   const Point2 c{mesh.u[uv[2]], mesh.v[uv[2]]};
@@ -37,7 +37,7 @@ double area2Squared(const std::array<double, 3>& a, const std::array<double, 3>&
 // The face's corners in UV when they enclose some area; else projected along the largest
 // component of the face's (Newell) normal. Non-finite positions leave a projection of zeros,
 // cut as a fan, whose triangles the searches then drop.
-void planarCorners(const BindMesh& mesh, const FaceSpan& face, std::vector<Point2>& corners) {
+void planarCorners(const Mesh& mesh, const FaceSpan& face, std::vector<Point2>& corners) {
   corners.clear();
   if (face.hasUvs) {
     double area = 0.0;
@@ -81,7 +81,7 @@ void planarCorners(const BindMesh& mesh, const FaceSpan& face, std::vector<Point
 
 }  // namespace
 
-PreTriangles cutPreFaces(const BindMesh& pre) {
+PreTriangles cutPreFaces(const Mesh& pre) {
   PreTriangles result;
   std::vector<Point2> corners;
   std::vector<LocalTriangle> local;

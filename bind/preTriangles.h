@@ -30,7 +30,7 @@ struct PreTriangles {
 /// (convex faces as fans, concave ones by ear clipping), else in the plane the face lies in
 /// most nearly.
 /// @param[in] pre  the mesh bound to
-PreTriangles cutPreFaces(const BindMesh& pre);
+PreTriangles cutPreFaces(const Mesh& pre);
 
 /// Binds to triangle tri with weights w, rounded to single precision as the stored arrays hold them;
 /// a weight that rounding left a hair below 0 counts as 0 (stored weights lie in [0, 1]).

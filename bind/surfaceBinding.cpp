@@ -53,7 +53,7 @@ struct Nearest {
 
 class SurfaceBinder {
  public:
-  SurfaceBinder(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options)
+  SurfaceBinder(const Mesh& base, const Mesh& pre, const FaceBindOptions& options)
       : base_(base),
         pre_(pre),
         options_(options),
@@ -364,8 +364,8 @@ class SurfaceBinder {
     return binding;
   }
 
-  const BindMesh& base_;
-  const BindMesh& pre_;
+  const Mesh& base_;
+  const Mesh& pre_;
   const FaceBindOptions& options_;
   detail::FacePlaceFinder finder_;
   const detail::PreTriangles& cut_;
@@ -381,12 +381,12 @@ class SurfaceBinder {
 
 }  // namespace
 
-std::vector<PointBinding> bindToSurface(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options,
+std::vector<PointBinding> bindToSurface(const Mesh& base, const Mesh& pre, const FaceBindOptions& options,
                                         SurfaceCheck& check) {
   return SurfaceBinder(base, pre, options).bindAll(check);
 }
 
-std::vector<PointBinding> bindToSurface(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options) {
+std::vector<PointBinding> bindToSurface(const Mesh& base, const Mesh& pre, const FaceBindOptions& options) {
   SurfaceCheck check;
   return bindToSurface(base, pre, options, check);
 }

@@ -49,10 +49,10 @@ inline constexpr double kSurfaceCopyOffset = 0.25;
 /// - When BASE's sampled median offset exceeds kSurfaceCopyOffset of PRE's median edge, nothing
 ///   moves: the result equals bindToFaces (check.onSurface false).
 /// - Vertices without UVs are bound as bindToFaces binds them (the nearest point in 3D).
-std::vector<PointBinding> bindToSurface(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options,
+std::vector<PointBinding> bindToSurface(const Mesh& base, const Mesh& pre, const FaceBindOptions& options,
                                         SurfaceCheck& check);
 
 /// bindToSurface without the account of the check.
-std::vector<PointBinding> bindToSurface(const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options);
+std::vector<PointBinding> bindToSurface(const Mesh& base, const Mesh& pre, const FaceBindOptions& options);
 
 }  // namespace quil::bind

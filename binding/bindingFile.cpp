@@ -32,15 +32,15 @@ constexpr std::size_t kArrayCount = 6;
 
 // Versions 3 to 5: magic, version, base count, target count, method, limit flag, limit (8), mesh key (8).
 constexpr std::size_t kHeaderSize = kMagic.size() + 4 * 5 + 8 + 8;
-constexpr std::size_t kPointSize = sizeof(PointCorrespondence);
+constexpr std::size_t kPointSize = sizeof(Correspondence);
 constexpr std::uint32_t kUnboundWeightBits = 0x7fc00000u;  // the quiet NaN an unbound point is written with
 
 // Versions 1 and 2: magic, version, base and target counts, six element counts (and the mesh key in 2),
 // then (logical index, value) elements of the six arrays, then an FNV-1a checksum.
 constexpr std::size_t kLegacyElementSize = 8;
 
-static_assert(std::is_trivially_copyable_v<PointCorrespondence>);
-static_assert(offsetof(PointCorrespondence, wc) == 20);
+static_assert(std::is_trivially_copyable_v<Correspondence>);
+static_assert(offsetof(Correspondence, wc) == 20);
 
 std::uint64_t checksumOf(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
@@ -69,7 +69,7 @@ std::uint32_t byteSwapped(std::uint32_t v) {
 }
 
 // The points as little-endian bytes: one copy where the machine is little-endian.
-void putPoints(std::string& out, const std::vector<PointCorrespondence>& points) {
+void putPoints(std::string& out, const std::vector<Correspondence>& points) {
   const std::size_t at = out.size();
   out.resize(at + points.size() * kPointSize);
   if (!points.empty()) std::memcpy(out.data() + at, points.data(), points.size() * kPointSize);
@@ -83,10 +83,10 @@ void putPoints(std::string& out, const std::vector<PointCorrespondence>& points)
   }
 }
 
-void getPoints(std::string_view bytes, std::size_t at, std::span<PointCorrespondence> points) {
+void getPoints(std::string_view bytes, std::size_t at, std::span<Correspondence> points) {
   if (!points.empty()) std::memcpy(static_cast<void*>(points.data()), bytes.data() + at, points.size() * kPointSize);
   if constexpr (std::endian::native != std::endian::little) {
-    for (PointCorrespondence& p : points) {
+    for (Correspondence& p : points) {
       std::uint32_t words[6];
       std::memcpy(words, &p, sizeof words);
       for (std::uint32_t& word : words) word = byteSwapped(word);
@@ -95,14 +95,14 @@ void getPoints(std::string_view bytes, std::size_t at, std::span<PointCorrespond
   }
 }
 
-bool isUnboundEntry(const PointCorrespondence& p) {
+bool isUnboundEntry(const Correspondence& p) {
   return p.a == -1 && p.b == -1 && p.c == -1 && std::bit_cast<std::uint32_t>(p.wa) == kUnboundWeightBits &&
          std::bit_cast<std::uint32_t>(p.wb) == kUnboundWeightBits &&
          std::bit_cast<std::uint32_t>(p.wc) == kUnboundWeightBits;
 }
 
 // What is wrong with one decoded point; empty when it is a sound bound or unbound entry.
-std::string pointFault(const PointCorrespondence& p, std::uint32_t targetCount) {
+std::string pointFault(const Correspondence& p, std::uint32_t targetCount) {
   if (p.a == -1) return isUnboundEntry(p) ? std::string() : std::string("unbound point with data");
   for (const std::int32_t index : {p.a, p.b, p.c}) {
     if (index < 0 || static_cast<std::uint32_t>(index) >= targetCount)
@@ -162,7 +162,7 @@ bool decodeEntries(std::string_view bytes, std::uint32_t version, StoredBinding&
   runPieces(pieces, [&](std::size_t piece) {
     const std::size_t begin = baseCount / pieces * piece;
     const std::size_t end = piece + 1 == pieces ? baseCount : baseCount / pieces * (piece + 1);
-    const std::span<PointCorrespondence> points(binding.points.data() + begin, end - begin);
+    const std::span<Correspondence> points(binding.points.data() + begin, end - begin);
     getPoints(bytes, kHeaderSize + begin * kPointSize, points);
     for (std::size_t k = begin; k < end; ++k) {
       if (std::string reason = pointFault(binding.points[k], binding.targetCount); !reason.empty()) {
@@ -288,7 +288,7 @@ void scatter(const StoredArray& array, std::uint32_t baseCount, std::vector<bool
 }  // namespace
 
 bool StoredBinding::anyBound() const {
-  return std::any_of(points.begin(), points.end(), [](const PointCorrespondence& p) { return p.bound(); });
+  return std::any_of(points.begin(), points.end(), [](const Correspondence& p) { return p.bound(); });
 }
 
 StoredPointsBuilder::StoredPointsBuilder(std::uint32_t baseCount, std::uint32_t targetCount)
@@ -297,10 +297,8 @@ StoredPointsBuilder::StoredPointsBuilder(std::uint32_t baseCount, std::uint32_t 
 void StoredPointsBuilder::add(std::size_t k, const StoredArray& array) {
   if (k >= given_.size()) return;
   given_[k] = true;
-  std::int32_t PointCorrespondence::*const indices[3] = {&PointCorrespondence::a, &PointCorrespondence::b,
-                                                         &PointCorrespondence::c};
-  float PointCorrespondence::*const weights[3] = {&PointCorrespondence::wa, &PointCorrespondence::wb,
-                                                  &PointCorrespondence::wc};
+  std::int32_t Correspondence::*const indices[3] = {&Correspondence::a, &Correspondence::b, &Correspondence::c};
+  float Correspondence::*const weights[3] = {&Correspondence::wa, &Correspondence::wb, &Correspondence::wc};
   if (k < 3) {
     scatter(array, baseCount_, present_, [&](std::uint32_t i, double value) {
       if (!(value >= 0.0 && value < static_cast<double>(targetCount_) && value == std::floor(value))) return false;
@@ -317,23 +315,23 @@ void StoredPointsBuilder::add(std::size_t k, const StoredArray& array) {
   }
 }
 
-std::vector<PointCorrespondence> StoredPointsBuilder::finish() {
+std::vector<Correspondence> StoredPointsBuilder::finish() {
   const bool all = std::all_of(given_.begin(), given_.end(), [](bool g) { return g; });
   for (std::uint32_t i = 0; i < baseCount_; ++i) {
-    if (!all || !present_[i]) points_[i] = PointCorrespondence{};
+    if (!all || !present_[i]) points_[i] = Correspondence{};
   }
   present_ = std::vector<bool>();
   return std::move(points_);
 }
 
-std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
-                                                        std::uint32_t targetCount) {
+std::vector<Correspondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
+                                                   std::uint32_t targetCount) {
   StoredPointsBuilder builder(baseCount, targetCount);
   for (std::size_t k = 0; k < arrays.size(); ++k) builder.add(k, arrays[k]);
   return builder.finish();
 }
 
-void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::size_t k, StoredArray& array) {
+void storedArrayFromPoints(const std::vector<Correspondence>& points, std::size_t k, StoredArray& array) {
   array.logical.clear();
   array.values.clear();
   if (k >= 6) return;
@@ -342,25 +340,23 @@ void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::
   const bool pointArray = k < 3;
   const std::size_t elements =
       pointArray ? n
-                 : static_cast<std::size_t>(std::count_if(points.begin(), points.end(),
-                                                          [](const PointCorrespondence& p) { return p.bound(); }));
+                 : static_cast<std::size_t>(
+                       std::count_if(points.begin(), points.end(), [](const Correspondence& p) { return p.bound(); }));
   array.logical.resize(elements);
   array.values.resize(elements);
-  std::int32_t PointCorrespondence::*const indices[3] = {&PointCorrespondence::a, &PointCorrespondence::b,
-                                                         &PointCorrespondence::c};
-  float PointCorrespondence::*const weights[3] = {&PointCorrespondence::wa, &PointCorrespondence::wb,
-                                                  &PointCorrespondence::wc};
+  std::int32_t Correspondence::*const indices[3] = {&Correspondence::a, &Correspondence::b, &Correspondence::c};
+  float Correspondence::*const weights[3] = {&Correspondence::wa, &Correspondence::wb, &Correspondence::wc};
   // One loop per kind of array, the member chosen once: a binding has a million points.
   std::size_t at = 0;
   if (pointArray) {
-    std::int32_t PointCorrespondence::*const index = indices[k];
+    std::int32_t Correspondence::*const index = indices[k];
     for (std::size_t i = 0; i < n; ++i) {
       array.logical[i] = static_cast<std::uint32_t>(i);
       array.values[i] = points[i].bound() ? static_cast<double>(points[i].*index) : -1.0;
     }
     return;
   }
-  float PointCorrespondence::*const weight = weights[k - 3];
+  float Correspondence::*const weight = weights[k - 3];
   for (std::size_t i = 0; i < n; ++i) {
     if (!points[i].bound()) continue;
     array.logical[at] = static_cast<std::uint32_t>(i);
@@ -368,7 +364,7 @@ void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::
   }
 }
 
-void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays) {
+void storedArraysFromPoints(const std::vector<Correspondence>& points, StoredArrays& arrays) {
   for (std::size_t k = 0; k < arrays.size(); ++k) storedArrayFromPoints(points, k, arrays[k]);
 }
 
@@ -387,7 +383,7 @@ std::string encodeBinding(const StoredBinding& binding) {
   const std::size_t pointsAt = out.size();
   putPoints(out, binding.points);
   std::string unbound;
-  putPoints(unbound, {PointCorrespondence{}});
+  putPoints(unbound, {Correspondence{}});
   for (std::size_t k = 0; k < binding.points.size(); ++k) {
     if (!binding.points[k].bound()) std::memcpy(out.data() + pointsAt + k * kPointSize, unbound.data(), kPointSize);
   }

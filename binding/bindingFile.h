@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/correspondence.h"
 
 namespace quil::io {
 
@@ -22,26 +22,8 @@ enum class BindingMethod : std::uint32_t {
   Surface = 2,
 };
 
-/// One point's correspondence as the node's six stored arrays hold it, or "unbound": 24 bytes, the
-/// layout of a point in a binding file.
-struct PointCorrespondence {
-  /// target vertex indices; all -1 when unbound
-  std::int32_t a = -1, b = -1, c = -1;
-  /// single-precision weights; all NaN when unbound
-  float wa = std::numeric_limits<float>::quiet_NaN();
-  float wb = std::numeric_limits<float>::quiet_NaN();
-  float wc = std::numeric_limits<float>::quiet_NaN();
-
-  /// A point without data: the node keeps its position.
-  bool bound() const { return a >= 0; }
-  /// Bit for bit, so that unbound points compare equal and -0 is not 0.
-  bool operator==(const PointCorrespondence& o) const {
-    return a == o.a && b == o.b && c == o.c && std::bit_cast<std::uint32_t>(wa) == std::bit_cast<std::uint32_t>(o.wa) &&
-           std::bit_cast<std::uint32_t>(wb) == std::bit_cast<std::uint32_t>(o.wb) &&
-           std::bit_cast<std::uint32_t>(wc) == std::bit_cast<std::uint32_t>(o.wc);
-  }
-};
-static_assert(sizeof(PointCorrespondence) == 24);
+/// A point of a binding file is the binding record as the stored arrays hold it: 24 bytes, a, b, c, wa, wb, wc.
+static_assert(sizeof(Correspondence) == 24);
 
 /// The binding file format version that encodeBinding writes.
 inline constexpr std::uint32_t kBindingVersion = 4;
@@ -64,7 +46,7 @@ struct StoredBinding {
   /// the 3D distance beyond which the binder left points unbound; none when it had no limit
   std::optional<double> maxDistance;
   /// entry k for base vertex k
-  std::vector<PointCorrespondence> points;
+  std::vector<Correspondence> points;
 
   /// Vertex count of the base mesh the binding was made for.
   std::uint32_t baseCount() const { return static_cast<std::uint32_t>(points.size()); }
@@ -92,8 +74,8 @@ extern const std::array<const char*, 6> kStoredArrayNames;
 /// @param[in] baseCount    number of points
 /// @param[in] targetCount  vertex count of the target mesh
 /// @return #baseCount list of correspondences
-std::vector<PointCorrespondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
-                                                        std::uint32_t targetCount);
+std::vector<Correspondence> pointsFromStoredArrays(const StoredArrays& arrays, std::uint32_t baseCount,
+                                                   std::uint32_t targetCount);
 
 /// The same correspondences as pointsFromStoredArrays, built from the six arrays given one at a time, so
 /// that only one of them need be held at once.
@@ -105,12 +87,12 @@ class StoredPointsBuilder {
   /// Takes in array k of the six (in kStoredArrayNames's order), elements by increasing logical index.
   void add(std::size_t k, const StoredArray& array);
   /// The #baseCount correspondences; an array never given counts as empty. The builder is spent.
-  std::vector<PointCorrespondence> finish();
+  std::vector<Correspondence> finish();
 
  private:
   std::uint32_t baseCount_;
   std::uint32_t targetCount_;
-  std::vector<PointCorrespondence> points_;
+  std::vector<Correspondence> points_;
   std::vector<bool> present_;  // whether every array given so far held a valid element for the point
   std::array<bool, 6> given_{};
 };
@@ -119,13 +101,13 @@ class StoredPointsBuilder {
 /// index has an element, -1 where the point is unbound; a weight element only for bound points.
 /// @param[in]  points  per-point correspondences
 /// @param[out] arrays  the six arrays, replaced
-void storedArraysFromPoints(const std::vector<PointCorrespondence>& points, StoredArrays& arrays);
+void storedArraysFromPoints(const std::vector<Correspondence>& points, StoredArrays& arrays);
 
 /// Array k of the six that storedArraysFromPoints makes, alone: a restore need hold only one at a time.
 /// @param[in]  points  per-point correspondences
 /// @param[in]  k       which array, in kStoredArrayNames's order
 /// @param[out] array   the array, replaced (empty for k past the six)
-void storedArrayFromPoints(const std::vector<PointCorrespondence>& points, std::size_t k, StoredArray& array);
+void storedArrayFromPoints(const std::vector<Correspondence>& points, std::size_t k, StoredArray& array);
 
 /// Encodes a binding in format version 4: "QUILBIND", version, base and target counts, method, a flag
 /// and the maximum distance (a double, 0 without a limit), the 64-bit mesh key, the 24-byte points

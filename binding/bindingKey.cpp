@@ -1,5 +1,6 @@
 #include "binding/bindingKey.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -24,18 +25,32 @@ void hashList(uint64_t& h, const std::vector<T>& list) {
   hashWord(h, list.size());
 }
 
+// The UVs as (u, v) pairs, then the count of values: the bytes that keys have always covered.
+void hashUvPairs(uint64_t& h, const quil::Mesh& mesh) {
+  const std::size_t n = std::min(mesh.u.size(), mesh.v.size());
+  // A few pairs at a time: one hash call a value would cost more than the hash itself.
+  constexpr std::size_t kChunk = 256;
+  float pairs[2 * kChunk];
+  for (std::size_t at = 0; at < n; at += kChunk) {
+    const std::size_t count = std::min(kChunk, n - at);
+    for (std::size_t k = 0; k < count; ++k) pairs[2 * k] = mesh.u[at + k], pairs[2 * k + 1] = mesh.v[at + k];
+    h = quil::common::fnv1a64(std::string_view(reinterpret_cast<const char*>(pairs), 2 * count * sizeof(float)), h);
+  }
+  hashWord(h, 2 * n);
+}
+
 // A mesh by what the host keeps of it when it imports the OBJ: the faces, the UV value at each corner (a
 // corner without one as two NaNs) and, when asked, the positions in single precision.
-uint64_t hostPart(uint64_t h, const quil::io::ObjMesh& mesh, bool withPositions) {
+uint64_t hostPart(uint64_t h, const quil::Mesh& mesh, bool withPositions) {
   hashWord(h, mesh.vertexCount());
   hashList(h, mesh.faceCounts);
   hashList(h, mesh.faceVertices);
-  const std::size_t uvCount = mesh.uvs.size() / 2;
+  const std::size_t uvCount = std::min(mesh.u.size(), mesh.v.size());
   for (std::size_t k = 0; k < mesh.faceVertices.size(); ++k) {
     const int32_t uv = k < mesh.faceUvs.size() ? mesh.faceUvs[k] : -1;
     const bool has = uv >= 0 && static_cast<std::size_t>(uv) < uvCount;
-    const float u = has ? mesh.uvs[2 * static_cast<std::size_t>(uv)] : std::numeric_limits<float>::quiet_NaN();
-    const float v = has ? mesh.uvs[2 * static_cast<std::size_t>(uv) + 1] : std::numeric_limits<float>::quiet_NaN();
+    const float u = has ? mesh.u[static_cast<std::size_t>(uv)] : std::numeric_limits<float>::quiet_NaN();
+    const float v = has ? mesh.v[static_cast<std::size_t>(uv)] : std::numeric_limits<float>::quiet_NaN();
     hashWord(h, uint64_t{std::bit_cast<uint32_t>(u)} | uint64_t{std::bit_cast<uint32_t>(v)} << 32);
   }
   if (withPositions) {
@@ -51,15 +66,15 @@ uint64_t keyOf(uint64_t h) { return h == 0 ? 1 : h; }
 
 namespace keyParts {
 
-uint64_t layout(uint64_t h, const quil::io::ObjMesh& mesh) {
-  hashList(h, mesh.uvs);
+uint64_t layout(uint64_t h, const quil::Mesh& mesh) {
+  hashUvPairs(h, mesh);
   hashList(h, mesh.faceCounts);
   hashList(h, mesh.faceVertices);
   hashList(h, mesh.faceUvs);
   return h;
 }
 
-uint64_t positions(uint64_t h, const quil::io::ObjMesh& mesh) {
+uint64_t positions(uint64_t h, const quil::Mesh& mesh) {
   for (const double x : mesh.positions) {
     uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
@@ -68,7 +83,7 @@ uint64_t positions(uint64_t h, const quil::io::ObjMesh& mesh) {
   return h;
 }
 
-uint64_t meshKeyFrom(uint64_t baseLayout, const quil::io::ObjMesh& searchTarget) {
+uint64_t meshKeyFrom(uint64_t baseLayout, const quil::Mesh& searchTarget) {
   return keyOf(layout(baseLayout, searchTarget));
 }
 
@@ -91,26 +106,26 @@ uint64_t surfaceBindingKeyFrom(uint64_t baseLayout, uint64_t preLayout, uint64_t
 
 }  // namespace keyParts
 
-uint64_t meshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& searchTarget) {
+uint64_t meshKey(const quil::Mesh& base, const quil::Mesh& searchTarget) {
   return keyParts::meshKeyFrom(keyParts::layout(keyParts::kSeed, base), searchTarget);
 }
 
-uint64_t faceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre) {
+uint64_t faceBindingKey(const quil::Mesh& base, const quil::Mesh& pre) {
   return keyParts::faceBindingKeyFrom(keyParts::layout(keyParts::kSeed, base), keyParts::layout(keyParts::kSeed, pre),
                                       keyParts::positions(keyParts::kSeed, pre));
 }
 
-uint64_t surfaceBindingKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre) {
+uint64_t surfaceBindingKey(const quil::Mesh& base, const quil::Mesh& pre) {
   return keyParts::surfaceBindingKeyFrom(
       keyParts::layout(keyParts::kSeed, base), keyParts::layout(keyParts::kSeed, pre),
       keyParts::positions(keyParts::kSeed, pre), keyParts::positions(keyParts::kSeed, base));
 }
 
-uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::io::ObjMesh& pre) {
+uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::Mesh& pre) {
   return keyOf(keyParts::positions(meshKeyOfBaseAndTarget, pre));
 }
 
-uint64_t hostBindingKey(quil::io::BindingMethod method, const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre) {
+uint64_t hostBindingKey(quil::io::BindingMethod method, const quil::Mesh& base, const quil::Mesh& pre) {
   using quil::io::BindingMethod;
   uint64_t h = hostPart(keyParts::kSeed, base, method == BindingMethod::Surface);
   h = hostPart(h, pre, method != BindingMethod::Node);
@@ -119,8 +134,8 @@ uint64_t hostBindingKey(quil::io::BindingMethod method, const quil::io::ObjMesh&
   return keyOf(h);
 }
 
-uint64_t expectedBindingKey(const quil::io::StoredBinding& binding, const quil::io::ObjMesh& base,
-                            const quil::io::ObjMesh& pre, const quil::io::ObjMesh& target) {
+uint64_t expectedBindingKey(const quil::io::StoredBinding& binding, const quil::Mesh& base, const quil::Mesh& pre,
+                            const quil::Mesh& target) {
   using quil::io::BindingMethod;
   if (binding.version >= quil::io::kHostKeyVersion) return hostBindingKey(binding.method, base, pre);
   if (binding.version == 1) return 0;

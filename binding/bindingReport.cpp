@@ -9,11 +9,11 @@
 
 #include <stb/stb_image_write.h>
 
+#include "common/nodeMessages.h"
+
 using quil::bind::BindStatus;
 
 namespace {
-
-constexpr std::string_view kNotInside = "Not inside---";
 
 double distance3(const double* p, const double* q) {
   const double dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
@@ -57,7 +57,7 @@ ReportParts reportPartsFor(bool perVertex, bool image) {
   return image ? ReportParts::Image : perVertex ? ReportParts::PerVertex : ReportParts::Positions;
 }
 
-ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts) {
+ReportMesh reportMeshOf(const quil::Mesh& mesh, ReportParts parts) {
   ReportMesh r;
   r.positions = mesh.positions;
   const size_t n = parts == ReportParts::Positions ? 0 : mesh.vertexCount();
@@ -73,19 +73,17 @@ ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts) {
       r.longestEdge = std::max(r.longestEdge, distance3(&mesh.positions[3 * vertex], &mesh.positions[3 * next]));
       const size_t at = corner + static_cast<size_t>(k);
       const int32_t uv = at < mesh.faceUvs.size() ? mesh.faceUvs[at] : -1;
-      if (vertex < n && !seen[vertex] && uv >= 0 && 2 * static_cast<size_t>(uv) + 1 < mesh.uvs.size()) {
+      if (vertex < n && !seen[vertex] && uv >= 0 && static_cast<size_t>(uv) < std::min(mesh.u.size(), mesh.v.size())) {
         seen[vertex] = true;
-        r.vertexU[vertex] = mesh.uvs[2 * static_cast<size_t>(uv)];
-        r.vertexV[vertex] = mesh.uvs[2 * static_cast<size_t>(uv) + 1];
+        r.vertexU[vertex] = mesh.u[static_cast<size_t>(uv)];
+        r.vertexV[vertex] = mesh.v[static_cast<size_t>(uv)];
       }
     }
     corner += static_cast<size_t>(count);
   }
   if (parts == ReportParts::Image) {
-    for (size_t i = 0; i + 1 < mesh.uvs.size(); i += 2) {
-      r.u.push_back(mesh.uvs[i]);
-      r.v.push_back(mesh.uvs[i + 1]);
-    }
+    r.u = mesh.u;
+    r.v = mesh.v;
     r.faceCounts = mesh.faceCounts;
     r.faceUvs = mesh.faceUvs;
   }
@@ -93,6 +91,7 @@ ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts) {
 }
 
 std::optional<std::uint32_t> reportedFallback(const std::string& infoLine) {
+  using quil::messages::kNotInside;
   if (infoLine.compare(0, kNotInside.size(), kNotInside) != 0) return std::nullopt;
   std::uint32_t index = 0;
   const char* first = infoLine.data() + kNotInside.size();
@@ -120,7 +119,7 @@ BindingReport nodeBindingReport(const quil::io::StoredBinding& binding, const st
   const size_t preCount = pre.positions.size() / 3;
   const double spikeLength = 3.0 * pre.longestEdge;
   for (size_t i = 0; i < binding.points.size(); ++i) {
-    const quil::io::PointCorrespondence& p = binding.points[i];
+    const quil::Correspondence& p = binding.points[i];
     PointReport& r = report.points[i];
     const auto a = static_cast<size_t>(p.a), b = static_cast<size_t>(p.b), c = static_cast<size_t>(p.c);
     if (!p.bound() || a >= preCount || b >= preCount || c >= preCount) {

@@ -7,28 +7,25 @@
 #include "bind/faceBinding.h"
 #include "bind/surfaceBinding.h"
 #include "binding/bindingFile.h"
-#include "binding/objMesh.h"
+#include "common/mesh.h"
 
-/// What the binding report reads of one mesh; kept apart because the host takes the mesh's own lists.
-struct ReportMesh {
-  /// #V by 3 positions
-  std::vector<double> positions;
+/// What the binding report reads of one mesh: of its lists the positions and, for the image, the first UV
+/// set's UVs, corner counts and corner UV indices (no corner vertices); kept apart because the host takes
+/// the mesh's own lists. Besides, what the report works out of the faces.
+struct ReportMesh : quil::Mesh {
   /// #V lists: the UV of each vertex's first face corner; NaN for a vertex without UV
   std::vector<float> vertexU, vertexV;
   /// the longest edge of any face, in 3D
   double longestEdge = 0.0;
-  /// UV layout for the report image: UVs by index, corner counts and corner UV indices (-1 none)
-  std::vector<float> u, v;
-  std::vector<int32_t> faceCounts, faceUvs;
 };
 
 /// What of a mesh a report needs: a node binding's summary needs PRE's positions and longest edge only,
 /// the per-vertex report also the vertices' positions and UVs, the image the UV layout.
 enum class ReportParts { Positions, PerVertex, Image };
 
-/// @param[in] mesh   mesh read by readObj
+/// @param[in] mesh   mesh read by readObj or from the host
 /// @param[in] parts  what to keep; each kind includes the ones before it
-ReportMesh reportMeshOf(const quil::io::ObjMesh& mesh, ReportParts parts);
+ReportMesh reportMeshOf(const quil::Mesh& mesh, ReportParts parts);
 
 /// The parts a run's report needs.
 ReportParts reportPartsFor(bool perVertex, bool image);

@@ -17,31 +17,16 @@ const char* bindingMethodName(quil::io::BindingMethod method) {
   return "surface";
 }
 
-quil::bind::BindMesh bindMeshOf(const quil::io::ObjMesh& mesh) {
-  quil::bind::BindMesh m;
-  m.positions = mesh.positions;
-  m.u.reserve(mesh.uvs.size() / 2);
-  m.v.reserve(mesh.uvs.size() / 2);
-  for (size_t i = 0; i + 1 < mesh.uvs.size(); i += 2) {
-    m.u.push_back(mesh.uvs[i]);
-    m.v.push_back(mesh.uvs[i + 1]);
-  }
-  m.faceCounts = mesh.faceCounts;
-  m.faceVertices = mesh.faceVertices;
-  if (!mesh.uvs.empty()) m.faceUvs = mesh.faceUvs;
-  return m;
-}
-
-quil::io::StoredBinding bindOutsideNode(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
-                                        quil::io::BindingMethod method, std::optional<double> maxDistance,
+quil::io::StoredBinding bindOutsideNode(const quil::Mesh& base, const quil::Mesh& pre, quil::io::BindingMethod method,
+                                        std::optional<double> maxDistance,
                                         std::vector<quil::bind::PointBinding>& report, quil::bind::SurfaceCheck& check,
                                         const std::vector<int32_t>& members) {
   quil::bind::FaceBindOptions options;
   options.maxDistance = maxDistance;
   if (!members.empty()) options.members = members;
-  const quil::bind::BindMesh baseMesh = bindMeshOf(base), preMesh = bindMeshOf(pre);
-  report = method == quil::io::BindingMethod::Surface ? quil::bind::bindToSurface(baseMesh, preMesh, options, check)
-                                                      : quil::bind::bindToFaces(baseMesh, preMesh, options);
+  // The binders read the meshes' own lists.
+  report = method == quil::io::BindingMethod::Surface ? quil::bind::bindToSurface(base, pre, options, check)
+                                                      : quil::bind::bindToFaces(base, pre, options);
   quil::io::StoredBinding binding;
   binding.targetCount = static_cast<uint32_t>(pre.vertexCount());
   binding.method = method;
@@ -53,7 +38,7 @@ quil::io::StoredBinding bindOutsideNode(const quil::io::ObjMesh& base, const qui
     // Only a binding onto PRE's own vertices is kept; anything else leaves the point in place.
     const bool sound = p.status != quil::bind::BindStatus::Unbound && p.a >= 0 && p.a < count && p.b >= 0 &&
                        p.b < count && p.c >= 0 && p.c < count;
-    if (sound) binding.points[k] = {p.a, p.b, p.c, p.wa, p.wb, p.wc};
+    if (sound) binding.points[k] = p;
   }
   return binding;
 }

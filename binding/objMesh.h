@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include "binding/fileText.h"
 #include <vector>
+
+#include "binding/fileText.h"
+#include "common/mesh.h"
 
 namespace quil::io {
 
@@ -22,18 +24,9 @@ struct ObjLayout {
   bool operator==(const ObjLayout&) const = default;
 };
 
-/// A polygon mesh as read from an OBJ file, together with the file text it came from.
-struct ObjMesh {
-  /// #V by 3 list of vertex positions, in file order (file order is the vertex index)
-  std::vector<double> positions;
-  /// #T by 2 list of texture coordinates (u, v), one per `vt` line
-  std::vector<float> uvs;
-  /// #F list of corner counts, one per face
-  std::vector<std::int32_t> faceCounts;
-  /// list of 0-based vertex indices, one per face corner, faces one after the other
-  std::vector<std::int32_t> faceVertices;
-  /// list of 0-based texture coordinate indices, one per face corner; -1 where the corner has none
-  std::vector<std::int32_t> faceUvs;
+/// A polygon mesh as read from an OBJ file (its `vt` lines the first UV set, every corner without one -1),
+/// together with the file text it came from and where the lines sit in it.
+struct ObjMesh : Mesh {
   /// the whole file as read; empty when the read was asked not to keep it
   FileText text;
   /// #V list of where each vertex's x y z sit in text; empty with text
@@ -48,9 +41,6 @@ struct ObjMesh {
   std::vector<VertexLineSpan> mtllibSpans;
   /// the file's layout, when the read was asked for it
   ObjLayout layout;
-
-  /// Number of vertices.
-  std::size_t vertexCount() const { return positions.size() / 3; }
 };
 
 }  // namespace quil::io

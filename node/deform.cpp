@@ -15,6 +15,7 @@
 #include "node/diagnostics.h"
 #include "node/progress.h"
 #include "node/progressStepRule.h"
+#include "common/nodeMessages.h"
 #include "node/quilMorphDeformer.h"
 #include "search/correspondenceSearch.h"
 #include "node/vertexUvIndex.h"
@@ -209,9 +210,10 @@ MStatus quilMorphDeformer::deform(MDataBlock& block, MItGeometry& iter, const MM
   const unsigned int keptPoints =
       movePoints(block, iter, multiIndex, modes, build.get(), stored, progress, messageText);
   if (keptPoints > 0) {
-    MString kept("quilMorph: ");
+    MString kept(quil::messages::kNodeLine.data());
     kept += keptPoints;
-    kept += " points kept their positions: their correspondence or target vertex is missing";
+    kept += quil::messages::kKeptPositions.data();
+    kept += quil::messages::kKeptReason.data();
     MGlobal::displayInfo(kept);
   }
   if (firstBuild) progress.progressEnd();

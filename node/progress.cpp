@@ -3,11 +3,13 @@
 #include <maya/MGlobal.h>
 #include <maya/MString.h>
 
+#include "common/nodeMessages.h"
+
 #if MAYA_API_VERSION >= 201600
 
 void ProgressDisplay::progressBegin() {
   computation_.beginComputation(true, true, true);
-  computation_.setProgressRange(0, 25);
+  computation_.setProgressRange(0, quil::messages::kProgressSteps);
   computation_.setProgress(0);
   begun_ = true;
 }
@@ -23,18 +25,17 @@ void ProgressDisplay::progressEnd() {
 #else
 
 void ProgressDisplay::progressBegin() {
-  MGlobal::executeCommand(
-      " progressWindow -title \"quilMorph\" -progress 0 -status \"Finding corresponding points and calculating "
-      "weights...\" -maxValue 25 -isInterruptable false;",
-      false, false);
+  MGlobal::executeCommand(MString(quil::messages::kProgressBegin.data()), false, false);
   begun_ = true;
 }
 
-void ProgressDisplay::progressStep(int) { MGlobal::executeCommand("progressWindow -edit -step 1;", false, false); }
+void ProgressDisplay::progressStep(int) {
+  MGlobal::executeCommand(MString(quil::messages::kProgressStep.data()), false, false);
+}
 
 void ProgressDisplay::progressEnd() {
   if (!begun_) return;
-  MGlobal::executeCommand("progressWindow -edit -endProgress;", false, false);
+  MGlobal::executeCommand(MString(quil::messages::kProgressEnd.data()), false, false);
   begun_ = false;
 }
 

@@ -110,9 +110,7 @@ void quilMorphDeformer::placeCorrespondence(unsigned int geometryIndex, const qu
     cachedPointsC[geometryIndex] = correspondence.c;
     return;
   }
-  const float none = std::numeric_limits<float>::quiet_NaN();
-  const quil::Correspondence noData{-1, -1, -1, none, none, none};
-  while (cachedPointsA.length() < geometryIndex) appendCorrespondence(noData);
+  while (cachedPointsA.length() < geometryIndex) appendCorrespondence(quil::Correspondence{});
   appendCorrespondence(correspondence);
 }
 

@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/correspondence.h"
+
 namespace quil {
 
-/// Three target vertices and the barycentric weights of a UV position in their UV triangle.
-struct Correspondence {
-  int32_t a = 0, b = 0, c = 0;
-  float wa = 1.0f, wb = 0.0f, wc = 0.0f;
-};
-
-/// What one search found: the correspondence, and whether the position lay inside its triangle.
+/// What one search found: the correspondence (three target vertices and the barycentric weights of a UV
+/// position in their UV triangle), and whether the position lay inside its triangle.
 struct SearchResult {
   Correspondence correspondence;
   bool inside = false;

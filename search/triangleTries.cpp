@@ -1,5 +1,6 @@
 #include "search/triangleTries.h"
 
+#include "common/nodeMessages.h"
 #include "search/searchConstants.h"
 
 namespace quil::detail {
@@ -14,9 +15,9 @@ void show(const InfoSink& info, const std::string& line) {
 SearchResult notInside(int32_t currentIndex, int32_t tries, int32_t firstPick, const std::vector<int32_t>& candidates,
                        std::string& message, uint32_t& failureCount, const InfoSink& info) {
   ++failureCount;
-  message = "Not inside---";
+  message = messages::kNotInside;
   message += std::to_string(currentIndex);
-  message += "-----at---";
+  message += messages::kNotInsideAt;
   message += std::to_string(tries);
   show(info, message);
   message = "\nFails:  ";

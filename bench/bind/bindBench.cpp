@@ -10,10 +10,10 @@
 
 namespace {
 
-using quil::bind::BindMesh;
+using quil::Mesh;
 
 // A wavy sheet over UV [0, 1]^2: position (u, v, h(u, v)).
-void addPoint(BindMesh& m, float u, float v) {
+void addPoint(Mesh& m, float u, float v) {
   const double du = u, dv = v;
   m.positions.insert(m.positions.end(), {du, dv, 0.1 * std::sin(6.0 * du) * std::cos(5.0 * dv)});
   m.u.push_back(u);
@@ -21,9 +21,9 @@ void addPoint(BindMesh& m, float u, float v) {
 }
 
 // PRE: about n vertices in quads, each vertex with its own UV, as a modelling package exports it.
-BindMesh quadGrid(std::int64_t n) {
+Mesh quadGrid(std::int64_t n) {
   const int side = static_cast<int>(std::sqrt(static_cast<double>(n)));
-  BindMesh m;
+  Mesh m;
   for (int j = 0; j < side; ++j) {
     for (int i = 0; i < side; ++i) {
       addPoint(m, static_cast<float>(i) / static_cast<float>(side - 1),
@@ -44,12 +44,12 @@ BindMesh quadGrid(std::int64_t n) {
 }
 
 // BASE: about n vertices of another, jittered grid in triangles, slightly inset in UV.
-BindMesh jitteredTriangles(std::int64_t n, std::uint32_t seed) {
+Mesh jitteredTriangles(std::int64_t n, std::uint32_t seed) {
   const int side = static_cast<int>(std::sqrt(static_cast<double>(n))) + 3;
   const float step = 0.98f / static_cast<float>(side - 1);
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> jitter(-0.3f * step, 0.3f * step);
-  BindMesh m;
+  Mesh m;
   for (int j = 0; j < side; ++j) {
     for (int i = 0; i < side; ++i) {
       addPoint(m, 0.01f + step * static_cast<float>(i) + jitter(rng),
@@ -70,8 +70,8 @@ BindMesh jitteredTriangles(std::int64_t n, std::uint32_t seed) {
 }
 
 void BM_BindToFaces(benchmark::State& state) {
-  const BindMesh pre = quadGrid(state.range(0));
-  const BindMesh base = jitteredTriangles(state.range(0), 3);
+  const Mesh pre = quadGrid(state.range(0));
+  const Mesh base = jitteredTriangles(state.range(0), 3);
   for (auto _ : state) {
     const auto bindings = quil::bind::bindToFaces(base, pre, {});
     benchmark::DoNotOptimize(bindings.data());
@@ -84,8 +84,8 @@ BENCHMARK(BM_BindToFaces)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark
 
 // The surface binder on the same meshes: the face binder's places, then the nearest point near each.
 void BM_BindBySurface(benchmark::State& state) {
-  const BindMesh pre = quadGrid(state.range(0));
-  const BindMesh base = jitteredTriangles(state.range(0), 3);
+  const Mesh pre = quadGrid(state.range(0));
+  const Mesh base = jitteredTriangles(state.range(0), 3);
   for (auto _ : state) {
     const auto bindings = quil::bind::bindToSurface(base, pre, {});
     benchmark::DoNotOptimize(bindings.data());
@@ -98,8 +98,8 @@ BENCHMARK(BM_BindBySurface)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchma
 
 // Every BASE vertex without a UV: the binder falls back on PRE's surface in 3D.
 void BM_BindToSurface(benchmark::State& state) {
-  const BindMesh pre = quadGrid(state.range(0));
-  BindMesh base = jitteredTriangles(state.range(0), 3);
+  const Mesh pre = quadGrid(state.range(0));
+  Mesh base = jitteredTriangles(state.range(0), 3);
   base.faceUvs.clear();
   for (auto _ : state) {
     const auto bindings = quil::bind::bindToFaces(base, pre, {});
@@ -113,7 +113,7 @@ BENCHMARK(BM_BindToSurface)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisec
 // face and the 3D position alone decides; BASE has about n vertices on PRE's faces.
 void BM_BindToTiledFaces(benchmark::State& state) {
   const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0)) / 4.0));
-  BindMesh pre;
+  Mesh pre;
   for (int j = 0; j < side; ++j) {
     for (int i = 0; i < side; ++i) {
       const auto first = static_cast<std::int32_t>(pre.vertexCount());
@@ -129,7 +129,7 @@ void BM_BindToTiledFaces(benchmark::State& state) {
       }
     }
   }
-  BindMesh base;
+  Mesh base;
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> tile(0, side - 1);
   std::uniform_real_distribution<float> local(0.01f, 0.99f);

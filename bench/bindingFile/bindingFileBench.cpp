@@ -7,7 +7,7 @@
 
 namespace {
 
-using quil::io::PointCorrespondence;
+using quil::Correspondence;
 using quil::io::StoredBinding;
 
 // n points bound to uneven triangles of a target of n vertices, every 97th unbound.

@@ -12,21 +12,9 @@
 #include "binding/bindingFile.h"
 #include "binding/bindingKey.h"
 #include "binding/faceBindInput.h"
-#include "binding/objMesh.h"
 #include "binding/readFile.h"
 
 namespace {
-
-// The mesh as the binders read it, from the plain lists the host is given.
-quil::io::ObjMesh objMeshOf(const quilhost::MeshDesc& d) {
-  quil::io::ObjMesh m;
-  m.positions = d.points;
-  for (size_t i = 0; i < d.u.size(); ++i) m.uvs.insert(m.uvs.end(), {d.u[i], d.v[i]});
-  m.faceCounts = d.faceCounts;
-  m.faceVertices = d.faceVertices;
-  m.faceUvs = d.faceVertexUvs;
-  return m;
-}
 
 void require(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what);
@@ -44,13 +32,13 @@ struct Scene {
     require(!session.createNode("quilMorph", error).isNull(), error);
     require(!session.createMeshShape("base", base, error).isNull(), error);
     require(!session.createMeshShape("pre", pre, error).isNull(), error);
-    require(!session.createMeshShape("out", quilhost::MeshDesc(), error).isNull(), error);
+    require(!session.createMeshShape("out", quil::Mesh(), error).isNull(), error);
     require(session.connectAttr("baseShape.outMesh", "quilMorph1.input[0].inputGeometry", error), error);
     require(session.connectAttr("quilMorph1.outputGeometry[0]", "outShape.inMesh", error), error);
     require(session.connectAttr("preShape.outMesh", "quilMorph1.preMesh", error), error);
     require(session.connectAttr("preShape.outMesh", "quilMorph1.inMesh", error), error);
   }
-  quilhost::MeshDesc base, pre;
+  quil::Mesh base, pre;
   quilhost::Session session;
 };
 
@@ -64,7 +52,7 @@ void BM_CommandBindSurface(benchmark::State& state) {
 
 void BM_SurfaceBinderAlone(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
-  const quil::io::ObjMesh base = objMeshOf(scene.base), pre = objMeshOf(scene.pre);
+  const quil::Mesh &base = scene.base, &pre = scene.pre;
   for (auto _ : state) {
     std::vector<quil::bind::PointBinding> report;
     quil::bind::SurfaceCheck check;
@@ -111,7 +99,7 @@ void BM_CommandImportIntoEmptyNode(benchmark::State& state) {
 void BM_ReadAndCheckBindingFile(benchmark::State& state) {
   Scene scene(static_cast<int>(state.range(0)));
   const std::string path = exported(scene);
-  const quil::io::ObjMesh base = objMeshOf(scene.base), pre = objMeshOf(scene.pre);
+  const quil::Mesh &base = scene.base, &pre = scene.pre;
   for (auto _ : state) {
     std::string bytes, error;
     quil::io::StoredBinding binding;

@@ -166,7 +166,7 @@ MStatus MFnMesh::getPolygonUVid(int polygonId, int vertexIndex, int& uvId, const
   const MeshTopology::UvSet* set = findSet(meshOf(object_), uvSet);
   if (!s || !set || vertexIndex < 0 || vertexIndex >= n) return MStatus::kInvalidParameter;
   const auto fv = meshOf(object_)->topology->faceOffsets[static_cast<size_t>(polygonId)] + vertexIndex;
-  const int id = set->faceVertexUv[static_cast<size_t>(fv)];
+  const int id = set->faceUvs[static_cast<size_t>(fv)];
   // A corner without a UV has no id to give.
   if (id < 0) return MStatus::kFailure;
   uvId = id;
@@ -184,7 +184,7 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
   // case, is the set's own list.
   auto& counts = HostAccess::storage(uvCounts);
   auto& ids = HostAccess::storage(uvIds);
-  const auto& cornerIds = set->faceVertexUv;
+  const auto& cornerIds = set->faceUvs;
   if (std::none_of(cornerIds.begin(), cornerIds.end(), [](int id) { return id < 0; })) {
     counts = t.faceCounts;
     ids = cornerIds;
@@ -196,7 +196,7 @@ MStatus MFnMesh::getAssignedUVs(MIntArray& uvCounts, MIntArray& uvIds, const MSt
   for (size_t f = 0; f < t.faceCounts.size(); ++f) {
     const size_t first = n;
     for (auto fv = t.faceOffsets[f]; fv < t.faceOffsets[f + 1]; ++fv) {
-      const int id = set->faceVertexUv[static_cast<size_t>(fv)];
+      const int id = set->faceUvs[static_cast<size_t>(fv)];
       ids[n] = id;
       n += id >= 0 ? 1 : 0;
     }

@@ -67,7 +67,7 @@ MStatus MItMeshVertex::getUVIndices(MIntArray& uvIndices, const MString* uvSet) 
   const auto& offsets = adjacency.offsets;
   const auto& list = adjacency.list;
   for (int32_t k = offsets[static_cast<size_t>(index_)]; k < offsets[static_cast<size_t>(index_) + 1]; ++k) {
-    int32_t uv = set->faceVertexUv[static_cast<size_t>(list[static_cast<size_t>(k)])];
+    int32_t uv = set->faceUvs[static_cast<size_t>(list[static_cast<size_t>(k)])];
     if (uv >= 0) uvIndices.append(uv);
   }
   return MStatus::kSuccess;

@@ -15,6 +15,8 @@
 #include <maya/MPoint.h>
 #include <maya/MPxNode.h>
 
+#include "common/mesh.h"
+
 namespace quilhost_detail {
 
 /// Anything an MObject can stand for.
@@ -60,12 +62,8 @@ struct DeformerSet;
 
 /// Topology and UV sets of a mesh, shared between copies of its data.
 struct MeshTopology {
-  struct UvSet {
-    std::string name;
-    std::vector<float> u;
-    std::vector<float> v;
-    std::vector<int32_t> faceVertexUv;  // per face-vertex; -1 where the corner has no UV
-  };
+  // As a mesh is handed over: name, UVs by index and each corner's UV index (-1 none).
+  using UvSet = quil::UvSet;
   std::vector<int32_t> faceCounts;
   std::vector<int32_t> faceOffsets;   // first face-vertex of each face, plus the total at the end
   std::vector<int32_t> faceVertices;  // vertex index of each face-vertex

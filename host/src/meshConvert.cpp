@@ -6,12 +6,12 @@ namespace quilhost_detail {
 
 namespace {
 // Checks one UV set against the mesh's face-vertices and appends it; a mesh names each set once.
-bool addUvSet(MeshTopology& topo, quilhost::UvSetDesc set, size_t faceVertexCount, std::string& error) {
-  if (set.faceVertexUvs.size() != faceVertexCount || set.u.size() != set.v.size()) {
+bool addUvSet(MeshTopology& topo, quil::UvSet set, size_t faceVertexCount, std::string& error) {
+  if (set.faceUvs.size() != faceVertexCount || set.u.size() != set.v.size()) {
     error = "UV lists do not match the faces";
     return false;
   }
-  for (int32_t uv : set.faceVertexUvs) {
+  for (int32_t uv : set.faceUvs) {
     if (uv < -1 || (uv >= 0 && static_cast<size_t>(uv) >= set.u.size())) {
       error = "face-vertex UV index out of range";
       return false;
@@ -23,17 +23,17 @@ bool addUvSet(MeshTopology& topo, quilhost::UvSetDesc set, size_t faceVertexCoun
       return false;
     }
   }
-  topo.uvSets.push_back({std::move(set.name), std::move(set.u), std::move(set.v), std::move(set.faceVertexUvs)});
+  topo.uvSets.push_back(std::move(set));
   return true;
 }
 }  // namespace
 
-std::shared_ptr<MeshData> makeMeshData(quilhost::MeshDesc mesh, std::string& error) {
-  if (mesh.points.size() % 3 != 0) {
+std::shared_ptr<MeshData> makeMeshData(quil::Mesh mesh, std::string& error) {
+  if (mesh.positions.size() % 3 != 0) {
     error = "mesh points are not triples";
     return nullptr;
   }
-  const size_t vertexCount = mesh.points.size() / 3;
+  const size_t vertexCount = mesh.positions.size() / 3;
   if (vertexCount > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     error = "mesh has too many vertices";
     return nullptr;
@@ -61,23 +61,22 @@ std::shared_ptr<MeshData> makeMeshData(quilhost::MeshDesc mesh, std::string& err
       return nullptr;
     }
   }
-  if (mesh.faceVertexUvs.empty() && !mesh.moreUvSets.empty()) {
+  if (mesh.faceUvs.empty() && !mesh.moreUvSets.empty()) {
     error = "further UV sets without a first";
     return nullptr;
   }
-  if (!mesh.faceVertexUvs.empty()) {
-    quilhost::UvSetDesc first{std::move(mesh.uvSetName), std::move(mesh.u), std::move(mesh.v),
-                              std::move(mesh.faceVertexUvs)};
+  if (!mesh.faceUvs.empty()) {
+    quil::UvSet first{std::move(mesh.uvSetName), std::move(mesh.u), std::move(mesh.v), std::move(mesh.faceUvs)};
     if (!addUvSet(*topo, std::move(first), total, error)) return nullptr;
   }
-  for (quilhost::UvSetDesc& set : mesh.moreUvSets) {
+  for (quil::UvSet& set : mesh.moreUvSets) {
     if (!addUvSet(*topo, std::move(set), total, error)) return nullptr;
   }
   topo->faceCounts = std::move(mesh.faceCounts);
   topo->faceVertices = std::move(mesh.faceVertices);
 
   auto data = std::make_shared<MeshData>();
-  data->xyz = std::move(mesh.points);
+  data->xyz = std::move(mesh.positions);
   data->topology = std::move(topo);
   return data;
 }

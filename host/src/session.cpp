@@ -416,7 +416,7 @@ bool Session::getArray(const MObject& node, const std::string& attribute, std::v
   return true;
 }
 
-bool Session::connectMesh(const MObject& node, const std::string& attribute, MeshDesc mesh, std::string& error) {
+bool Session::connectMesh(const MObject& node, const std::string& attribute, quil::Mesh mesh, std::string& error) {
   NodeRecord* rec = recordOf(node);
   if (!rec) {
     error = "no such node (deleted?)";
@@ -454,7 +454,7 @@ bool Session::isConnected(const MObject& node, const std::string& attribute) con
   return a && rec->connections.count(a->longName) > 0;
 }
 
-bool Session::setInputGeometry(const MObject& node, unsigned int multiIndex, MeshDesc mesh, std::string& error) {
+bool Session::setInputGeometry(const MObject& node, unsigned int multiIndex, quil::Mesh mesh, std::string& error) {
   NodeRecord* rec = recordOf(node);
   auto* input = static_cast<const Attribute*>(HostAccess::impl(MPxDeformerNode::input).get());
   Value* v = (rec && input) ? rec->valueOf(input) : nullptr;

@@ -53,7 +53,7 @@ void registerShapeType() {
 
 namespace quilhost {
 
-MObject Session::createMeshShape(const std::string& name, MeshDesc mesh, std::string& error) {
+MObject Session::createMeshShape(const std::string& name, quil::Mesh mesh, std::string& error) {
   if (name.empty() || name.find_first_of("|.[] ") != std::string::npos) {
     error = "not a transform name: " + name;
     return MObject();

@@ -21,7 +21,7 @@ struct ArraySummary {
   int points = 0, bound = 0, unbound = 0, oneVertex = 0;
 };
 
-ArraySummary summaryOf(const std::vector<quil::io::PointCorrespondence>& points) {
+ArraySummary summaryOf(const std::vector<quil::Correspondence>& points) {
   ArraySummary s;
   s.points = static_cast<int>(points.size());
   for (const auto& p : points) {
@@ -39,7 +39,7 @@ std::string summaryLine(const std::string& node, const ArraySummary& s) {
 }
 
 // The node's stored binding as its plugs hold it, for meshes of these vertex counts.
-std::vector<quil::io::PointCorrespondence> storedPoints(const MObject& node, uint32_t baseCount, uint32_t targetCount) {
+std::vector<quil::Correspondence> storedPoints(const MObject& node, uint32_t baseCount, uint32_t targetCount) {
   quil::io::StoredPointsBuilder builder(baseCount, targetCount);
   quil::io::StoredArray array;
   for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
@@ -101,7 +101,7 @@ MStatus quilMorphBindCommand::readMeshes(const MObject& node, NodeMeshes& meshes
 }
 
 MStatus quilMorphBindCommand::query(const MObject& node) {
-  quil::io::ObjMesh pre, base;
+  quil::Mesh pre, base;
   unsigned int k = 0;
   // Without its meshes the arrays still tell their points; any index then counts as a vertex.
   const uint32_t targetCount = connectedMesh(node, "preMesh", pre) ? static_cast<uint32_t>(pre.vertexCount())
@@ -141,7 +141,7 @@ MStatus quilMorphBindCommand::importBinding(const BindArguments& args, const Nod
     return fail(args.binding + ": " + error);
   }
   // The node searches inMesh: an older node binding's key covers it. Fed as preMesh is, it is PRE.
-  quil::io::ObjMesh target;
+  quil::Mesh target;
   const bool hasTarget = !sameSource(m.node, "inMesh", "preMesh") && connectedMesh(m.node, "inMesh", target);
   if (binding.meshKey != 0 &&
       binding.meshKey != expectedBindingKey(binding, m.base, m.pre, hasTarget ? target : m.pre)) {
@@ -166,7 +166,7 @@ MStatus quilMorphBindCommand::rebindByNode(const NodeMeshes& m) {
 }
 
 MStatus quilMorphBindCommand::bind(const BindArguments& args, NodeMeshes& m) {
-  if (m.pre.uvs.empty()) {
+  if (m.pre.u.empty()) {
     return fail(nodeName(m.node) + ".preMesh has no UVs; -method " + bindingMethodName(args.method) +
                 " binds in UV space");
   }

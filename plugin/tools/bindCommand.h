@@ -9,7 +9,7 @@
 #include <maya/MSyntax.h>
 
 #include "plugin/tools/bindArguments.h"
-#include "binding/objMesh.h"
+#include "common/mesh.h"
 #include "plugin/tools/storedBindingSwap.h"
 
 class CommandFiles;
@@ -34,7 +34,7 @@ class quilMorphBindCommand : public MPxCommand {
   struct NodeMeshes {
     MObject node;
     unsigned int k = 0;
-    quil::io::ObjMesh base, pre;
+    quil::Mesh base, pre;
   };
 
   MStatus fail(const std::string& message);

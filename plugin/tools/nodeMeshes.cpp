@@ -65,11 +65,11 @@ std::optional<std::vector<std::int32_t>> componentMembers(const MObject& compone
 
 }  // namespace
 
-bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
+bool meshOf(const MObject& meshData, quil::Mesh& out) {
   MStatus s;
   MFnMesh mesh(meshData, &s);
   if (!s) return false;
-  out = quil::io::ObjMesh();
+  out = quil::Mesh();
   MPointArray points;
   mesh.getPoints(points);
   out.positions.resize(3 * static_cast<size_t>(points.length()));
@@ -89,8 +89,10 @@ bool objMeshOf(const MObject& meshData, quil::io::ObjMesh& out) {
   }
   MFloatArray u, v;
   mesh.getUVs(u, v, &sets[0]);
-  out.uvs.resize(2 * static_cast<size_t>(u.length()));
-  for (unsigned int i = 0; i < u.length() && i < v.length(); ++i) out.uvs[2 * i] = u[i], out.uvs[2 * i + 1] = v[i];
+  const unsigned int uvCount = std::min(u.length(), v.length());
+  out.u.resize(uvCount);
+  out.v.resize(uvCount);
+  for (unsigned int i = 0; i < uvCount; ++i) out.u[i] = u[i], out.v[i] = v[i];
   // The face lists' arrays hold the corners' UVs in turn: a million-face mesh's lists are large.
   MIntArray& uvCounts = counts;
   MIntArray& uvIds = vertices;
@@ -115,10 +117,10 @@ bool findQuilMorphNode(const MSelectionList& objects, MObject& node, std::string
 
 std::string nodeName(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
 
-bool connectedMesh(const MObject& node, const char* attribute, quil::io::ObjMesh& out) {
+bool connectedMesh(const MObject& node, const char* attribute, quil::Mesh& out) {
   MFnDependencyNode fn(node);
   MPlug plug = fn.findPlug(attribute, true);
-  return plug.isConnected() && objMeshOf(plug.asMObject(), out);
+  return plug.isConnected() && meshOf(plug.asMObject(), out);
 }
 
 bool sameSource(const MObject& node, const char* attribute, const char* other) {
@@ -129,7 +131,7 @@ bool sameSource(const MObject& node, const char* attribute, const char* other) {
   return a.length() == 1 && b.length() == 1 && a[0] == b[0];
 }
 
-bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out) {
+bool firstInputMesh(const MObject& node, unsigned int& k, quil::Mesh& out) {
   MFnDependencyNode fn(node);
   MPlug input = fn.findPlug("input", true);
   MIntArray indices;
@@ -137,7 +139,7 @@ bool firstInputMesh(const MObject& node, unsigned int& k, quil::io::ObjMesh& out
   for (unsigned int i = 0; i < indices.length(); ++i) {
     k = static_cast<unsigned int>(indices[i]);
     // input[K].inputGeometry is the element's first child.
-    if (objMeshOf(input.elementByLogicalIndex(k).child(0).asMObject(), out)) return true;
+    if (meshOf(input.elementByLogicalIndex(k).child(0).asMObject(), out)) return true;
   }
   return false;
 }

@@ -38,7 +38,7 @@ void queueStoredArraysRemoval(const MObject& node, MDGModifier& modifier) {
   }
 }
 
-void queueStoredArraysWrite(const MObject& node, const std::vector<quil::io::PointCorrespondence>& points,
+void queueStoredArraysWrite(const MObject& node, const std::vector<quil::Correspondence>& points,
                             MDGModifier& modifier) {
   // One array at a time: the six together would be three times the binding's own size.
   quil::io::StoredArray array;

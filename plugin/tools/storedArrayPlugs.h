@@ -16,5 +16,5 @@ void queueStoredArraysRemoval(const MObject& node, MDGModifier& modifier);
 
 /// Queues on the modifier the writing of the six arrays that give the node these points, as a saved scene
 /// holds them (storedArraysFromPoints): the arrays must be empty when the modifier runs.
-void queueStoredArraysWrite(const MObject& node, const std::vector<quil::io::PointCorrespondence>& points,
+void queueStoredArraysWrite(const MObject& node, const std::vector<quil::Correspondence>& points,
                             MDGModifier& modifier);

@@ -15,8 +15,7 @@ MPlug sourceOf(const MPlug& plug) {
 }
 }  // namespace
 
-void StoredBindingSwap::prepare(const MObject& node, unsigned int k,
-                                const std::vector<quil::io::PointCorrespondence>* points) {
+void StoredBindingSwap::prepare(const MObject& node, unsigned int k, const std::vector<quil::Correspondence>* points) {
   node_ = node;
   k_ = k;
   MFnDependencyNode fn(node);

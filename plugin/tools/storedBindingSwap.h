@@ -18,7 +18,7 @@
 class StoredBindingSwap {
  public:
   /// Queues the swap on input K's node; without points the arrays are left empty (the node searches again).
-  void prepare(const MObject& node, unsigned int k, const std::vector<quil::io::PointCorrespondence>* points);
+  void prepare(const MObject& node, unsigned int k, const std::vector<quil::Correspondence>* points);
   /// Does the swap (doIt and redoIt).
   MStatus apply();
   /// Undoes it: the old arrays back, and the node reads them at its next evaluation.

@@ -44,8 +44,8 @@ void PrintTo(const Affine& a, std::ostream* os) { *os << a.name; }
 
 struct Surface {
   const char* name;
-  BindMesh (*pre)();
-  BindMesh (*base)();
+  Mesh (*pre)();
+  Mesh (*base)();
 };
 
 void PrintTo(const Surface& s, std::ostream* os) { *os << s.name; }
@@ -59,13 +59,13 @@ const Surface kSurfaces[] = {
 // The binders that must reproduce affine changes.
 struct Binder {
   const char* name;
-  std::vector<PointBinding> (*bind)(const BindMesh&, const BindMesh&, const FaceBindOptions&);
+  std::vector<PointBinding> (*bind)(const Mesh&, const Mesh&, const FaceBindOptions&);
 };
 
 void PrintTo(const Binder& b, std::ostream* os) { *os << b.name; }
 
 const Binder kBinders[] = {{"Faces", bindToFaces},
-                           {"Surface", [](const BindMesh& base, const BindMesh& pre, const FaceBindOptions& options) {
+                           {"Surface", [](const Mesh& base, const Mesh& pre, const FaceBindOptions& options) {
                               return bindToSurface(base, pre, options);
                             }}};
 
@@ -77,9 +77,9 @@ class AffineReproductionTest : public testing::TestWithParam<AffineCase> {};
 
 TEST_P(AffineReproductionTest, IsReproduced) {
   const auto& [binder, surface, affine, absolute] = GetParam();
-  const BindMesh pre = surface.pre();
-  const BindMesh base = surface.base();
-  BindMesh target = pre;
+  const Mesh pre = surface.pre();
+  const Mesh base = surface.base();
+  Mesh target = pre;
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(pre.vertexCount()); ++k) {
     const Vec3 p = affine.apply(vertexOf(pre, k));
     std::copy(p.begin(), p.end(), target.positions.begin() + 3 * k);

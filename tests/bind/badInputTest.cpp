@@ -16,8 +16,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // PRE: two unit quads side by side in UV and 3D (position = (u, v, 0)); face 0 covers
 // u in [0, 1], face 1 covers u in [1, 2].
-BindMesh twoQuads() {
-  BindMesh m;
+Mesh twoQuads() {
+  Mesh m;
   for (int j = 0; j < 2; ++j) {
     for (int i = 0; i < 3; ++i) {
       addVertex(m, {static_cast<double>(i), static_cast<double>(j), 0.0}, static_cast<float>(i), static_cast<float>(j));
@@ -29,8 +29,8 @@ BindMesh twoQuads() {
 }
 
 // BASE: one triangle with a vertex inside each PRE quad and one on their shared edge.
-BindMesh probe() {
-  BindMesh m;
+Mesh probe() {
+  Mesh m;
   addVertex(m, {0.5, 0.5, 0.0}, 0.5f, 0.5f);
   addVertex(m, {1.5, 0.5, 0.0}, 1.5f, 0.5f);
   addVertex(m, {1.0, 0.25, 0.0}, 1.0f, 0.25f);
@@ -40,7 +40,7 @@ BindMesh probe() {
 
 struct BadCase {
   const char* name;
-  std::function<void(BindMesh& base, BindMesh& pre)> spoil;
+  std::function<void(Mesh& base, Mesh& pre)> spoil;
   // The status of BASE vertex 0 (in PRE face 0) afterwards, when it can still be told.
   std::optional<BindStatus> vertex0;
 };
@@ -48,67 +48,66 @@ struct BadCase {
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const BadCase kBadCases[] = {
-    {"PreVertexIndexTooLarge", [](BindMesh&, BindMesh& pre) { pre.faceVertices[5] = 6; }, BindStatus::InsideFace},
-    {"PreVertexIndexNegative", [](BindMesh&, BindMesh& pre) { pre.faceVertices[5] = -3; }, BindStatus::InsideFace},
-    {"PreUvIndexTooLarge", [](BindMesh&, BindMesh& pre) { pre.faceUvs[5] = 6; }, BindStatus::InsideFace},
-    {"PreUvIndexNegative", [](BindMesh&, BindMesh& pre) { pre.faceUvs[5] = -7; }, BindStatus::InsideFace},
-    {"PreCornerWithoutUv", [](BindMesh&, BindMesh& pre) { pre.faceUvs[5] = -1; }, BindStatus::InsideFace},
-    {"PreFaceUvsShort", [](BindMesh&, BindMesh& pre) { pre.faceUvs.resize(6); }, BindStatus::InsideFace},
-    {"PreCountsPastCorners", [](BindMesh&, BindMesh& pre) { pre.faceCounts[1] = 5; }, BindStatus::InsideFace},
-    {"PreCountHuge", [](BindMesh&, BindMesh& pre) { pre.faceCounts[1] = std::numeric_limits<std::int32_t>::max(); },
+    {"PreVertexIndexTooLarge", [](Mesh&, Mesh& pre) { pre.faceVertices[5] = 6; }, BindStatus::InsideFace},
+    {"PreVertexIndexNegative", [](Mesh&, Mesh& pre) { pre.faceVertices[5] = -3; }, BindStatus::InsideFace},
+    {"PreUvIndexTooLarge", [](Mesh&, Mesh& pre) { pre.faceUvs[5] = 6; }, BindStatus::InsideFace},
+    {"PreUvIndexNegative", [](Mesh&, Mesh& pre) { pre.faceUvs[5] = -7; }, BindStatus::InsideFace},
+    {"PreCornerWithoutUv", [](Mesh&, Mesh& pre) { pre.faceUvs[5] = -1; }, BindStatus::InsideFace},
+    {"PreFaceUvsShort", [](Mesh&, Mesh& pre) { pre.faceUvs.resize(6); }, BindStatus::InsideFace},
+    {"PreCountsPastCorners", [](Mesh&, Mesh& pre) { pre.faceCounts[1] = 5; }, BindStatus::InsideFace},
+    {"PreCountHuge", [](Mesh&, Mesh& pre) { pre.faceCounts[1] = std::numeric_limits<std::int32_t>::max(); },
      BindStatus::InsideFace},
-    {"PreCountNegative", [](BindMesh&, BindMesh& pre) { pre.faceCounts.insert(pre.faceCounts.begin(), -4); },
+    {"PreCountNegative", [](Mesh&, Mesh& pre) { pre.faceCounts.insert(pre.faceCounts.begin(), -4); },
      BindStatus::InsideFace},
     {"PreFaceOfTwoCorners",
-     [](BindMesh&, BindMesh& pre) {
+     [](Mesh&, Mesh& pre) {
        pre.faceCounts = {4, 2, 2};
      },
      BindStatus::InsideFace},
-    {"PreUvListsOfUnequalLength", [](BindMesh&, BindMesh& pre) { pre.v.resize(5); }, BindStatus::InsideFace},
-    {"PreUvNotANumber", [](BindMesh&, BindMesh& pre) { pre.u[5] = kNaNf; }, BindStatus::InsideFace},
-    {"PreUvInfinite", [](BindMesh&, BindMesh& pre) { pre.v[2] = std::numeric_limits<float>::infinity(); },
+    {"PreUvListsOfUnequalLength", [](Mesh&, Mesh& pre) { pre.v.resize(5); }, BindStatus::InsideFace},
+    {"PreUvNotANumber", [](Mesh&, Mesh& pre) { pre.u[5] = kNaNf; }, BindStatus::InsideFace},
+    {"PreUvInfinite", [](Mesh&, Mesh& pre) { pre.v[2] = std::numeric_limits<float>::infinity(); },
      BindStatus::InsideFace},
-    {"PrePositionNotANumber", [](BindMesh&, BindMesh& pre) { pre.positions[3 * 5 + 1] = kNaN; },
-     BindStatus::InsideFace},
-    {"PrePositionsCutShort", [](BindMesh&, BindMesh& pre) { pre.positions.resize(pre.positions.size() - 2); },
+    {"PrePositionNotANumber", [](Mesh&, Mesh& pre) { pre.positions[3 * 5 + 1] = kNaN; }, BindStatus::InsideFace},
+    {"PrePositionsCutShort", [](Mesh&, Mesh& pre) { pre.positions.resize(pre.positions.size() - 2); },
      BindStatus::InsideFace},
     {"PrePositionsHuge",
-     [](BindMesh&, BindMesh& pre) {
+     [](Mesh&, Mesh& pre) {
        pre.positions[0] = -1e308;
        pre.positions[3 * 5] = 1e308;
      },
      std::nullopt},
-    {"PreAllCollapsed", [](BindMesh&, BindMesh& pre) { std::fill(pre.positions.begin(), pre.positions.end(), 1.0); },
+    {"PreAllCollapsed", [](Mesh&, Mesh& pre) { std::fill(pre.positions.begin(), pre.positions.end(), 1.0); },
      BindStatus::InsideFace},
-    {"PreUvsCollapsed", [](BindMesh&, BindMesh& pre) { std::fill(pre.u.begin(), pre.u.end(), 0.5f); },
+    {"PreUvsCollapsed", [](Mesh&, Mesh& pre) { std::fill(pre.u.begin(), pre.u.end(), 0.5f); },
      BindStatus::NearestSurface},
-    {"PreEmpty", [](BindMesh&, BindMesh& pre) { pre = BindMesh{}; }, BindStatus::Unbound},
-    {"PreWithoutFaces", [](BindMesh&, BindMesh& pre) { pre.faceCounts.clear(); }, BindStatus::Unbound},
-    {"BaseVertexIndexTooLarge", [](BindMesh& base, BindMesh&) { base.faceVertices[2] = 3; }, std::nullopt},
-    {"BaseUvIndexTooLarge", [](BindMesh& base, BindMesh&) { base.faceUvs[2] = 9; }, std::nullopt},
+    {"PreEmpty", [](Mesh&, Mesh& pre) { pre = Mesh{}; }, BindStatus::Unbound},
+    {"PreWithoutFaces", [](Mesh&, Mesh& pre) { pre.faceCounts.clear(); }, BindStatus::Unbound},
+    {"BaseVertexIndexTooLarge", [](Mesh& base, Mesh&) { base.faceVertices[2] = 3; }, std::nullopt},
+    {"BaseUvIndexTooLarge", [](Mesh& base, Mesh&) { base.faceUvs[2] = 9; }, std::nullopt},
     {"BaseCountsPastCorners",
-     [](BindMesh& base, BindMesh&) {
+     [](Mesh& base, Mesh&) {
        base.faceCounts = {3, 3};
      },
      BindStatus::InsideFace},
-    {"BaseUvNotANumber", [](BindMesh& base, BindMesh&) { base.u[0] = kNaNf; }, BindStatus::NearestSurface},
-    {"BasePositionsCutShort", [](BindMesh& base, BindMesh&) { base.positions.resize(8); }, BindStatus::NearestSurface},
+    {"BaseUvNotANumber", [](Mesh& base, Mesh&) { base.u[0] = kNaNf; }, BindStatus::NearestSurface},
+    {"BasePositionsCutShort", [](Mesh& base, Mesh&) { base.positions.resize(8); }, BindStatus::NearestSurface},
     {"BasePositionsHuge",
-     [](BindMesh& base, BindMesh&) {
+     [](Mesh& base, Mesh&) {
        base.positions[0] = 1e308;
        base.positions[4] = -1e308;
      },
      std::nullopt},
-    {"BaseWithoutFaces", [](BindMesh& base, BindMesh&) { base.faceCounts.clear(); }, BindStatus::NearestSurface},
-    {"BaseEmpty", [](BindMesh& base, BindMesh&) { base = BindMesh{}; }, std::nullopt},
+    {"BaseWithoutFaces", [](Mesh& base, Mesh&) { base.faceCounts.clear(); }, BindStatus::NearestSurface},
+    {"BaseEmpty", [](Mesh& base, Mesh&) { base = Mesh{}; }, std::nullopt},
 };
 
 class BadInputTest : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadInputTest, SkipsWhatIsBrokenAndBindsTheRest) {
   const BadCase& c = GetParam();
-  BindMesh base = probe();
-  BindMesh pre = twoQuads();
+  Mesh base = probe();
+  Mesh pre = twoQuads();
   c.spoil(base, pre);
   // Shrink-wrapped copies, so that the sanitizer sees any read past the end.
   for (auto* list :

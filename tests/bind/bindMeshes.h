@@ -17,7 +17,7 @@ namespace quil::bind::test {
 using Vec3 = std::array<double, 3>;
 
 /// Appends a vertex with its own UV; returns its index.
-inline std::int32_t addVertex(BindMesh& m, const Vec3& p, float u, float v) {
+inline std::int32_t addVertex(Mesh& m, const Vec3& p, float u, float v) {
   m.positions.insert(m.positions.end(), p.begin(), p.end());
   m.u.push_back(u);
   m.v.push_back(v);
@@ -25,7 +25,7 @@ inline std::int32_t addVertex(BindMesh& m, const Vec3& p, float u, float v) {
 }
 
 /// Appends a face whose corners use the vertices' own UVs (vertex k has UV index k).
-inline void addFace(BindMesh& m, const std::vector<std::int32_t>& corners) {
+inline void addFace(Mesh& m, const std::vector<std::int32_t>& corners) {
   m.faceCounts.push_back(static_cast<std::int32_t>(corners.size()));
   for (const std::int32_t c : corners) {
     m.faceVertices.push_back(c);
@@ -33,7 +33,7 @@ inline void addFace(BindMesh& m, const std::vector<std::int32_t>& corners) {
   }
 }
 
-inline Vec3 vertexOf(const BindMesh& m, std::int32_t k) {
+inline Vec3 vertexOf(const Mesh& m, std::int32_t k) {
   const std::size_t i = 3 * static_cast<std::size_t>(k);
   return {m.positions[i], m.positions[i + 1], m.positions[i + 2]};
 }
@@ -43,7 +43,7 @@ inline double distance(const Vec3& a, const Vec3& b) {
 }
 
 /// The PRE point a binding names, as the blending interpolates it.
-inline Vec3 boundPoint(const BindMesh& pre, const PointBinding& b) {
+inline Vec3 boundPoint(const Mesh& pre, const PointBinding& b) {
   const Vec3 a = vertexOf(pre, b.a), bb = vertexOf(pre, b.b), c = vertexOf(pre, b.c);
   const double wa = b.wa, wb = b.wb, wc = b.wc;
   return {(wa * a[0] + wb * bb[0]) + wc * c[0], (wa * a[1] + wb * bb[1]) + wc * c[1],
@@ -52,7 +52,7 @@ inline Vec3 boundPoint(const BindMesh& pre, const PointBinding& b) {
 
 /// What every binding must be: bound to three PRE vertices with weights in [0, 1] summing to 1,
 /// or unbound with -1 indices and weights that are not numbers.
-inline void expectWellFormed(const BindMesh& base, const BindMesh& pre, const std::vector<PointBinding>& bindings) {
+inline void expectWellFormed(const Mesh& base, const Mesh& pre, const std::vector<PointBinding>& bindings) {
   ASSERT_EQ(base.vertexCount(), bindings.size());
   const auto count = static_cast<std::int32_t>(pre.vertexCount());
   for (std::size_t k = 0; k < bindings.size(); ++k) {
@@ -107,8 +107,8 @@ struct FoldedSheet {
   }
 
   /// PRE: one quad per cell.
-  BindMesh pre() const {
-    BindMesh m;
+  Mesh pre() const {
+    Mesh m;
     const std::size_t nu = x.cut.size(), nv = y.cut.size();
     for (std::size_t j = 0; j < nv; ++j) {
       for (std::size_t i = 0; i < nu; ++i) {
@@ -126,8 +126,8 @@ struct FoldedSheet {
   }
 
   /// BASE: a jittered n x n grid of triangles inside the sheet, its vertices on the sheet.
-  BindMesh base(int n, std::uint32_t seed) const {
-    BindMesh m;
+  Mesh base(int n, std::uint32_t seed) const {
+    Mesh m;
     std::mt19937 rng(seed);
     const float step = 1.0f / static_cast<float>(n + 1);
     std::uniform_real_distribution<float> jitter(-0.3f * step, 0.3f * step);
@@ -164,8 +164,8 @@ inline float islandV(int face, double t) { return static_cast<float>(0.025 + 0.5
 
 // A cube cut into n x n quads per face, vertices shared along the edges and corners; every face
 // has its own UVs, so a vertex on an edge has two and a corner vertex three.
-inline BindMesh islandCube(int n) {
-  BindMesh m;
+inline Mesh islandCube(int n) {
+  Mesh m;
   std::map<std::array<long, 3>, std::int32_t> shared;
   for (int f = 0; f < 6; ++f) {
     const CubeFace& face = kCubeFaces[f];
@@ -209,8 +209,8 @@ struct MirroredSheet {
 
   Vec3 at(double x, float v) const { return {x, static_cast<double>(v), zu(std::fabs(x)) + zv(v)}; }
 
-  BindMesh pre() const {
-    BindMesh m;
+  Mesh pre() const {
+    Mesh m;
     const std::vector<double> xs = {-1.0, -0.6, -0.25, 0.0, 0.25, 0.6, 1.0};
     const std::size_t w = xs.size();
     for (const float v : zv.cut) {
@@ -227,8 +227,8 @@ struct MirroredSheet {
     return m;
   }
 
-  BindMesh base(int n) const {
-    BindMesh m;
+  Mesh base(int n) const {
+    Mesh m;
     for (int j = 0; j <= n; ++j) {
       for (int i = 0; i <= 2 * n; ++i) {
         const double x = 0.95 * (static_cast<double>(i) / n - 1.0);

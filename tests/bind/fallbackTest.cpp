@@ -10,7 +10,7 @@ namespace quil::bind::test {
 namespace {
 
 // The unit square in UV, one quad, at height z in 3D (position = (u, v, z)).
-void addSquare(BindMesh& m, double z) {
+void addSquare(Mesh& m, double z) {
   const std::int32_t a = addVertex(m, {0, 0, z}, 0, 0);
   addVertex(m, {1, 0, z}, 1, 0);
   addVertex(m, {1, 1, z}, 1, 1);
@@ -18,15 +18,15 @@ void addSquare(BindMesh& m, double z) {
   addFace(m, {a, a + 1, a + 2, a + 3});
 }
 
-BindMesh square() {
-  BindMesh m;
+Mesh square() {
+  Mesh m;
   addSquare(m, 0.0);
   return m;
 }
 
 // One BASE triangle with the given UV on its first vertex; the other two lie inside the square.
-BindMesh baseWith(const Vec3& p, float u, float v) {
-  BindMesh m;
+Mesh baseWith(const Vec3& p, float u, float v) {
+  Mesh m;
   addVertex(m, p, u, v);
   addVertex(m, {0.5, 0.5, p[2]}, 0.5f, 0.5f);
   addVertex(m, {0.5, 0.6, p[2]}, 0.5f, 0.6f);
@@ -35,8 +35,8 @@ BindMesh baseWith(const Vec3& p, float u, float v) {
 }
 
 TEST(OutsideTest, BindsToTheNearestPointOfTheNearestTriangle) {
-  const BindMesh pre = square();
-  const BindMesh base = baseWith({1.2, 0.5, 0.0}, 1.2f, 0.5f);
+  const Mesh pre = square();
+  const Mesh base = baseWith({1.2, 0.5, 0.0}, 1.2f, 0.5f);
   const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
   expectWellFormed(base, pre, bindings);
   const PointBinding& b = bindings[0];
@@ -48,11 +48,11 @@ TEST(OutsideTest, BindsToTheNearestPointOfTheNearestTriangle) {
 }
 
 TEST(OutsideTest, ChoosesAmongNearTrianglesByPosition) {
-  BindMesh pre;
+  Mesh pre;
   addSquare(pre, 0.0);
   addSquare(pre, 1.0);
   for (const double z : {0.0, 1.0}) {
-    const BindMesh base = baseWith({0.5, -0.1, z}, 0.5f, -0.1f);
+    const Mesh base = baseWith({0.5, -0.1, z}, 0.5f, -0.1f);
     const PointBinding b = bindToFaces(base, pre, {})[0];
     EXPECT_EQ(BindStatus::OutsideFaces, b.status);
     EXPECT_NEAR(0.0, distance(boundPoint(pre, b), {0.5, 0.0, z}), 1e-6) << "z " << z;
@@ -61,21 +61,21 @@ TEST(OutsideTest, ChoosesAmongNearTrianglesByPosition) {
 
 TEST(OutsideTest, ANearerTriangleInUvWinsOverFarOnes) {
   // A second square far away in UV but nearer in 3D is no candidate.
-  BindMesh pre = square();
+  Mesh pre = square();
   const std::int32_t a = addVertex(pre, {1.2, 0, 0.0}, 5, 0);
   addVertex(pre, {2, 0, 0}, 6, 0);
   addVertex(pre, {2, 1, 0}, 6, 1);
   addVertex(pre, {1.2, 1, 0}, 5, 1);
   addFace(pre, {a, a + 1, a + 2, a + 3});
-  const BindMesh base = baseWith({1.2, 0.5, 0.0}, 1.2f, 0.5f);
+  const Mesh base = baseWith({1.2, 0.5, 0.0}, 1.2f, 0.5f);
   const PointBinding b = bindToFaces(base, pre, {})[0];
   EXPECT_EQ(BindStatus::OutsideFaces, b.status);
   EXPECT_NEAR(0.0, distance(boundPoint(pre, b), {1.0, 0.5, 0.0}), 1e-6);
 }
 
 TEST(NoUvTest, BindsToTheNearestPointOfPreSurface) {
-  const BindMesh pre = square();
-  BindMesh base = baseWith({0.25, 0.5, 3.0}, 0.0f, 0.0f);
+  const Mesh pre = square();
+  Mesh base = baseWith({0.25, 0.5, 3.0}, 0.0f, 0.0f);
   base.faceUvs[0] = -1;
   const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
   expectWellFormed(base, pre, bindings);
@@ -87,9 +87,9 @@ TEST(NoUvTest, BindsToTheNearestPointOfPreSurface) {
 }
 
 TEST(NoUvTest, MeshesWithoutUvsBindBySurface) {
-  BindMesh pre = square();
+  Mesh pre = square();
   pre.faceUvs.clear();
-  BindMesh base = baseWith({0.9, 1.5, 0.0}, 0.0f, 0.0f);
+  Mesh base = baseWith({0.9, 1.5, 0.0}, 0.0f, 0.0f);
   base.faceUvs.clear();
   base.positions.insert(base.positions.end(), {0.3, 0.3, -0.5});  // a loose vertex, in no face
   const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
@@ -125,8 +125,8 @@ class MaxDistanceTest : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(MaxDistanceTest, LeavesFarVerticesUnbound) {
   const LimitCase& c = GetParam();
-  const BindMesh pre = square();
-  BindMesh base = baseWith(c.position, 0.25f, 0.5f);
+  const Mesh pre = square();
+  Mesh base = baseWith(c.position, 0.25f, 0.5f);
   if (!c.hasUv) {
     base.faceUvs[0] = -1;
   }

@@ -13,8 +13,8 @@ namespace {
 
 TEST(FaceBindMembersTest, BindsTheMembersAsTheWholeBindingDoesAndNoOtherVertex) {
   const FoldedSheet sheet;
-  const BindMesh pre = sheet.pre();
-  const BindMesh base = sheet.base(6, 11);
+  const Mesh pre = sheet.pre();
+  const Mesh base = sheet.base(6, 11);
   const std::vector<PointBinding> whole = bindToFaces(base, pre, FaceBindOptions{});
   const std::vector<std::int32_t> members = {-1, 0, 7, 20, 48, 1000};
   FaceBindOptions options;

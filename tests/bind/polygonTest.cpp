@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Polygons, PolygonTest, testing::ValuesIn(kPolygons),
                          [](const testing::TestParamInfo<PolygonCase>& c) { return c.param.name; });
 
 // One flat PRE face with the given outline, position = (u, v, 0).
-BindMesh flatFace(const std::vector<Point2>& outline) {
-  BindMesh m;
+Mesh flatFace(const std::vector<Point2>& outline) {
+  Mesh m;
   std::vector<std::int32_t> corners;
   for (const Point2& p : outline) {
     corners.push_back(addVertex(m, {p.x, p.y, 0.0}, static_cast<float>(p.x), static_cast<float>(p.y)));
@@ -154,8 +154,8 @@ class NgonFaceTest : public testing::TestWithParam<FacePointCase> {};
 
 TEST_P(NgonFaceTest, BindsWithinTheFace) {
   const FacePointCase& c = GetParam();
-  const BindMesh pre = flatFace(c.outline);
-  BindMesh base;
+  const Mesh pre = flatFace(c.outline);
+  Mesh base;
   addVertex(base, {c.uv.x, c.uv.y, 0.0}, static_cast<float>(c.uv.x), static_cast<float>(c.uv.y));
   base.faceCounts = {3};
   base.faceVertices = {0, 0, 0};

@@ -8,8 +8,8 @@ namespace quil::bind::test {
 namespace {
 
 TEST(SeamTest, CubeWithSixIslandsBindsEveryVertexOnItsOwnFaces) {
-  const BindMesh pre = islandCube(1);
-  const BindMesh base = islandCube(5);
+  const Mesh pre = islandCube(1);
+  const Mesh base = islandCube(5);
   ASSERT_EQ(8u, pre.vertexCount());
   ASSERT_EQ(152u, base.vertexCount());
   const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
@@ -38,8 +38,8 @@ TEST(SeamTest, CubeWithSixIslandsBindsEveryVertexOnItsOwnFaces) {
 }
 
 TEST(SeamTest, CubeCornerBindsToItsOwnCornerFromAnyIsland) {
-  const BindMesh pre = islandCube(1);
-  const BindMesh base = islandCube(2);
+  const Mesh pre = islandCube(1);
+  const Mesh base = islandCube(2);
   const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(base.vertexCount()); ++k) {
     const Vec3 p = vertexOf(base, k);
@@ -60,8 +60,8 @@ TEST(SeamTest, CubeCornerBindsToItsOwnCornerFromAnyIsland) {
 
 TEST(ShellTest, StackedShellsAreResolvedByPosition) {
   const MirroredSheet sheet;
-  const BindMesh pre = sheet.pre();
-  const BindMesh base = sheet.base(8);
+  const Mesh pre = sheet.pre();
+  const Mesh base = sheet.base(8);
   const std::vector<PointBinding> bindings = bindToFaces(base, pre, {});
   expectWellFormed(base, pre, bindings);
   for (std::int32_t k = 0; k < static_cast<std::int32_t>(base.vertexCount()); ++k) {
@@ -78,8 +78,8 @@ TEST(ShellTest, StackedShellsAreResolvedByPosition) {
 
 TEST(ShellTest, StackedShellsAreResolvedByPositionAlsoOffTheSurface) {
   const MirroredSheet sheet;
-  const BindMesh pre = sheet.pre();
-  BindMesh base = sheet.base(4);
+  const Mesh pre = sheet.pre();
+  Mesh base = sheet.base(4);
   for (std::size_t k = 0; k < base.vertexCount(); ++k) {
     base.positions[3 * k + 2] += 0.05;
   }
@@ -105,8 +105,8 @@ namespace {
 // rising from zigzag(i) to zigzag(i + 1), so each UV names one point on every face.
 double zigzag(int i) { return 0.4 * (i % 3) - 0.1 * (i % 2); }
 
-BindMesh tiledGrid(int n) {
-  BindMesh m;
+Mesh tiledGrid(int n) {
+  Mesh m;
   for (int j = 0; j < n; ++j) {
     for (int i = 0; i < n; ++i) {
       const auto first = static_cast<std::int32_t>(m.vertexCount());
@@ -141,8 +141,8 @@ class TiledTest : public testing::TestWithParam<TiledCase> {};
 
 TEST_P(TiledTest, NearestOfAllStackedFacesIsTaken) {
   const TiledCase& c = GetParam();
-  const BindMesh pre = tiledGrid(c.n);
-  BindMesh base;
+  const Mesh pre = tiledGrid(c.n);
+  Mesh base;
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> tile(0, c.n - 1);
   std::uniform_real_distribution<float> local(0.02f - c.reach, 0.98f + c.reach);

@@ -9,7 +9,7 @@ namespace quil::bind::test {
 
 /// A grid of ns x nt cells over parameters [0, 1]^2, each cut into two triangles: position
 /// at(s, t), UV uv(s, t); appended to m.
-inline void addSheet(BindMesh& m, int ns, int nt, const std::function<Vec3(double, double)>& at,
+inline void addSheet(Mesh& m, int ns, int nt, const std::function<Vec3(double, double)>& at,
                      const std::function<std::array<float, 2>(double, double)>& uv) {
   const auto first = static_cast<std::int32_t>(m.vertexCount());
   const int n = ns;
@@ -30,13 +30,13 @@ inline void addSheet(BindMesh& m, int ns, int nt, const std::function<Vec3(doubl
 }
 
 /// A grid of n x n cells.
-inline void addSheet(BindMesh& m, int n, const std::function<Vec3(double, double)>& at,
+inline void addSheet(Mesh& m, int n, const std::function<Vec3(double, double)>& at,
                      const std::function<std::array<float, 2>(double, double)>& uv) {
   addSheet(m, n, n, at, uv);
 }
 
 /// BASE vertices each in a degenerate face of its own, so that each has its own UV.
-inline std::int32_t addPoint(BindMesh& m, const Vec3& p, float u, float v) {
+inline std::int32_t addPoint(Mesh& m, const Vec3& p, float u, float v) {
   const std::int32_t k = addVertex(m, p, u, v);
   addFace(m, {k, k, k});
   return k;
@@ -47,7 +47,7 @@ struct SurfacePoint {
   Vec3 p;
   float u, v;
 };
-inline SurfacePoint pointOn(const BindMesh& pre, std::int32_t a, std::int32_t b, std::int32_t c, double wa, double wb) {
+inline SurfacePoint pointOn(const Mesh& pre, std::int32_t a, std::int32_t b, std::int32_t c, double wa, double wb) {
   const double wc = 1.0 - wa - wb;
   const Vec3 pa = vertexOf(pre, a), pb = vertexOf(pre, b), pc = vertexOf(pre, c);
   SurfacePoint s;

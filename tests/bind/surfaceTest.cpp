@@ -22,14 +22,14 @@ Vec3 wavy(double s, double t) { return {s, t, 0.3 * std::sin(3.0 * s) * std::cos
 std::array<float, 2> plainUv(double s, double t) { return {static_cast<float>(s), static_cast<float>(t)}; }
 
 // PRE: a wavy sheet of 8 x 8 cells over UV [0, 1]^2.
-BindMesh wavySheet() {
-  BindMesh m;
+Mesh wavySheet() {
+  Mesh m;
   addSheet(m, 8, wavy, plainUv);
   return m;
 }
 
 // A random point of a random triangle of PRE.
-SurfacePoint randomPointOn(const BindMesh& pre, std::mt19937& rng) {
+SurfacePoint randomPointOn(const Mesh& pre, std::mt19937& rng) {
   std::uniform_int_distribution<std::size_t> face(0, pre.faceCounts.size() - 1);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const std::size_t f = face(rng);
@@ -54,9 +54,9 @@ const OffUvCase kOffUvs[] = {{"HalfAnEdge", 8, 0.5}, {"SeveralSmallFaces", 32, 2
 class OffUvTest : public testing::TestWithParam<OffUvCase> {};
 
 TEST_P(OffUvTest, PointsOnTheSurfaceBindToThemselves) {
-  BindMesh pre;
+  Mesh pre;
   addSheet(pre, GetParam().cells, wavy, plainUv);
-  BindMesh base;
+  Mesh base;
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> angle(0.0, 6.283185307179586),
       length(0.0, GetParam().edgesOff / GetParam().cells);
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Uvs, OffUvTest, testing::ValuesIn(kOffUvs),
 
 // A layout with sheets near one another in 3D; every BASE point has its expected bound point.
 struct Layered {
-  BindMesh pre, base;
+  Mesh pre, base;
   std::vector<Vec3> expected;
 };
 
@@ -214,10 +214,10 @@ void expectSame(const std::vector<PointBinding>& expected, const std::vector<Poi
 
 // BASE shares PRE's UVs but not its proportions: the UV places stand.
 TEST(SurfaceCheckTest, BaseOfOtherProportionsKeepsTheUvPlaces) {
-  const BindMesh pre = wavySheet();
+  const Mesh pre = wavySheet();
   for (const double scale : {1.0, 1.5}) {
     SCOPED_TRACE(testing::Message() << "scale " << scale);
-    BindMesh base;
+    Mesh base;
     addSheet(
         base, 5,
         [&](double s, double t) {
@@ -237,8 +237,8 @@ TEST(SurfaceCheckTest, BaseOfOtherProportionsKeepsTheUvPlaces) {
 // The 3D limit is measured to the point finally bound: a point whose UV place lies beyond the
 // limit but whose surface lies within it stays bound.
 TEST(SurfaceLimitTest, MaxDistanceIsMeasuredToThePointBound) {
-  const BindMesh pre = wavySheet();
-  BindMesh base;
+  const Mesh pre = wavySheet();
+  Mesh base;
   const SurfacePoint s = pointOn(pre, pre.faceVertices[30], pre.faceVertices[31], pre.faceVertices[32], 0.3, 0.3);
   addPoint(base, {s.p[0], s.p[1], s.p[2] + 0.01}, s.u + 0.05f, s.v);
   FaceBindOptions options;
@@ -252,12 +252,12 @@ TEST(SurfaceLimitTest, MaxDistanceIsMeasuredToThePointBound) {
 // A seam vertex has a UV on each island; the exact place on one island is kept whichever UV the
 // other one is.
 TEST(SurfaceSeamTest, SeamVertexTakesThePlaceOfEitherUv) {
-  const BindMesh pre = islandCube(2);
+  const Mesh pre = islandCube(2);
   // Face 0 (z = 1) and face 2 (x = 1) meet along x = 1, z = 1; their islands' UVs there.
   const float u0 = islandU(0, 1.0), v0 = islandV(0, 0.3), u2 = islandU(2, 0.0), v2 = islandV(2, 0.3);
   for (const bool exactFirst : {true, false}) {
     SCOPED_TRACE(exactFirst ? "exact UV first" : "exact UV second");
-    BindMesh base;
+    Mesh base;
     addVertex(base, {1.0, -1.0 + 2.0 * 0.3, 1.0}, exactFirst ? u0 : u2, exactFirst ? v0 : v2 + 0.05f);
     base.u.push_back(exactFirst ? u2 : u0);
     base.v.push_back(exactFirst ? v2 + 0.05f : v0);
@@ -272,9 +272,9 @@ TEST(SurfaceSeamTest, SeamVertexTakesThePlaceOfEitherUv) {
 
 // A UV outside every face starts from the face the UV is nearest; no UV at all binds in 3D alone.
 TEST(SurfaceFallbackTest, PointsOutsideEveryFaceOrWithoutUvs) {
-  BindMesh pre;
+  Mesh pre;
   addSheet(pre, 8, wavy, [](double s, double t) { return plainUv(0.1 + 0.8 * s, 0.1 + 0.8 * t); });
-  BindMesh base;
+  Mesh base;
   // In the first column of cells, about 0.09 in from the rim the UV is nearest.
   const std::size_t f = 2 * 4 * 8;
   const Vec3 inside =
@@ -295,7 +295,7 @@ TEST(SurfaceFallbackTest, PointsOutsideEveryFaceOrWithoutUvs) {
 
 // Bound to three PRE vertices with weights in [0, 1] (a point whose position is not a number has
 // no distance), or not bound at all.
-void expectSoundOrUnbound(const BindMesh& pre, const std::vector<PointBinding>& bindings) {
+void expectSoundOrUnbound(const Mesh& pre, const std::vector<PointBinding>& bindings) {
   for (std::size_t k = 0; k < bindings.size(); ++k) {
     SCOPED_TRACE(testing::Message() << "BASE vertex " << k);
     const PointBinding& b = bindings[k];
@@ -315,10 +315,10 @@ void expectSoundOrUnbound(const BindMesh& pre, const std::vector<PointBinding>& 
 // Coordinates out of all scale leave points unbound or bound soundly, never a crash or a hang;
 // the sane points still bind to themselves.
 TEST(SurfaceBadInputTest, HugeAndNonFiniteCoordinates) {
-  const BindMesh pre = wavySheet();
+  const Mesh pre = wavySheet();
   for (const double bad : {1e300, 1e150, 1e20, kInf, -kInf, kNaN}) {
     SCOPED_TRACE(testing::Message() << "coordinate " << bad);
-    BindMesh base;
+    Mesh base;
     std::mt19937 rng(3);
     for (int k = 0; k < 40; ++k) {
       const SurfacePoint s = randomPointOn(pre, rng);
@@ -330,7 +330,7 @@ TEST(SurfaceBadInputTest, HugeAndNonFiniteCoordinates) {
       EXPECT_NEAR(0.0, bindings[k].distance, 1e-6);
     }
     // Every point out of scale: the whole of BASE is judged off the surface.
-    BindMesh far = base;
+    Mesh far = base;
     for (std::size_t k = 0; k < far.vertexCount(); ++k) {
       far.positions[3 * k] = bad;
     }
@@ -343,9 +343,9 @@ TEST(SurfaceBadInputTest, HugeAndNonFiniteCoordinates) {
 // Points far off a PRE larger than one search may reach keep their UV places; the others, the
 // majority, still bind where they are.
 TEST(SurfaceBadInputTest, PointsFarOffALargePreKeepTheirUvPlaces) {
-  BindMesh pre;
+  Mesh pre;
   addSheet(pre, 100, wavy, plainUv);  // 20000 triangles
-  BindMesh base;
+  Mesh base;
   std::mt19937 rng(9);
   for (int k = 0; k < 60; ++k) {
     const SurfacePoint s = randomPointOn(pre, rng);
@@ -366,9 +366,9 @@ TEST(SurfaceBadInputTest, PointsFarOffALargePreKeepTheirUvPlaces) {
 TEST(SurfaceBadInputTest, PreWithAVertexOutOfScale) {
   for (const double bad : {1e300, kInf, kNaN}) {
     SCOPED_TRACE(testing::Message() << "coordinate " << bad);
-    BindMesh pre = wavySheet();
+    Mesh pre = wavySheet();
     pre.positions[3 * 40 + 2] = bad;
-    BindMesh base;
+    Mesh base;
     std::mt19937 rng(5);
     for (int k = 0; k < 40; ++k) {
       const SurfacePoint s = randomPointOn(wavySheet(), rng);

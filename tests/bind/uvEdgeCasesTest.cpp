@@ -15,8 +15,8 @@ namespace {
 // face's island, far from it in 3D, and only its second one at its own place: every UV of the
 // vertex is weighed, and the one on its own face wins by position.
 TEST(UvSeamTest, EveryUvOfASeamVertexIsWeighed) {
-  const BindMesh pre = islandCube(1);
-  BindMesh base;
+  const Mesh pre = islandCube(1);
+  Mesh base;
   const Vec3 p{-1.0 + 2.0 * 0.3, -1.0 + 2.0 * 0.4, 1.0};  // on face 0 (z = 1)
   addVertex(base, p, islandU(5, 0.5), islandV(5, 0.5));   // inside face 5's island (y = -1)
   base.u.push_back(islandU(0, 0.3));
@@ -32,13 +32,13 @@ TEST(UvSeamTest, EveryUvOfASeamVertexIsWeighed) {
 // A UV on a slanted rim edge of the only triangle, computed in double and rounded to single
 // precision as a mesh stores it, lands a hair inside or outside: never a gap.
 TEST(UvRimTest, RimUvsRoundedToSinglePrecisionAreInside) {
-  BindMesh pre;
+  Mesh pre;
   const float cu[3] = {0.1f, 0.7f, 0.3f}, cv[3] = {0.1f, 0.2f, 0.9f};
   for (int k = 0; k < 3; ++k) {
     addVertex(pre, {cu[k], cv[k], 0.0}, cu[k], cv[k]);
   }
   addFace(pre, {0, 1, 2});
-  BindMesh base;
+  Mesh base;
   for (int e = 0; e < 3; ++e) {
     for (int k = 1; k < 17; ++k) {
       const double t = k / 17.0;
@@ -59,7 +59,7 @@ TEST(UvRimTest, RimUvsRoundedToSinglePrecisionAreInside) {
 // left island and 0.03 from the right one, and its position at the right island's rim: both lie
 // within twice the smaller gap, so 3D decides.
 TEST(UvGapTest, IslandsWithinTwiceTheSmallestGapCompeteInThreeD) {
-  BindMesh pre;
+  Mesh pre;
   // Left island u in [0, 0.4] at x in [0, 1]; right island u in [0.45, 0.85] at x in [3, 4].
   addSheet(
       pre, 2,
@@ -77,7 +77,7 @@ TEST(UvGapTest, IslandsWithinTwiceTheSmallestGapCompeteInThreeD) {
       [](double s, double t) {
         return std::array<float, 2>{static_cast<float>(0.45 + 0.4 * s), float(t)};
       });
-  BindMesh base;
+  Mesh base;
   addPoint(base, {3.0, 0.5, 0.0}, 0.42f, 0.5f);
   const PointBinding b = bindToFaces(base, pre, {})[0];
   EXPECT_EQ(BindStatus::OutsideFaces, b.status);
@@ -102,7 +102,7 @@ double distanceToRegion(const double (&outline)[8][2], double x, double z) {
 // A concave face standing upright (in the plane y = 0), without UVs: it is cut in the plane it lies
 // in, so that its triangles cover the face and nothing else (none spans its notch).
 TEST(UprightFaceTest, ConcaveFaceWithoutUvsIsCutInItsOwnPlane) {
-  BindMesh pre;
+  Mesh pre;
   const double outline[8][2] = {{0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
   std::vector<std::int32_t> corners;
   for (const auto& [x, z] : outline) {
@@ -111,7 +111,7 @@ TEST(UprightFaceTest, ConcaveFaceWithoutUvsIsCutInItsOwnPlane) {
   addFace(pre, corners);
   pre.faceUvs.clear();
   // Points over the face's bounding rectangle, in its plane, without UVs.
-  BindMesh base;
+  Mesh base;
   for (int j = 0; j < 20; ++j) {
     for (int i = 0; i < 30; ++i) {
       addVertex(base, {0.05 + 0.1 * i, 0.0, 0.05 + 0.1 * j}, 0.0f, 0.0f);

@@ -15,7 +15,7 @@
 
 namespace {
 
-using quil::io::PointCorrespondence;
+using quil::Correspondence;
 using quil::io::StoredBinding;
 using quil::test::exists;
 using quil::test::readText;
@@ -39,7 +39,7 @@ class BindingFileCliTest : public quil::test::CliFixture {
 TEST_F(BindingFileCliTest, UnboundPointsKeepTheirPositionsAndTheOthersMoveAsBefore) {
   StoredBinding binding = madeBinding();
   ASSERT_EQ(100u, binding.baseCount());
-  for (const size_t k : {0u, 37u, 99u}) binding.points[k] = PointCorrespondence{};
+  for (const size_t k : {0u, 37u, 99u}) binding.points[k] = Correspondence{};
   writeText(path("partial.qmb"), quil::io::encodeBinding(binding));
 
   auto r = run(deformArgs(), {"--binding", path("partial.qmb"), "--dump-correspondence", path("c.csv")});
@@ -61,7 +61,7 @@ TEST_F(BindingFileCliTest, FilesOfOlderVersionsStillLoad) {
   // The same binding as the node's six arrays in the element layout of versions 1 and 2.
   std::vector<quil::test::LegacyArray> arrays(6);
   for (uint32_t i = 0; i < binding.baseCount(); ++i) {
-    const PointCorrespondence& p = binding.points[i];
+    const Correspondence& p = binding.points[i];
     const uint32_t values[6] = {static_cast<uint32_t>(p.a),    static_cast<uint32_t>(p.b),
                                 static_cast<uint32_t>(p.c),    std::bit_cast<uint32_t>(p.wa),
                                 std::bit_cast<uint32_t>(p.wb), std::bit_cast<uint32_t>(p.wc)};
@@ -153,7 +153,7 @@ TEST_F(BindingFileCliTest, SavedBindingIsTheNodeMethodWithoutLimit) {
   EXPECT_EQ(quil::io::BindingMethod::Node, binding.method);
   EXPECT_FALSE(binding.maxDistance.has_value());
   EXPECT_FALSE(binding.points.empty());
-  for (const PointCorrespondence& p : binding.points) EXPECT_TRUE(p.bound());
+  for (const Correspondence& p : binding.points) EXPECT_TRUE(p.bound());
 }
 
 }  // namespace

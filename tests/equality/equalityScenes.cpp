@@ -15,7 +15,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // preMesh and inMesh from one target layout, with positions that differ between them.
-EqualityScene sceneOf(const quilhost::MeshDesc& target, const quilhost::MeshDesc& deformed) {
+EqualityScene sceneOf(const quil::Mesh& target, const quil::Mesh& deformed) {
   EqualityScene scene;
   scene.pre = jittered(target, 11, 0.05f);
   scene.in = jittered(target, 12, 0.5f);
@@ -47,7 +47,7 @@ EqualityScene targetOf81Vertices() { return randomScene(10, 81, 1.0f); }
 EqualityScene partialSet() {
   EqualityScene scene = randomScene(11, 300, 1.0f);
   scene.partial = true;
-  const int32_t count = static_cast<int32_t>(scene.deformed.points.size() / 3);
+  const int32_t count = static_cast<int32_t>(scene.deformed.positions.size() / 3);
   for (int32_t v = 0; v < count; ++v) {
     if ((v % 3 == 0 && v != 1209) || v == 1210) scene.members.push_back(v);
   }
@@ -145,18 +145,18 @@ EqualityScene targetAllNaN() {
 
 // UDIM tiles side by side over U 0..10, each with its own grid, borders shared in position.
 EqualityScene udimTiles() {
-  quilhost::MeshDesc target;
+  quil::Mesh target;
   for (int tile = 0; tile < 10; ++tile) {
     const auto t = static_cast<float>(tile);
-    quilhost::MeshDesc g = testmesh::grid(4, 4, t, 0.0f, t + 1.0f, 1.0f);
+    quil::Mesh g = testmesh::grid(4, 4, t, 0.0f, t + 1.0f, 1.0f);
     const auto offset = static_cast<int32_t>(target.vertexCount());
     const auto uvOffset = static_cast<int32_t>(target.u.size());
-    target.points.insert(target.points.end(), g.points.begin(), g.points.end());
+    target.positions.insert(target.positions.end(), g.positions.begin(), g.positions.end());
     target.u.insert(target.u.end(), g.u.begin(), g.u.end());
     target.v.insert(target.v.end(), g.v.begin(), g.v.end());
     target.faceCounts.insert(target.faceCounts.end(), g.faceCounts.begin(), g.faceCounts.end());
     for (int32_t f : g.faceVertices) target.faceVertices.push_back(f + offset);
-    for (int32_t f : g.faceVertexUvs) target.faceVertexUvs.push_back(f + uvOffset);
+    for (int32_t f : g.faceUvs) target.faceUvs.push_back(f + uvOffset);
   }
   std::mt19937 rng(60);
   UvList points = randomUvs(rng, kDeformed, 0.0f, 0.0f, 10.0f, 1.0f);

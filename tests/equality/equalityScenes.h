@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include <quilhost/meshDesc.h>
+#include "common/mesh.h"
 
 namespace equality {
 
 /// Everything one deformer evaluation reads: preMesh and inMesh (the target, same UVs,
 /// different positions), the deformed mesh and its painted weights.
 struct EqualityScene {
-  quilhost::MeshDesc pre;
-  quilhost::MeshDesc in;
-  quilhost::MeshDesc deformed;
+  quil::Mesh pre;
+  quil::Mesh in;
+  quil::Mesh deformed;
   std::vector<float> weights;
   /// The deformer's set, ascending; every vertex when not partial.
   bool partial = false;

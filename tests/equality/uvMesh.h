@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include <quilhost/meshDesc.h>
+#include "common/mesh.h"
 
 namespace equality {
 
@@ -43,33 +43,33 @@ inline UvList randomUvs(std::mt19937& rng, size_t n, float u0, float v0, float u
 /// @param[in] uvs  #UV positions
 /// @param[in] uvOfVertex  #n UV indices, one per vertex
 /// @param[in] seed  seed of the positions
-inline quilhost::MeshDesc uvMesh(const UvList& uvs, const std::vector<int32_t>& uvOfVertex, uint32_t seed) {
+inline quil::Mesh uvMesh(const UvList& uvs, const std::vector<int32_t>& uvOfVertex, uint32_t seed) {
   std::mt19937 rng(seed);
-  quilhost::MeshDesc m;
+  quil::Mesh m;
   m.u = uvs.u;
   m.v = uvs.v;
   for (size_t k = 0; k < uvOfVertex.size(); ++k) {
-    for (int c = 0; c < 3; ++c) m.points.push_back(static_cast<double>(uniform(rng, -1.0f, 1.0f)));
+    for (int c = 0; c < 3; ++c) m.positions.push_back(static_cast<double>(uniform(rng, -1.0f, 1.0f)));
     m.faceCounts.push_back(3);
     for (int c = 0; c < 3; ++c) {
       m.faceVertices.push_back(static_cast<int32_t>(k));
-      m.faceVertexUvs.push_back(uvOfVertex[k]);
+      m.faceUvs.push_back(uvOfVertex[k]);
     }
   }
   return m;
 }
 
 /// uvMesh with vertex k on UV k.
-inline quilhost::MeshDesc uvMesh(const UvList& uvs, uint32_t seed) {
+inline quil::Mesh uvMesh(const UvList& uvs, uint32_t seed) {
   std::vector<int32_t> own(uvs.size());
   for (size_t k = 0; k < own.size(); ++k) own[k] = static_cast<int32_t>(k);
   return uvMesh(uvs, own, seed);
 }
 
 /// The mesh with every coordinate moved by its own random amount in [-amount, amount).
-inline quilhost::MeshDesc jittered(quilhost::MeshDesc m, uint32_t seed, float amount) {
+inline quil::Mesh jittered(quil::Mesh m, uint32_t seed, float amount) {
   std::mt19937 rng(seed);
-  for (double& x : m.points) x += static_cast<double>(uniform(rng, -amount, amount));
+  for (double& x : m.positions) x += static_cast<double>(uniform(rng, -amount, amount));
   return m;
 }
 

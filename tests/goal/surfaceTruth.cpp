@@ -15,7 +15,9 @@ double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[
 double length(const Vec3& a) { return std::sqrt(dot(a, a)); }
 
 Vec3 at(const std::vector<double>& p, std::int32_t i) { return {p[3 * i], p[3 * i + 1], p[3 * i + 2]}; }
-Vec3 uvAt(const std::vector<float>& uv, std::int32_t i) { return {uv[2 * i], uv[2 * i + 1], 0.0}; }
+Vec3 uvAt(const Mesh& mesh, std::int32_t i) {
+  return {mesh.u[static_cast<std::size_t>(i)], mesh.v[static_cast<std::size_t>(i)], 0.0};
+}
 
 // Closest point of triangle abc to p by the Voronoi region p falls in (vertex, edge or face).
 Weights closestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -44,7 +46,7 @@ Vec3 blend(const Vec3& a, const Vec3& b, const Vec3& c, const Weights& w) {
 // Whether uv lies in UV triangle t (within a small tolerance), and its UV distance to t otherwise.
 double uvDistance(const io::ObjMesh& pre, const PreTriangles& tris, std::size_t t, const Vec3& uv) {
   const auto& c = tris.uvs[t];
-  const Vec3 a = uvAt(pre.uvs, c[0]), b = uvAt(pre.uvs, c[1]), d = uvAt(pre.uvs, c[2]);
+  const Vec3 a = uvAt(pre, c[0]), b = uvAt(pre, c[1]), d = uvAt(pre, c[2]);
   return length(sub(uv, blend(a, b, d, closestOnTriangle(uv, a, b, d))));
 }
 
@@ -65,7 +67,7 @@ void measureEdges(const io::ObjMesh& pre, PreTriangles& tris) {
     for (int e = 0; e < 3; ++e) {
       const int f = (e + 1) % 3;
       edges.push_back(length(sub(at(pre.positions, tris.vertices[t][e]), at(pre.positions, tris.vertices[t][f]))));
-      uvEdges.push_back(length(sub(uvAt(pre.uvs, tris.uvs[t][e]), uvAt(pre.uvs, tris.uvs[t][f]))));
+      uvEdges.push_back(length(sub(uvAt(pre, tris.uvs[t][e]), uvAt(pre, tris.uvs[t][f]))));
     }
   }
   tris.medianEdge = median(edges);
@@ -101,7 +103,7 @@ std::vector<std::vector<Vec3>> vertexUvs(const io::ObjMesh& base) {
   for (std::size_t v = 0; v < indices.size(); ++v) {
     std::sort(indices[v].begin(), indices[v].end());
     indices[v].erase(std::unique(indices[v].begin(), indices[v].end()), indices[v].end());
-    for (std::int32_t i : indices[v]) uvs[v].push_back(uvAt(base.uvs, i));
+    for (std::int32_t i : indices[v]) uvs[v].push_back(uvAt(base, i));
   }
   return uvs;
 }
@@ -122,7 +124,7 @@ TruthPoint closestInPieces(const io::ObjMesh& pre, const PreTriangles& tris, con
     if (d < best.distance) best.distance = d, best.triangle = static_cast<std::int32_t>(t), best.weights = w;
   }
   const auto& c = tris.uvs[best.triangle];
-  const Vec3 uvPoint = blend(uvAt(pre.uvs, c[0]), uvAt(pre.uvs, c[1]), uvAt(pre.uvs, c[2]), best.weights);
+  const Vec3 uvPoint = blend(uvAt(pre, c[0]), uvAt(pre, c[1]), uvAt(pre, c[2]), best.weights);
   best.uvOffset = std::numeric_limits<double>::infinity();
   for (const Vec3& uv : uvs) best.uvOffset = std::min(best.uvOffset, length(sub(uv, uvPoint)));
   return best;
@@ -133,7 +135,7 @@ TruthPoint closestInPieces(const io::ObjMesh& pre, const PreTriangles& tris, con
 PreTriangles preTriangles(const io::ObjMesh& pre, PieceRule rule) {
   PreTriangles tris;
   const bool byUv = rule == PieceRule::UvIsland;
-  std::vector<std::int32_t> parent(byUv ? pre.uvs.size() / 2 : pre.vertexCount());
+  std::vector<std::int32_t> parent(byUv ? pre.u.size() : pre.vertexCount());
   std::iota(parent.begin(), parent.end(), 0);
   std::size_t first = 0;
   for (std::int32_t count : pre.faceCounts) {

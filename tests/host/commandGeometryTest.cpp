@@ -15,9 +15,9 @@ namespace {
 using quilhost::HostEvent;
 
 // One quad whose corners' UVs run the other way round from its vertices.
-quilhost::MeshDesc quad() {
-  quilhost::MeshDesc m = testmesh::grid(1, 1);
-  m.faceVertexUvs = {3, 2, 0, 1};
+quil::Mesh quad() {
+  quil::Mesh m = testmesh::grid(1, 1);
+  m.faceUvs = {3, 2, 0, 1};
   return m;
 }
 

@@ -37,9 +37,9 @@ TEST_F(ProbeTest, ReconnectingCallsConnectionMadeAgain) {
 
 TEST_F(ProbeTest, MeshPointsAreTheConnectedMeshs) {
   EXPECT_TRUE(session.meshPoints(node, "probeMesh").empty());
-  const quilhost::MeshDesc mesh = testmesh::grid(2, 2);
+  const quil::Mesh mesh = testmesh::grid(2, 2);
   ASSERT_TRUE(session.connectMesh(node, "probeMesh", mesh, error)) << error;
-  EXPECT_EQ(mesh.points, session.meshPoints(node, "probeMesh"));
+  EXPECT_EQ(mesh.positions, session.meshPoints(node, "probeMesh"));
   EXPECT_TRUE(session.meshPoints(node, "ratio").empty()) << "not a mesh attribute";
 }
 

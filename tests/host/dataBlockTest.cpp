@@ -88,7 +88,7 @@ TEST_F(ProbeTest, MeshAttributeHoldsNoMeshUntilConnected) {
   MDataBlock data = block();
   EXPECT_TRUE(data.inputValue(ProbeDeformer::probeMesh).asMesh().isNull());
 
-  quilhost::MeshDesc mesh = testmesh::moved(testmesh::grid(1, 1), 0.5, -1.0, 2.0);
+  quil::Mesh mesh = testmesh::moved(testmesh::grid(1, 1), 0.5, -1.0, 2.0);
   ASSERT_TRUE(session.connectMesh(node, "probeMesh", mesh, error)) << error;
   MObject held = data.inputValue(ProbeDeformer::probeMesh).asMesh();
   ASSERT_FALSE(held.isNull());
@@ -100,7 +100,7 @@ TEST_F(ProbeTest, MeshAttributeHoldsNoMeshUntilConnected) {
   ASSERT_TRUE(fn.getPoints(points));
   ASSERT_EQ(4u, points.length());
   for (unsigned int i = 0; i < 4; ++i) {
-    EXPECT_EQ(MPoint(mesh.points[3 * i], mesh.points[3 * i + 1], mesh.points[3 * i + 2]), points[i]) << i;
+    EXPECT_EQ(MPoint(mesh.positions[3 * i], mesh.positions[3 * i + 1], mesh.positions[3 * i + 2]), points[i]) << i;
   }
 }
 

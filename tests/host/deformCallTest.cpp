@@ -11,7 +11,7 @@
 namespace {
 
 TEST_F(ProbeTest, IteratorVisitsEveryPointInIndexOrder) {
-  const quilhost::MeshDesc mesh = testmesh::moved(testmesh::grid(2, 1), 0.25, 0.5, -1.0);
+  const quil::Mesh mesh = testmesh::moved(testmesh::grid(2, 1), 0.25, 0.5, -1.0);
   ASSERT_TRUE(session.setInputGeometry(node, 0, mesh, error)) << error;
   std::vector<int> indices;
   std::vector<MPoint> positions;
@@ -29,12 +29,13 @@ TEST_F(ProbeTest, IteratorVisitsEveryPointInIndexOrder) {
   EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5}), indices);
   ASSERT_EQ(6u, positions.size());
   for (size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(MPoint(mesh.points[3 * i], mesh.points[3 * i + 1], mesh.points[3 * i + 2], 1.0), positions[i]) << i;
+    EXPECT_EQ(MPoint(mesh.positions[3 * i], mesh.positions[3 * i + 1], mesh.positions[3 * i + 2], 1.0), positions[i])
+        << i;
   }
 }
 
 TEST_F(ProbeTest, SetPositionMovesTheOutputNotTheInput) {
-  const quilhost::MeshDesc mesh = testmesh::grid(1, 1);
+  const quil::Mesh mesh = testmesh::grid(1, 1);
   ASSERT_TRUE(session.setInputGeometry(node, 2, mesh, error)) << error;
   unsigned int seenIndex = 99;
   ProbeDeformer::onDeform = [&](ProbeDeformer&, MDataBlock&, MItGeometry& iter, unsigned int multiIndex) {

@@ -15,12 +15,12 @@
 namespace {
 
 // Vertex 1 is in all three faces, vertex 2 only at an unmapped corner, vertex 5 in none.
-quilhost::MeshDesc threeFaces() {
-  quilhost::MeshDesc m;
-  for (int i = 0; i < 6; ++i) m.points.insert(m.points.end(), {static_cast<double>(i), 0.0, 1.0});
+quil::Mesh threeFaces() {
+  quil::Mesh m;
+  for (int i = 0; i < 6; ++i) m.positions.insert(m.positions.end(), {static_cast<double>(i), 0.0, 1.0});
   m.faceCounts = {3, 3, 3};
   m.faceVertices = {1, 2, 3, 0, 1, 3, 3, 1, 4};
-  m.faceVertexUvs = {5, -1, 6, 0, 1, -1, 2, 3, 4};
+  m.faceUvs = {5, -1, 6, 0, 1, -1, 2, 3, 4};
   m.u = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
   m.v = {1.0f, 1.1f, 1.2f, 1.3f, 1.4f, 1.5f, 1.6f};
   m.uvSetName = "firstSet";
@@ -28,15 +28,15 @@ quilhost::MeshDesc threeFaces() {
 }
 
 // threeFaces with a second set: other UVs, other indices, vertex 1 unmapped in it.
-quilhost::MeshDesc twoSets() {
-  quilhost::MeshDesc m = threeFaces();
+quil::Mesh twoSets() {
+  quil::Mesh m = threeFaces();
   m.moreUvSets.push_back({"secondSet", {0.9f, 0.8f, 0.7f}, {0.3f, 0.2f, 0.1f}, {-1, 0, 1, 2, -1, 0, 2, -1, 0}});
   return m;
 }
 
 class MeshVertexTest : public ProbeTest {
  protected:
-  MObject connect(const quilhost::MeshDesc& mesh) {
+  MObject connect(const quil::Mesh& mesh) {
     EXPECT_TRUE(session.connectMesh(node, "probeMesh", mesh, error)) << error;
     return block().inputValue(ProbeDeformer::probeMesh).asMesh();
   }
@@ -80,8 +80,8 @@ TEST_F(MeshVertexTest, UnknownSetIsRefused) {
 }
 
 TEST_F(MeshVertexTest, MeshWithoutUvsHasNoSet) {
-  quilhost::MeshDesc bare = threeFaces();
-  bare.faceVertexUvs.clear();
+  quil::Mesh bare = threeFaces();
+  bare.faceUvs.clear();
   MObject mesh = connect(bare);
   MFnMesh fn(mesh);
   MStringArray names;
@@ -95,7 +95,7 @@ TEST_F(MeshVertexTest, MeshWithoutUvsHasNoSet) {
 }
 
 TEST_F(MeshVertexTest, MeshGivesItsSetNamesAndUvs) {
-  const quilhost::MeshDesc desc = threeFaces();
+  const quil::Mesh desc = threeFaces();
   MFnMesh fn(connect(desc));
   MStringArray names;
   ASSERT_TRUE(fn.getUVSetNames(names));
@@ -110,7 +110,7 @@ TEST_F(MeshVertexTest, MeshGivesItsSetNamesAndUvs) {
 }
 
 TEST_F(MeshVertexTest, EverySetIsServedByItsName) {
-  const quilhost::MeshDesc desc = twoSets();
+  const quil::Mesh desc = twoSets();
   MObject mesh = connect(desc);
   MFnMesh fn(mesh);
   MStringArray names;
@@ -139,19 +139,19 @@ TEST_F(MeshVertexTest, EverySetIsServedByItsName) {
 }
 
 TEST_F(MeshVertexTest, MalformedMeshIsRefusedOnConnect) {
-  quilhost::MeshDesc bad = threeFaces();
+  quil::Mesh bad = threeFaces();
   bad.faceVertices[0] = 6;
   EXPECT_FALSE(session.connectMesh(node, "probeMesh", bad, error));
   EXPECT_FALSE(error.empty());
   bad = threeFaces();
-  bad.faceVertexUvs[0] = 7;
+  bad.faceUvs[0] = 7;
   EXPECT_FALSE(session.connectMesh(node, "probeMesh", bad, error));
   EXPECT_FALSE(session.isConnected(node, "probeMesh"));
 }
 
 struct BadSetCase {
   const char* name;
-  void (*damage)(quilhost::MeshDesc&);
+  void (*damage)(quil::Mesh&);
   const char* error;
 };
 
@@ -161,7 +161,7 @@ void PrintTo(const BadSetCase& c, std::ostream* os) { *os << c.name; }
 class BadUvSetTest : public ProbeCaseTest<BadSetCase> {};
 
 TEST_P(BadUvSetTest, MeshIsRefusedOnConnect) {
-  quilhost::MeshDesc bad = twoSets();
+  quil::Mesh bad = twoSets();
   GetParam().damage(bad);
   EXPECT_FALSE(session.connectMesh(node, "probeMesh", bad, error));
   EXPECT_EQ(GetParam().error, error);
@@ -170,23 +170,21 @@ TEST_P(BadUvSetTest, MeshIsRefusedOnConnect) {
 
 INSTANTIATE_TEST_SUITE_P(
     MeshVertexTest, BadUvSetTest,
-    testing::Values(BadSetCase{"SecondSetShort",
-                               [](quilhost::MeshDesc& m) { m.moreUvSets[0].faceVertexUvs.pop_back(); },
+    testing::Values(BadSetCase{"SecondSetShort", [](quil::Mesh& m) { m.moreUvSets[0].faceUvs.pop_back(); },
                                "UV lists do not match the faces"},
-                    BadSetCase{"SecondSetUvPastItsList",
-                               [](quilhost::MeshDesc& m) { m.moreUvSets[0].faceVertexUvs[1] = 3; },
+                    BadSetCase{"SecondSetUvPastItsList", [](quil::Mesh& m) { m.moreUvSets[0].faceUvs[1] = 3; },
                                "face-vertex UV index out of range"},
-                    BadSetCase{"SecondSetWithoutV", [](quilhost::MeshDesc& m) { m.moreUvSets[0].v.clear(); },
+                    BadSetCase{"SecondSetWithoutV", [](quil::Mesh& m) { m.moreUvSets[0].v.clear(); },
                                "UV lists do not match the faces"},
-                    BadSetCase{"NameTaken", [](quilhost::MeshDesc& m) { m.moreUvSets[0].name = "firstSet"; },
+                    BadSetCase{"NameTaken", [](quil::Mesh& m) { m.moreUvSets[0].name = "firstSet"; },
                                "UV set firstSet given twice"},
-                    BadSetCase{"NoFirstSet", [](quilhost::MeshDesc& m) { m.faceVertexUvs.clear(); },
+                    BadSetCase{"NoFirstSet", [](quil::Mesh& m) { m.faceUvs.clear(); },
                                "further UV sets without a first"}),
     CaseName());
 
 struct AssignedCase {
   const char* name;
-  std::vector<int> faceVertexUvs;
+  std::vector<int> faceUvs;
   std::vector<int> counts, ids;
 };
 
@@ -195,8 +193,8 @@ void PrintTo(const AssignedCase& c, std::ostream* os) { *os << c.name; }
 class AssignedUvsTest : public MeshVertexTest, public testing::WithParamInterface<AssignedCase> {};
 
 TEST_P(AssignedUvsTest, GivesEachFacesMappedCornersInOrder) {
-  quilhost::MeshDesc mesh = threeFaces();
-  mesh.faceVertexUvs = GetParam().faceVertexUvs;
+  quil::Mesh mesh = threeFaces();
+  mesh.faceUvs = GetParam().faceUvs;
   MFnMesh fn(connect(mesh));
   MIntArray counts, ids;
   ids.append(99);
@@ -207,7 +205,7 @@ TEST_P(AssignedUvsTest, GivesEachFacesMappedCornersInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Corners, AssignedUvsTest,
-    testing::Values(AssignedCase{"SomeUnmapped", threeFaces().faceVertexUvs, {2, 2, 3}, {5, 6, 0, 1, 2, 3, 4}},
+    testing::Values(AssignedCase{"SomeUnmapped", threeFaces().faceUvs, {2, 2, 3}, {5, 6, 0, 1, 2, 3, 4}},
                     AssignedCase{
                         "EveryCornerMapped", {5, 0, 6, 0, 1, 2, 2, 3, 4}, {3, 3, 3}, {5, 0, 6, 0, 1, 2, 2, 3, 4}}),
     CaseName());

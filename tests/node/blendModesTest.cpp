@@ -25,7 +25,7 @@ std::vector<double> uneven(size_t count, double seed) {
 }
 
 /// kPoints deformed points at uneven UVs inside the square and uneven positions.
-quilhost::MeshDesc manyPoints() {
+quil::Mesh manyPoints() {
   const std::vector<double> u = uneven(kPoints, 0.31), v = uneven(kPoints, 0.67), p = uneven(3 * kPoints, 0.19);
   std::vector<float> fu, fv;
   std::vector<double> positions;
@@ -91,7 +91,7 @@ const BlendCase kBlendCases[] = {
 
 /// A target with one vertex per deformed point, so that the same-topology modes reach every point. Its
 /// first four vertices have the square's UVs; the others lie so far off in UV space that no search picks them.
-quilhost::MeshDesc target(double seed) {
+quil::Mesh target(double seed) {
   std::vector<float> u = {0.0f, 1.0f, 0.0f, 1.0f}, v = {0.0f, 0.0f, 1.0f, 1.0f};
   for (size_t k = 4; k < kPoints; ++k) {
     u.push_back(5000.0f);
@@ -119,9 +119,9 @@ TEST_P(BlendModeTest, PointsMoveAsTheModeSays) {
   const BlendCase& c = GetParam();
   Rig rig;
   ASSERT_TRUE(rig.ready()) << rig.error;
-  const quilhost::MeshDesc in = target(0.29);
-  const quilhost::MeshDesc pre = c.preIsIn ? in : target(0.83);
-  const quilhost::MeshDesc deformed = manyPoints();
+  const quil::Mesh in = target(0.29);
+  const quil::Mesh pre = c.preIsIn ? in : target(0.83);
+  const quil::Mesh deformed = manyPoints();
   ASSERT_TRUE(rig.bind(pre, in, deformed)) << rig.error;
   ASSERT_TRUE(rig.setModes(c.mode.sameTopo, c.mode.absolute, c.envelope));
   const std::vector<float> painted = weights(c.weights);
@@ -133,15 +133,15 @@ TEST_P(BlendModeTest, PointsMoveAsTheModeSays) {
   std::vector<double> expected;
   switch (c.expect) {
     case Expect::Formula:
-      expected = blendedAll(c.mode, c.envelope, painted, deformed.points, bindings, in.points, pre.points);
+      expected = blendedAll(c.mode, c.envelope, painted, deformed.positions, bindings, in.positions, pre.positions);
       break;
     case Expect::OnTarget:
       for (size_t i = 0; i < kPoints; ++i) {
-        const std::vector<double> t = targetOf(c.mode.sameTopo, i, bindings[i], in.points);
+        const std::vector<double> t = targetOf(c.mode.sameTopo, i, bindings[i], in.positions);
         expected.insert(expected.end(), t.begin(), t.end());
       }
       break;
-    case Expect::Unmoved: expected = deformed.points; break;
+    case Expect::Unmoved: expected = deformed.positions; break;
   }
   EXPECT_EQ(expected, rig.session.outputPoints(rig.node, 0));
 }

@@ -168,11 +168,11 @@ INSTANTIATE_TEST_SUITE_P(BuiltNode, ModeSwitchTest, testing::ValuesIn(kSwitchCas
                          [](const testing::TestParamInfo<SwitchCase>& p) { return std::string(p.param.name); });
 
 TEST_F(BuiltNodeTest, ChangedTargetTakesEffectWithoutASearch) {
-  const quilhost::MeshDesc raised = testmesh::moved(inSquare(), 0.0, 0.0, 2.5);
+  const quil::Mesh raised = testmesh::moved(inSquare(), 0.0, 0.0, 2.5);
   ASSERT_TRUE(rig.session.connectMesh(rig.node, "inMesh", raised, rig.error)) << rig.error;
   EXPECT_EQ(MStatus::kSuccess, rig.session.evaluate(rig.node, 0).statusCode());
   EXPECT_TRUE(rig.transcript.lines().empty());
-  EXPECT_EQ(blendedAll({false, false}, 1.0f, {}, kDeformedPoints, kKnownBindings, raised.points, kPreSquare),
+  EXPECT_EQ(blendedAll({false, false}, 1.0f, {}, kDeformedPoints, kKnownBindings, raised.positions, kPreSquare),
             rig.session.outputPoints(rig.node, 0));
 }
 

@@ -29,31 +29,20 @@ std::vector<double> uneven(size_t count, double seed) {
   return out;
 }
 
-quil::bind::BindMesh bindMeshOf(const quilhost::MeshDesc& m) {
-  quil::bind::BindMesh b;
-  b.positions = m.points;
-  b.u = m.u;
-  b.v = m.v;
-  b.faceCounts = m.faceCounts;
-  b.faceVertices = m.faceVertices;
-  b.faceUvs = m.faceVertexUvs;
-  return b;
-}
-
 /// PRE: a 4 x 3 grid of quads over UV [0,1]^2 with uneven heights and a seam: its right column of
 /// faces uses UVs of its own, moved to another island.
-quilhost::MeshDesc preMesh() {
-  quilhost::MeshDesc m = testmesh::grid(4, 3);
-  const std::vector<double> z = uneven(m.points.size() / 3, 0.37);
-  for (size_t i = 0; i < z.size(); ++i) m.points[3 * i + 2] = 0.3 * z[i] - 0.1;
+quil::Mesh preMesh() {
+  quil::Mesh m = testmesh::grid(4, 3);
+  const std::vector<double> z = uneven(m.positions.size() / 3, 0.37);
+  for (size_t i = 0; i < z.size(); ++i) m.positions[3 * i + 2] = 0.3 * z[i] - 0.1;
   const auto firstUv = static_cast<int32_t>(m.u.size());
-  for (size_t k = 0; k < m.faceVertexUvs.size(); ++k) {
+  for (size_t k = 0; k < m.faceUvs.size(); ++k) {
     const size_t face = k / 4;
     if (face % 4 != 3) continue;
-    const auto uv = static_cast<size_t>(m.faceVertexUvs[k]);
+    const auto uv = static_cast<size_t>(m.faceUvs[k]);
     m.u.push_back(m.u[uv] + 0.5f);
     m.v.push_back(m.v[uv] + 1.25f);
-    m.faceVertexUvs[k] = static_cast<int32_t>(m.u.size()) - 1;
+    m.faceUvs[k] = static_cast<int32_t>(m.u.size()) - 1;
   }
   EXPECT_LT(firstUv, static_cast<int32_t>(m.u.size()));
   return m;
@@ -61,7 +50,7 @@ quilhost::MeshDesc preMesh() {
 
 /// BASE: points at uneven UVs over the first island (and a few past its edge), near PRE's surface,
 /// and two far above it.
-quilhost::MeshDesc baseMesh(size_t count) {
+quil::Mesh baseMesh(size_t count) {
   const std::vector<double> u = uneven(count, 0.61), v = uneven(count, 0.23), h = uneven(count, 0.71);
   std::vector<float> fu, fv;
   std::vector<double> positions;
@@ -113,16 +102,16 @@ class FaceBindingBlendTest : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(FaceBindingBlendTest, NodeBlendsTheStoredFaceBindingBitForBit) {
   const Mode mode = GetParam().mode;
-  const quilhost::MeshDesc pre = preMesh();
-  quilhost::MeshDesc in = pre;
-  const std::vector<double> change = uneven(in.points.size(), 0.53);
-  for (size_t k = 0; k < in.points.size(); ++k) in.points[k] += 0.4 * change[k] - 0.2;
+  const quil::Mesh pre = preMesh();
+  quil::Mesh in = pre;
+  const std::vector<double> change = uneven(in.positions.size(), 0.53);
+  for (size_t k = 0; k < in.positions.size(); ++k) in.positions[k] += 0.4 * change[k] - 0.2;
   // No more points than PRE has vertices, so that the same-topology modes reach every point.
-  const quilhost::MeshDesc base = baseMesh(pre.points.size() / 3);
+  const quil::Mesh base = baseMesh(pre.positions.size() / 3);
   quil::bind::FaceBindOptions options;
   options.maxDistance = 1.0;
-  const std::vector<PointBinding> bindings = quil::bind::bindToFaces(bindMeshOf(base), bindMeshOf(pre), options);
-  ASSERT_EQ(base.points.size() / 3, bindings.size());
+  const std::vector<PointBinding> bindings = quil::bind::bindToFaces(base, pre, options);
+  ASSERT_EQ(base.positions.size() / 3, bindings.size());
   const auto unbound = std::count_if(bindings.begin(), bindings.end(),
                                      [](const PointBinding& b) { return b.status == BindStatus::Unbound; });
   ASSERT_GT(unbound, 0) << "the points far above PRE are left unbound";
@@ -145,14 +134,13 @@ TEST_P(FaceBindingBlendTest, NodeBlendsTheStoredFaceBindingBitForBit) {
   EXPECT_TRUE(rig.progress().empty()) << "no search";
 
   const std::vector<double> out = rig.session.outputPoints(rig.node, 0);
-  ASSERT_EQ(base.points.size(), out.size());
+  ASSERT_EQ(base.positions.size(), out.size());
   for (size_t i = 0; i < bindings.size(); ++i) {
     const PointBinding& b = bindings[i];
-    std::vector<double> expected(base.points.begin() + static_cast<long>(3 * i),
-                                 base.points.begin() + static_cast<long>(3 * i + 3));
+    std::vector<double> expected(base.positions.begin() + static_cast<long>(3 * i),
+                                 base.positions.begin() + static_cast<long>(3 * i + 3));
     if (mode.sameTopo || b.status != BindStatus::Unbound) {
-      expected = blended(mode, envelope, painted[i], &base.points[3 * i], i, Binding{b.a, b.b, b.c, b.wa, b.wb, b.wc},
-                         in.points, pre.points);
+      expected = blended(mode, envelope, painted[i], &base.positions[3 * i], i, b, in.positions, pre.positions);
     }
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(expected[k], out[3 * i + k]) << "point " << i << " coordinate " << k;
   }

@@ -14,12 +14,12 @@ namespace nodetest {
 namespace {
 
 /// The first `count` vertices of a square's positions, in one triangle, with the square's UVs.
-quilhost::MeshDesc firstVertices(const std::vector<double>& points, size_t count) {
-  quilhost::MeshDesc m = testmesh::grid(1, 1);
-  m.points.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(3 * count));
+quil::Mesh firstVertices(const std::vector<double>& points, size_t count) {
+  quil::Mesh m = testmesh::grid(1, 1);
+  m.positions.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(3 * count));
   m.faceCounts = {3};
   m.faceVertices = {0, 1, static_cast<int32_t>(count) - 1};
-  m.faceVertexUvs = {0, 1, static_cast<int32_t>(count) - 1};
+  m.faceUvs = {0, 1, static_cast<int32_t>(count) - 1};
   return m;
 }
 
@@ -64,15 +64,15 @@ TEST_P(KeptPointsTest, PointsWithoutDataKeepTheirPositions) {
     ASSERT_TRUE(rig.session.setInputGeometry(
         rig.node, 0, cloud({0.25f, 0.75f, 0.5f, 0.3f}, {0.25f, 0.75f, 0.0f, 0.3f}, points), rig.error));
   }
-  const quilhost::MeshDesc in = firstVertices(kInSquare, c.inVertices);
-  const quilhost::MeshDesc pre = firstVertices(kPreSquare, c.preVertices);
+  const quil::Mesh in = firstVertices(kInSquare, c.inVertices);
+  const quil::Mesh pre = firstVertices(kPreSquare, c.preVertices);
   ASSERT_TRUE(rig.session.connectMesh(rig.node, "inMesh", in, rig.error)) << rig.error;
   ASSERT_TRUE(rig.session.connectMesh(rig.node, "preMesh", pre, rig.error)) << rig.error;
   ASSERT_TRUE(rig.setModes(c.mode.sameTopo, c.mode.absolute, 0.9f));
   rig.transcript.clear();
 
   EXPECT_EQ(MStatus::kSuccess, rig.session.evaluate(rig.node, 0).statusCode());
-  EXPECT_EQ(blendedAll(c.mode, 0.9f, {}, points, kKnownBindings, in.points, pre.points, c.kept),
+  EXPECT_EQ(blendedAll(c.mode, 0.9f, {}, points, kKnownBindings, in.positions, pre.positions, c.kept),
             rig.session.outputPoints(rig.node, 0));
   const std::vector<std::string> infos = rig.infos();
   if (c.kept.empty()) {
@@ -94,16 +94,16 @@ TEST(BoundNodeTest, NeedsNoUvsOnceBound) {
   ASSERT_TRUE(rig.bind(preSquare(), inSquare(), deformedThree())) << rig.error;
   ASSERT_TRUE(rig.session.evaluate(rig.node, 0));
 
-  quilhost::MeshDesc bareTarget = testmesh::moved(inSquare(), 0.5, 0.0, -1.0);
-  bareTarget.faceVertexUvs.clear();
-  quilhost::MeshDesc bareDeformed = deformedThree();
-  bareDeformed.faceVertexUvs.clear();
+  quil::Mesh bareTarget = testmesh::moved(inSquare(), 0.5, 0.0, -1.0);
+  bareTarget.faceUvs.clear();
+  quil::Mesh bareDeformed = deformedThree();
+  bareDeformed.faceUvs.clear();
   ASSERT_TRUE(rig.session.connectMesh(rig.node, "inMesh", bareTarget, rig.error)) << rig.error;
   ASSERT_TRUE(rig.session.setInputGeometry(rig.node, 0, bareDeformed, rig.error)) << rig.error;
   rig.transcript.clear();
   EXPECT_EQ(MStatus::kSuccess, rig.session.evaluate(rig.node, 0).statusCode());
   EXPECT_TRUE(rig.transcript.lines().empty());
-  EXPECT_EQ(blendedAll({false, false}, 1.0f, {}, kDeformedPoints, kKnownBindings, bareTarget.points, kPreSquare),
+  EXPECT_EQ(blendedAll({false, false}, 1.0f, {}, kDeformedPoints, kKnownBindings, bareTarget.positions, kPreSquare),
             rig.session.outputPoints(rig.node, 0));
 }
 

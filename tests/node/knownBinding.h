@@ -1,33 +1,30 @@
 #pragma once
 // A target square and three deformed points whose correspondences on it are
 // known from the search's worked examples.
-#include <quilhost/meshDesc.h>
-
 #include <cstdint>
 #include <vector>
 
+#include "common/correspondence.h"
+#include "common/mesh.h"
 #include "tests/support/meshes.h"
 
 namespace nodetest {
 
 /// One stored correspondence: inMesh vertices A, B, C and their weights.
-struct Binding {
-  int32_t a, b, c;
-  float wa, wb, wc;
-};
+using Binding = quil::Correspondence;
 
 /// The square target: UVs (0,0), (1,0), (0,1), (1,1) on vertices 0 to 3, one quad, at these positions.
-inline quilhost::MeshDesc square(const std::vector<double>& points) {
-  quilhost::MeshDesc m = testmesh::grid(1, 1);
-  m.points = points;
+inline quil::Mesh square(const std::vector<double>& points) {
+  quil::Mesh m = testmesh::grid(1, 1);
+  m.positions = points;
   return m;
 }
 
 /// A deformed cloud: vertex k at UV (u[k], v[k]) and at positions[3k..3k+2].
-inline quilhost::MeshDesc cloud(const std::vector<float>& u, const std::vector<float>& v,
-                                const std::vector<double>& positions) {
-  quilhost::MeshDesc m = testmesh::pointCloud(u, v);
-  m.points = positions;
+inline quil::Mesh cloud(const std::vector<float>& u, const std::vector<float>& v,
+                        const std::vector<double>& positions) {
+  quil::Mesh m = testmesh::pointCloud(u, v);
+  m.positions = positions;
   return m;
 }
 
@@ -42,9 +39,9 @@ inline const std::vector<float> kDeformedV = {0.25f, 0.75f, 0.0f};
 inline const std::vector<Binding> kKnownBindings = {
     {0, 1, 2, 0.5f, 0.25f, 0.25f}, {3, 1, 2, 0.5f, 0.25f, 0.25f}, {0, 1, 2, 0.5f, 0.5f, 0.0f}};
 
-inline quilhost::MeshDesc inSquare() { return square(kInSquare); }
-inline quilhost::MeshDesc preSquare() { return square(kPreSquare); }
-inline quilhost::MeshDesc deformedThree() { return cloud(kDeformedU, kDeformedV, kDeformedPoints); }
+inline quil::Mesh inSquare() { return square(kInSquare); }
+inline quil::Mesh preSquare() { return square(kPreSquare); }
+inline quil::Mesh deformedThree() { return cloud(kDeformedU, kDeformedV, kDeformedPoints); }
 
 /// The stored attributes' values for these bindings, by attribute in load order.
 inline std::vector<std::vector<double>> storedForm(const std::vector<Binding>& bindings) {

@@ -17,17 +17,17 @@ namespace nodetest {
 namespace {
 
 /// The target, before and after a change that moves each vertex its own way.
-quilhost::MeshDesc target() { return testmesh::grid(6, 6, 0.0f, 0.0f, 1.0f, 1.0f, 2.0); }
-quilhost::MeshDesc changedTarget() {
-  quilhost::MeshDesc m = target();
-  for (size_t i = 0; i + 2 < m.points.size(); i += 3) {
-    const double x = m.points[i], y = m.points[i + 1];
-    m.points[i + 2] = 0.3 * x * x - 0.2 * y + 0.1 * x * y;
+quil::Mesh target() { return testmesh::grid(6, 6, 0.0f, 0.0f, 1.0f, 1.0f, 2.0); }
+quil::Mesh changedTarget() {
+  quil::Mesh m = target();
+  for (size_t i = 0; i + 2 < m.positions.size(); i += 3) {
+    const double x = m.positions[i], y = m.positions[i + 1];
+    m.positions[i + 2] = 0.3 * x * x - 0.2 * y + 0.1 * x * y;
   }
   return m;
 }
 /// 41 x 41 deformed vertices inside the target's UV square: index 1210 exists.
-quilhost::MeshDesc deformed() { return testmesh::grid(40, 40, 0.01f, 0.01f, 0.99f, 0.99f); }
+quil::Mesh deformed() { return testmesh::grid(40, 40, 0.01f, 0.01f, 0.99f, 0.99f); }
 constexpr int kDeformedPoints = 41 * 41;
 
 std::vector<int32_t> allBut(int32_t skipped) {
@@ -73,7 +73,7 @@ FullRun runFull(std::string& error) {
 
 /// Members moved as with the full set, every other point where it was.
 std::vector<double> expectedOutput(const FullRun& full, const std::vector<int32_t>& members) {
-  std::vector<double> out = deformed().points;
+  std::vector<double> out = deformed().positions;
   for (int32_t m : members) {
     for (size_t c = 0; c < 3; ++c) out[3 * static_cast<size_t>(m) + c] = full.out[3 * static_cast<size_t>(m) + c];
   }

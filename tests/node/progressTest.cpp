@@ -9,7 +9,7 @@ namespace nodetest {
 namespace {
 
 /// n deformed points along a line inside the square's lower triangle.
-quilhost::MeshDesc line(int n) {
+quil::Mesh line(int n) {
   std::vector<float> u, v;
   for (int k = 0; k < n; ++k) {
     u.push_back(0.05f + 0.4f * static_cast<float>(k) / static_cast<float>(n));

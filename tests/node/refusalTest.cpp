@@ -15,27 +15,27 @@
 namespace nodetest {
 namespace {
 
-quilhost::MeshDesc withoutUvSet(quilhost::MeshDesc m) {
-  m.faceVertexUvs.clear();
+quil::Mesh withoutUvSet(quil::Mesh m) {
+  m.faceUvs.clear();
   return m;
 }
 
-quilhost::MeshDesc withUnmappedCorner(quilhost::MeshDesc m, size_t corner) {
-  m.faceVertexUvs[corner] = -1;
+quil::Mesh withUnmappedCorner(quil::Mesh m, size_t corner) {
+  m.faceUvs[corner] = -1;
   return m;
 }
 
 // The deformed cloud with vertex 1's three corners unmapped.
-quilhost::MeshDesc deformedVertexWithoutUv() {
-  quilhost::MeshDesc m = deformedThree();
-  for (size_t k = 3; k < 6; ++k) m.faceVertexUvs[k] = -1;
+quil::Mesh deformedVertexWithoutUv() {
+  quil::Mesh m = deformedThree();
+  for (size_t k = 3; k < 6; ++k) m.faceUvs[k] = -1;
   return m;
 }
 
 // The deformed cloud with a fourth point that no face uses.
-quilhost::MeshDesc deformedPointInNoFace() {
-  quilhost::MeshDesc m = deformedThree();
-  m.points.insert(m.points.end(), {0.4, 0.4, 0.4});
+quil::Mesh deformedPointInNoFace() {
+  quil::Mesh m = deformedThree();
+  m.positions.insert(m.positions.end(), {0.4, 0.4, 0.4});
   return m;
 }
 
@@ -53,8 +53,8 @@ void dropInputGeometry(Rig& rig) {
 
 struct RefuseCase {
   const char* name;
-  quilhost::MeshDesc (*in)();
-  quilhost::MeshDesc (*deformed)();
+  quil::Mesh (*in)();
+  quil::Mesh (*deformed)();
   std::function<void(Rig&)> afterPrepare;  // runs between copying the input and deforming
   bool progressBegun;
 };
@@ -65,7 +65,7 @@ const RefuseCase kRefuseCases[] = {
     {"InMeshHoldsNoMesh", inSquare, deformedThree, [](Rig& r) { dropMesh(r, quilMorphDeformer::inMesh); }, false},
     {"PreMeshHoldsNoMesh", inSquare, deformedThree, [](Rig& r) { dropMesh(r, quilMorphDeformer::preMesh); }, false},
     {"InputHoldsNoMesh", inSquare, deformedThree, dropInputGeometry, true},
-    {"InMeshWithoutVertices", [] { return quilhost::MeshDesc(); }, deformedThree, nullptr, true},
+    {"InMeshWithoutVertices", [] { return quil::Mesh(); }, deformedThree, nullptr, true},
     {"InMeshWithoutUvSet", [] { return withoutUvSet(inSquare()); }, deformedThree, nullptr, true},
     {"InMeshVertexWithoutUv", [] { return withUnmappedCorner(inSquare(), 2); }, deformedThree, nullptr, true},
     {"DeformedMeshWithoutUvSet", inSquare, [] { return withoutUvSet(deformedThree()); }, nullptr, true},
@@ -79,7 +79,7 @@ TEST_P(RefusedFirstBuildTest, SaysWhyAndChangesNothing) {
   const RefuseCase& c = GetParam();
   Rig rig(Registration::StaticClass);
   ASSERT_TRUE(rig.ready()) << rig.error;
-  const quilhost::MeshDesc deformed = c.deformed();
+  const quil::Mesh deformed = c.deformed();
   ASSERT_TRUE(rig.bind(preSquare(), c.in(), deformed)) << rig.error;
   ASSERT_TRUE(rig.session.prepareOutput(rig.node, 0));
   if (c.afterPrepare) c.afterPrepare(rig);
@@ -90,7 +90,7 @@ TEST_P(RefusedFirstBuildTest, SaysWhyAndChangesNothing) {
   EXPECT_EQ("quilMorph: ", infos[0].substr(0, 11));
   EXPECT_EQ(c.progressBegun ? shownProgress(0) : std::vector<std::string>(), rig.progress());
   EXPECT_TRUE(rig.stderrLines().empty());
-  EXPECT_EQ(deformed.points, rig.session.outputPoints(rig.node, 0));
+  EXPECT_EQ(deformed.positions, rig.session.outputPoints(rig.node, 0));
   for (const char* attribute : kStoredAttributes) EXPECT_TRUE(rig.storedIndices(attribute).empty()) << attribute;
 }
 

@@ -55,8 +55,7 @@ Rig::Rig(Registration registration) {
   transcript.clear();
 }
 
-bool Rig::bind(const quilhost::MeshDesc& pre, const quilhost::MeshDesc& in, const quilhost::MeshDesc& deformed,
-               unsigned int multiIndex) {
+bool Rig::bind(const quil::Mesh& pre, const quil::Mesh& in, const quil::Mesh& deformed, unsigned int multiIndex) {
   return session.connectMesh(node, "preMesh", pre, error) && session.connectMesh(node, "inMesh", in, error) &&
          session.setInputGeometry(node, multiIndex, deformed, error);
 }

@@ -2,12 +2,13 @@
 // A session with the quilMorph type registered, one node of it, and what the
 // host showed while the test ran.
 #include <maya/MObject.h>
-#include <quilhost/meshDesc.h>
 #include <quilhost/session.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "common/mesh.h"
 
 namespace nodetest {
 
@@ -42,8 +43,7 @@ class Rig {
   /// Whether the type is registered and the node made; `error` says why not.
   bool ready() const { return !node.isNull(); }
   /// Connects preMesh and inMesh and attaches the deformed geometry at input[multiIndex].
-  bool bind(const quilhost::MeshDesc& pre, const quilhost::MeshDesc& in, const quilhost::MeshDesc& deformed,
-            unsigned int multiIndex = 0);
+  bool bind(const quil::Mesh& pre, const quil::Mesh& in, const quil::Mesh& deformed, unsigned int multiIndex = 0);
   /// Sets absolute, sameTopo and envelope.
   bool setModes(bool sameTopo, bool absolute, float envelope = 1.0f);
   /// A further node of the same type.

@@ -231,9 +231,9 @@ TEST(SceneTest, TargetIndicesAbove32767SurviveASavedScene) {
   ScratchDir dir;
   ASSERT_TRUE(dir.ok());
   // 200 x 165 = 33000 target vertices; the deformed points sit near the last ones.
-  const quilhost::MeshDesc target = testmesh::grid(199, 164);
-  const quilhost::MeshDesc moved = testmesh::moved(target, 0.0, 0.0, 1.0);
-  const quilhost::MeshDesc deformed = testmesh::pointCloud({0.9975f, 0.991f, 0.996f}, {0.9985f, 0.9975f, 0.9991f});
+  const quil::Mesh target = testmesh::grid(199, 164);
+  const quil::Mesh moved = testmesh::moved(target, 0.0, 0.0, 1.0);
+  const quil::Mesh deformed = testmesh::pointCloud({0.9975f, 0.991f, 0.996f}, {0.9985f, 0.9975f, 0.9991f});
   std::vector<double> built;
   std::string error;
   {

@@ -19,8 +19,7 @@ Logical consecutive(size_t count) {
   return Logical(6, indices);
 }
 
-bool bindNode(Rig& rig, const MObject& node, const quilhost::MeshDesc& pre, const quilhost::MeshDesc& in,
-              const quilhost::MeshDesc& deformed) {
+bool bindNode(Rig& rig, const MObject& node, const quil::Mesh& pre, const quil::Mesh& in, const quil::Mesh& deformed) {
   return rig.session.connectMesh(node, "preMesh", pre, rig.error) &&
          rig.session.connectMesh(node, "inMesh", in, rig.error) &&
          rig.session.setInputGeometry(node, 0, deformed, rig.error);
@@ -80,8 +79,8 @@ TEST(StoreTest, TargetIndicesAbove32767SurviveTheRoundTrip) {
   Rig rig;
   ASSERT_TRUE(rig.ready()) << rig.error;
   // 200 x 165 = 33000 target vertices; the points sit near the last ones.
-  const quilhost::MeshDesc target = testmesh::grid(199, 164);
-  const quilhost::MeshDesc deformed = cloud({0.9975f, 0.991f, 0.996f}, {0.9985f, 0.9975f, 0.9991f}, kDeformedPoints);
+  const quil::Mesh target = testmesh::grid(199, 164);
+  const quil::Mesh deformed = cloud({0.9975f, 0.991f, 0.996f}, {0.9985f, 0.9975f, 0.9991f}, kDeformedPoints);
   ASSERT_TRUE(rig.bind(target, testmesh::moved(target, 0.0, 0.0, 1.0), deformed)) << rig.error;
   ASSERT_TRUE(rig.session.evaluate(rig.node, 0));
   const std::vector<double> built = rig.session.outputPoints(rig.node, 0);

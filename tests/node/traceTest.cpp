@@ -20,7 +20,7 @@ std::string decimal(double value) {
 }
 
 /// A target of 10 x 10 vertices at integer UVs (i, j), vertex 10j + i.
-quilhost::MeshDesc uvGrid() { return testmesh::grid(9, 9, 0.0f, 0.0f, 9.0f, 9.0f); }
+quil::Mesh uvGrid() { return testmesh::grid(9, 9, 0.0f, 0.0f, 9.0f, 9.0f); }
 
 struct TraceCase {
   const char* name;
@@ -58,7 +58,7 @@ TEST_P(TraceTest, ShowsIndex1210OfAFirstBuildOnce) {
   const auto& [registration, c] = GetParam();
   Rig rig(registration);
   ASSERT_TRUE(rig.ready()) << rig.error;
-  const quilhost::MeshDesc target = c.gridTarget ? uvGrid() : inSquare();
+  const quil::Mesh target = c.gridTarget ? uvGrid() : inSquare();
   std::vector<float> u(static_cast<size_t>(c.points), c.u), v(static_cast<size_t>(c.points), c.v);
   ASSERT_TRUE(rig.bind(target, target, testmesh::pointCloud(u, v))) << rig.error;
   ASSERT_TRUE(rig.session.evaluate(rig.node, 0));

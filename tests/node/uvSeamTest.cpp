@@ -9,25 +9,25 @@ namespace nodetest {
 namespace {
 
 // One deformed vertex: at (0.25, 0.25) in its first face, at (0.75, 0.75) in its second.
-quilhost::MeshDesc deformedOnASeam() {
-  quilhost::MeshDesc m;
-  m.points = {0.31, 0.27, 0.05};
+quil::Mesh deformedOnASeam() {
+  quil::Mesh m;
+  m.positions = {0.31, 0.27, 0.05};
   m.faceCounts = {3, 3};
   m.faceVertices = {0, 0, 0, 0, 0, 0};
   m.u = {0.25f, 0.75f};
   m.v = {0.25f, 0.75f};
-  m.faceVertexUvs = {0, 0, 0, 1, 1, 1};
+  m.faceUvs = {0, 0, 0, 1, 1, 1};
   return m;
 }
 
 // The square, with a second face in which vertex 0 sits at UV (0.9, 0.9).
-quilhost::MeshDesc squareWithASeam() {
-  quilhost::MeshDesc m = inSquare();
+quil::Mesh squareWithASeam() {
+  quil::Mesh m = inSquare();
   m.faceCounts.push_back(3);
   m.faceVertices.insert(m.faceVertices.end(), {0, 1, 2});
   m.u.push_back(0.9f);
   m.v.push_back(0.9f);
-  m.faceVertexUvs.insert(m.faceVertexUvs.end(), {4, 1, 2});
+  m.faceUvs.insert(m.faceUvs.end(), {4, 1, 2});
   return m;
 }
 

@@ -15,22 +15,22 @@ namespace {
 
 // The mesh with a second set "flipped": its UVs are the first set's mirrored in u, and each corner names
 // them from the other end of the list; so both its UVs and its indices give every vertex another place.
-quilhost::MeshDesc withFlippedSet(quilhost::MeshDesc m) {
-  quilhost::UvSetDesc set{"flipped", {}, m.v, {}};
+quil::Mesh withFlippedSet(quil::Mesh m) {
+  quil::UvSet set{"flipped", {}, m.v, {}};
   for (float u : m.u) set.u.push_back(1.0f - u);
   const int32_t last = static_cast<int32_t>(m.u.size()) - 1;
-  for (int32_t uv : m.faceVertexUvs) set.faceVertexUvs.push_back(uv < 0 ? uv : last - uv);
+  for (int32_t uv : m.faceUvs) set.faceUvs.push_back(uv < 0 ? uv : last - uv);
   m.moreUvSets.push_back(std::move(set));
   return m;
 }
 
 // The mesh's first two sets in the other order.
-quilhost::MeshDesc swapped(quilhost::MeshDesc m) {
-  quilhost::UvSetDesc& second = m.moreUvSets.front();
+quil::Mesh swapped(quil::Mesh m) {
+  quil::UvSet& second = m.moreUvSets.front();
   std::swap(m.uvSetName, second.name);
   std::swap(m.u, second.u);
   std::swap(m.v, second.v);
-  std::swap(m.faceVertexUvs, second.faceVertexUvs);
+  std::swap(m.faceUvs, second.faceUvs);
   return m;
 }
 
@@ -39,7 +39,7 @@ struct Outcome {
   std::vector<double> points;
 };
 
-Outcome bindAndRun(const quilhost::MeshDesc& in, const quilhost::MeshDesc& deformed) {
+Outcome bindAndRun(const quil::Mesh& in, const quil::Mesh& deformed) {
   Outcome run;
   Rig rig;
   EXPECT_TRUE(rig.ready()) << rig.error;
@@ -60,10 +60,8 @@ void PrintTo(const SetsCase& c, std::ostream* os) { *os << c.name; }
 
 class UvSetsTest : public testing::TestWithParam<SetsCase> {
  protected:
-  quilhost::MeshDesc in(bool twoSets) const { return twoSets ? withFlippedSet(inSquare()) : inSquare(); }
-  quilhost::MeshDesc deformed(bool twoSets) const {
-    return twoSets ? withFlippedSet(deformedThree()) : deformedThree();
-  }
+  quil::Mesh in(bool twoSets) const { return twoSets ? withFlippedSet(inSquare()) : inSquare(); }
+  quil::Mesh deformed(bool twoSets) const { return twoSets ? withFlippedSet(deformedThree()) : deformedThree(); }
 };
 
 TEST_P(UvSetsTest, FirstSetBinds) {
@@ -75,9 +73,9 @@ TEST_P(UvSetsTest, FirstSetBinds) {
 }
 
 TEST_P(UvSetsTest, SwappedSetsBindOtherwise) {
-  quilhost::MeshDesc swappedIn = in(GetParam().inMeshHasTwo);
+  quil::Mesh swappedIn = in(GetParam().inMeshHasTwo);
   if (GetParam().inMeshHasTwo) swappedIn = swapped(swappedIn);
-  quilhost::MeshDesc swappedDeformed = deformed(GetParam().deformedHasTwo);
+  quil::Mesh swappedDeformed = deformed(GetParam().deformedHasTwo);
   if (GetParam().deformedHasTwo) swappedDeformed = swapped(swappedDeformed);
   const Outcome run = bindAndRun(swappedIn, swappedDeformed);
   EXPECT_NE(storedForm(kKnownBindings), run.stored);
@@ -85,8 +83,8 @@ TEST_P(UvSetsTest, SwappedSetsBindOtherwise) {
 
 // The first set leaves a corner without a UV that the second maps: the first set's gap refuses the mesh.
 TEST(UvSetsRefusalTest, GapInTheFirstSetRefusesTheMesh) {
-  quilhost::MeshDesc in = withFlippedSet(inSquare());
-  in.faceVertexUvs[2] = -1;  // vertex 3's only corner
+  quil::Mesh in = withFlippedSet(inSquare());
+  in.faceUvs[2] = -1;  // vertex 3's only corner
   Rig rig;
   ASSERT_TRUE(rig.ready()) << rig.error;
   ASSERT_TRUE(rig.bind(preSquare(), in, deformedThree())) << rig.error;

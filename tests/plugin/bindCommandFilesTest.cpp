@@ -9,7 +9,7 @@
 #include "tests/plugin/bindCommandFixture.h"
 #include "binding/bindingFile.h"
 #include "binding/bindingKey.h"
-#include "binding/objMesh.h"
+#include "common/mesh.h"
 
 namespace {
 
@@ -123,19 +123,14 @@ TEST_F(BindCommandTest, ABindingMadeForOtherMeshesIsRefused) {
 }
 
 // The mesh as an OBJ file holding these lists reads: a corner without a UV has -1.
-quil::io::ObjMesh asRead(const quilhost::MeshDesc& d) {
-  quil::io::ObjMesh m;
-  m.positions = d.points;
-  for (size_t i = 0; i < d.u.size(); ++i) m.uvs.insert(m.uvs.end(), {d.u[i], d.v[i]});
-  m.faceCounts = d.faceCounts;
-  m.faceVertices = d.faceVertices;
-  m.faceUvs = d.faceVertexUvs.empty() ? std::vector<int32_t>(d.faceVertices.size(), -1) : d.faceVertexUvs;
+quil::Mesh asRead(quil::Mesh m) {
+  if (m.faceUvs.empty()) m.faceUvs.assign(m.faceVertices.size(), -1);
   return m;
 }
 
 TEST_F(BindCommandTest, AnOlderFaceBindingIsCheckedByTheKeyItWasMadeWith) {
-  quilhost::MeshDesc base = testmesh::grid(4, 4, 0.05f, 0.05f, 0.95f, 0.95f);
-  base.u.clear(), base.v.clear(), base.faceVertexUvs.clear();
+  quil::Mesh base = testmesh::grid(4, 4, 0.05f, 0.05f, 0.95f, 0.95f);
+  base.u.clear(), base.v.clear(), base.faceUvs.clear();
   makeNode("bare", base);
   ASSERT_TRUE(run("quilMorphBind -method faces -export \"" + file("v5.qmb") + "\" quilMorph2"));
   quil::io::StoredBinding b;

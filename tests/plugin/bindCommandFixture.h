@@ -24,13 +24,13 @@ class BindCommandTest : public testing::Test {
   }
 
   /// A quilMorph node deforming a new shape NAME into NAMEOut, with shapes NAMEPre and NAMETarget.
-  MObject makeNode(const std::string& name, quilhost::MeshDesc base, quilhost::MeshDesc pre = testmesh::grid(3, 3)) {
+  MObject makeNode(const std::string& name, quil::Mesh base, quil::Mesh pre = testmesh::grid(3, 3)) {
     MObject n = session.createNode("quilMorph", error);
     EXPECT_FALSE(n.isNull()) << error;
     const std::string nodeName = "quilMorph" + std::to_string(++nodes);
-    const quilhost::MeshDesc target = testmesh::moved(pre, 0.0, 0.0, 1.0);
+    const quil::Mesh target = testmesh::moved(pre, 0.0, 0.0, 1.0);
     EXPECT_FALSE(session.createMeshShape(name, std::move(base), error).isNull()) << error;
-    EXPECT_FALSE(session.createMeshShape(name + "Out", quilhost::MeshDesc(), error).isNull()) << error;
+    EXPECT_FALSE(session.createMeshShape(name + "Out", quil::Mesh(), error).isNull()) << error;
     EXPECT_FALSE(session.createMeshShape(name + "Pre", std::move(pre), error).isNull()) << error;
     EXPECT_FALSE(session.createMeshShape(name + "Target", target, error).isNull()) << error;
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{

@@ -81,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(Meshes, BindMissingMeshTest, testing::ValuesIn(kMissing
                          [](const auto& c) { return std::string(c.param.name); });
 
 // A mesh without a UV set.
-quilhost::MeshDesc withoutUvs(quilhost::MeshDesc m) {
+quil::Mesh withoutUvs(quil::Mesh m) {
   m.u.clear();
   m.v.clear();
-  m.faceVertexUvs.clear();
+  m.faceUvs.clear();
   return m;
 }
 

@@ -19,11 +19,11 @@
 
 namespace {
 
+using quil::Correspondence;
 using quil::io::BindingMethod;
 using quil::io::checkBindingFits;
 using quil::io::decodeBinding;
 using quil::io::encodeBinding;
-using quil::io::PointCorrespondence;
 using quil::io::StoredArrays;
 using quil::io::StoredBinding;
 using quil::test::legacyBindingBytes;
@@ -45,7 +45,7 @@ StoredBinding smallBinding() {
   binding.meshKey = 0x0807060504030201ull;
   binding.method = BindingMethod::Faces;
   binding.maxDistance = 0.5;
-  binding.points = {{1, 2, 3, 0.5f, 0.25f, 0.25f}, PointCorrespondence{}, {0, 0, 3, 1.0f, -0.0f, 0.0f}};
+  binding.points = {{1, 2, 3, 0.5f, 0.25f, 0.25f}, Correspondence{}, {0, 0, 3, 1.0f, -0.0f, 0.0f}};
   return binding;
 }
 
@@ -56,7 +56,7 @@ StoredBinding largerBinding() {
     const auto point = static_cast<std::int32_t>((i * 13u) % 70000u);
     const float weight = static_cast<float>(i) / 4999.0f;
     if (i % 7 == 3) {
-      binding.points.push_back(PointCorrespondence{});
+      binding.points.push_back(Correspondence{});
     } else {
       binding.points.push_back(
           {point, 69999 - point, 0, weight, 1.0f - weight, std::numeric_limits<float>::denorm_min()});
@@ -150,7 +150,7 @@ TEST(BindingFileTest, AnyUnboundFormIsWrittenAsTheOneUnboundEntry) {
   StoredBinding decoded;
   std::string error;
   ASSERT_TRUE(decodeBinding(encodeBinding(binding), decoded, error)) << error;
-  EXPECT_EQ(PointCorrespondence{}, decoded.points[1]);
+  EXPECT_EQ(Correspondence{}, decoded.points[1]);
 }
 
 // Every file version, so that the refusals below hold for each reader.
@@ -309,7 +309,7 @@ struct ContentCase {
 // Names the case in test listings.
 void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 
-std::string withPoint(std::size_t k, PointCorrespondence p) {
+std::string withPoint(std::size_t k, Correspondence p) {
   StoredBinding b = smallBinding();
   b.points[k] = p;
   return encodeBinding(b);
@@ -418,7 +418,7 @@ TEST(BindingFileTest, OlderVersionsLoadAsNodeBindingsWithMissingDataUnbound) {
                                                        {{0, 0x3f000000u}, {1, 0x3f000000u}},
                                                        {{0, 0x3e800000u}, {1, 0x3e800000u}, {2, 0x3e800000u}},
                                                        {{0, 0x80000000u}, {1, 0}, {2, 0}}};
-  const PointCorrespondence first{1, 2, 3, 0.5f, 0.25f, -0.0f};
+  const Correspondence first{1, 2, 3, 0.5f, 0.25f, -0.0f};
   for (const std::uint32_t version : {1u, 2u}) {
     StoredBinding decoded;
     std::string error;
@@ -429,7 +429,7 @@ TEST(BindingFileTest, OlderVersionsLoadAsNodeBindingsWithMissingDataUnbound) {
     EXPECT_EQ(version, decoded.version);
     EXPECT_EQ(BindingMethod::Node, decoded.method);
     EXPECT_FALSE(decoded.maxDistance.has_value());
-    EXPECT_EQ((std::vector<PointCorrespondence>{first, PointCorrespondence{}, PointCorrespondence{}}), decoded.points);
+    EXPECT_EQ((std::vector<Correspondence>{first, Correspondence{}, Correspondence{}}), decoded.points);
   }
 }
 
@@ -471,11 +471,11 @@ class StoredArraysTest : public testing::TestWithParam<ArraysCase> {};
 TEST_P(StoredArraysTest, PointWithoutDataOfItsOwnIsUnbound) {
   StoredArrays arrays = completeArrays();
   GetParam().change(arrays);
-  const std::vector<PointCorrespondence> points = quil::io::pointsFromStoredArrays(arrays, 3, 4);
+  const std::vector<Correspondence> points = quil::io::pointsFromStoredArrays(arrays, 3, 4);
   ASSERT_EQ(3u, points.size());
-  const PointCorrespondence bound{1, 2, 3, 0.5f, 0.25f, 0.25f};
+  const Correspondence bound{1, 2, 3, 0.5f, 0.25f, 0.25f};
   EXPECT_EQ(bound, points[0]);
-  EXPECT_EQ(GetParam().pointOneBound ? bound : PointCorrespondence{}, points[1]);
+  EXPECT_EQ(GetParam().pointOneBound ? bound : Correspondence{}, points[1]);
   EXPECT_EQ(bound, points[2]) << "a gap never shifts a later point's data";
   // Given one array at a time, in any order, the builder reads the same.
   quil::io::StoredPointsBuilder builder(3, 4);
@@ -487,7 +487,7 @@ TEST(StoredArraysTest, AnArrayNeverGivenLeavesEveryPointUnbound) {
   const StoredArrays arrays = completeArrays();
   quil::io::StoredPointsBuilder builder(3, 4);
   for (std::size_t k = 0; k + 1 < arrays.size(); ++k) builder.add(k, arrays[k]);
-  EXPECT_EQ(std::vector<PointCorrespondence>(3), builder.finish());
+  EXPECT_EQ(std::vector<Correspondence>(3), builder.finish());
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, StoredArraysTest, testing::ValuesIn(kArraysCases),
@@ -500,7 +500,7 @@ TEST(StoredArraysTest, ElementsBeyondTheBaseCountAreIgnored) {
     array.values.push_back(1);
   }
   EXPECT_EQ(3u, quil::io::pointsFromStoredArrays(arrays, 3, 4).size());
-  EXPECT_EQ(PointCorrespondence{}, quil::io::pointsFromStoredArrays(arrays, 8, 4)[5]);
+  EXPECT_EQ(Correspondence{}, quil::io::pointsFromStoredArrays(arrays, 8, 4)[5]);
 }
 
 TEST(StoredArraysTest, RestoredArraysGiveThePointsBack) {
@@ -510,8 +510,8 @@ TEST(StoredArraysTest, RestoredArraysGiveThePointsBack) {
   // Every point has its place in the point arrays; unbound points hold no vertex and no weight.
   EXPECT_EQ(binding.points.size(), arrays[0].logical.size());
   EXPECT_EQ(-1.0, arrays[0].values[3]);
-  const auto bound = std::count_if(binding.points.begin(), binding.points.end(),
-                                   [](const PointCorrespondence& p) { return p.bound(); });
+  const auto bound =
+      std::count_if(binding.points.begin(), binding.points.end(), [](const Correspondence& p) { return p.bound(); });
   EXPECT_EQ(static_cast<std::size_t>(bound), arrays[3].logical.size());
   EXPECT_EQ(binding.points, quil::io::pointsFromStoredArrays(arrays, binding.baseCount(), binding.targetCount));
 }

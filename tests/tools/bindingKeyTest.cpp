@@ -24,7 +24,8 @@ using quil::io::StoredBinding;
 ObjMesh quad(double z) {
   ObjMesh m;
   m.positions = {0, 0, z, 1, 0, z, 1, 1, z, 0, 1, z};
-  m.uvs = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+  m.u = {0.0f, 1.0f, 1.0f, 0.0f};
+  m.v = {0.0f, 0.0f, 1.0f, 1.0f};
   m.faceCounts = {3, 3};
   m.faceVertices = {0, 1, 2, 0, 2, 3};
   m.faceUvs = {0, 1, 2, 0, 2, 3};
@@ -51,7 +52,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 void swapCornerUvs(ObjMesh& m) { std::swap(m.faceUvs[1], m.faceUvs[2]); }
 
 const KeyCase kKeyCases[] = {
-    {"BaseUvs", [](Meshes& m) { m.base.uvs[2] = 0.5f; }, true, true},
+    {"BaseUvs", [](Meshes& m) { m.base.u[1] = 0.5f; }, true, true},
     {"BaseCornerUvs", [](Meshes& m) { swapCornerUvs(m.base); }, true, true},
     {"BaseFaces", [](Meshes& m) { m.base.faceVertices = {0, 1, 3, 1, 2, 3}; }, true, true},
     {"BasePositions", [](Meshes& m) { m.base.positions[0] = 0.25; }, false, false},
@@ -64,7 +65,7 @@ const KeyCase kKeyCases[] = {
      },
      true, false},
     {"TargetPositions", [](Meshes& m) { m.target.positions[2] = 2.0; }, false, false},
-    {"PreUvs", [](Meshes& m) { m.pre.uvs[3] = 0.5f; }, false, true},
+    {"PreUvs", [](Meshes& m) { m.pre.v[1] = 0.5f; }, false, true},
     {"PreCornerUvs", [](Meshes& m) { swapCornerUvs(m.pre); }, false, true},
     {"PreFaces", [](Meshes& m) { m.pre.faceVertices = {0, 1, 3, 1, 2, 3}; }, false, true},
     {"PrePositions", [](Meshes& m) { m.pre.positions[2] = 0.1; }, false, true},
@@ -96,6 +97,30 @@ TEST(BindingKeyTest, NodeKeysAreTheOnesOlderFilesCarry) {
   EXPECT_EQ(quil::test::olderBindingKey(m.base, m.target, nullptr), meshKey(m.base, m.target));
   EXPECT_EQ(quil::test::olderBindingKey(m.base, m.target, &m.pre),
             olderFaceBindingKey(meshKey(m.base, m.target), m.pre));
+}
+
+// A strip of n quads, a UV of its own at each of its 2n + 2 vertices: more UVs than the key hashes at a time.
+ObjMesh strip(int n, double z) {
+  ObjMesh m;
+  for (int i = 0; i <= n; ++i) {
+    for (int j = 0; j < 2; ++j) {
+      m.positions.insert(m.positions.end(), {static_cast<double>(i), static_cast<double>(j), z});
+      m.u.push_back(static_cast<float>(i) / static_cast<float>(n));
+      m.v.push_back(static_cast<float>(j) + 0.001f * static_cast<float>(i));
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    const int a = 2 * i;
+    m.faceCounts.push_back(4);
+    m.faceVertices.insert(m.faceVertices.end(), {a, a + 2, a + 3, a + 1});
+    m.faceUvs.insert(m.faceUvs.end(), {a, a + 2, a + 3, a + 1});
+  }
+  return m;
+}
+
+TEST(BindingKeyTest, LongUvListsKeyAsOlderFilesDid) {
+  const ObjMesh base = strip(300, 0.0), target = strip(300, 0.5);
+  EXPECT_EQ(quil::test::olderBindingKey(base, target, nullptr), meshKey(base, target));
 }
 
 // Which parts a run works out ahead: a node binding made, a face binding made, a file of either.

@@ -13,11 +13,11 @@
 
 namespace {
 
-using quil::io::PointCorrespondence;
+using quil::Correspondence;
 using quil::io::StoredBinding;
 
 // Enough points for several pieces.
-constexpr std::int32_t kPoints = static_cast<std::int32_t>(5 * quil::io::kPieceBytes / sizeof(PointCorrespondence));
+constexpr std::int32_t kPoints = static_cast<std::int32_t>(5 * quil::io::kPieceBytes / sizeof(Correspondence));
 
 StoredBinding soundBinding() {
   StoredBinding binding;
@@ -69,8 +69,8 @@ TEST(BindingPiecesSoundTest, ReadsBackWhole) {
   std::string error;
   ASSERT_TRUE(quil::io::decodeBinding(quil::io::encodeBinding(binding), decoded, error)) << error;
   ASSERT_EQ(binding.points.size(), decoded.points.size());
-  EXPECT_EQ(0, std::memcmp(binding.points.data(), decoded.points.data(),
-                           binding.points.size() * sizeof(PointCorrespondence)));
+  EXPECT_EQ(0,
+            std::memcmp(binding.points.data(), decoded.points.data(), binding.points.size() * sizeof(Correspondence)));
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 
 namespace {
 
+using quil::Correspondence;
 using quil::bind::BindStatus;
 using quil::bind::PointBinding;
 using quil::io::BindingMethod;
-using quil::io::PointCorrespondence;
 using quil::io::StoredBinding;
 
 struct LineCase {
@@ -60,7 +60,7 @@ TEST(BindingReportTest, NodeSpikesAreTrianglesLongerThanThreeLongestEdges) {
   binding.targetCount = 5;
   // Point 0 inside the square, point 1 on a triangle reaching vertex 4, point 2 unbound, point 3 reported.
   binding.points = {
-      {0, 1, 2, 0.5f, 0.25f, 0.25f}, {0, 1, 4, 0.5f, 0.25f, 0.25f}, PointCorrespondence{}, {3, 3, 3, 1.0f, 0.0f, 0.0f}};
+      {0, 1, 2, 0.5f, 0.25f, 0.25f}, {0, 1, 4, 0.5f, 0.25f, 0.25f}, Correspondence{}, {3, 3, 3, 1.0f, 0.0f, 0.0f}};
   ReportMesh base;
   base.positions = {0.5, 0.25, 0.5, 0, 0, 2, 0, 0, 0, 0, 1, 0};
   base.vertexU = {0.5f, 0.0f, 0.0f, 0.5f};

@@ -36,12 +36,13 @@ TEST(CubeExampleTest, SixIslandsWithSeamsOnEveryCubeEdge) {
   // 6 faces of (n+1)^2 grid points, shared along the 12 edges and 8 corners.
   EXPECT_EQ(6u * 25u + 2u, base.vertexCount());
   EXPECT_EQ(6u * 9u + 2u, pre.vertexCount());
-  EXPECT_EQ(6u * 36u, base.uvs.size() / 2) << "each face its own UVs";
+  EXPECT_EQ(6u * 36u, base.u.size()) << "each face its own UVs";
   EXPECT_EQ(12u * 4u + 8u, seamVertices(base));
   EXPECT_EQ(12u * 2u + 8u, seamVertices(pre));
   EXPECT_EQ(pre.faceVertices, target.faceVertices);
   EXPECT_EQ(pre.faceUvs, target.faceUvs);
-  EXPECT_EQ(pre.uvs, target.uvs);
+  EXPECT_EQ(pre.u, target.u);
+  EXPECT_EQ(pre.v, target.v);
   EXPECT_NE(pre.positions, target.positions);
 }
 

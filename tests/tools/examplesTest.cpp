@@ -30,10 +30,11 @@ double highest(const ObjMesh& mesh) {
 
 // Smallest and largest u (axis 0) or v (axis 1).
 std::pair<float, float> uvRange(const ObjMesh& mesh, std::size_t axis) {
-  std::pair<float, float> range{mesh.uvs.at(axis), mesh.uvs.at(axis)};
-  for (std::size_t k = axis; k < mesh.uvs.size(); k += 2) {
-    range.first = std::min(range.first, mesh.uvs[k]);
-    range.second = std::max(range.second, mesh.uvs[k]);
+  const std::vector<float>& values = axis == 0 ? mesh.u : mesh.v;
+  std::pair<float, float> range{values.at(0), values.at(0)};
+  for (const float value : values) {
+    range.first = std::min(range.first, value);
+    range.second = std::max(range.second, value);
   }
   return range;
 }
@@ -52,7 +53,8 @@ TEST(ExamplesTest, MeshesReadAndShareTheUvLayout) {
   EXPECT_EQ(pre.faceCounts, target.faceCounts);
   EXPECT_EQ(pre.faceVertices, target.faceVertices);
   EXPECT_EQ(pre.faceUvs, target.faceUvs);
-  EXPECT_EQ(pre.uvs, target.uvs);
+  EXPECT_EQ(pre.u, target.u);
+  EXPECT_EQ(pre.v, target.v);
   EXPECT_EQ(0.0, highest(pre));
   EXPECT_LT(0.1, highest(target));
   for (const std::size_t axis : {0u, 1u}) {
@@ -76,7 +78,8 @@ TEST(ExamplesTest, FramesGrowTheBump) {
   for (int frame = 1; frame <= 4; ++frame) {
     const ObjMesh target = readExample(quil::io::formatFrame("frames/target.%04d.obj", frame));
     EXPECT_EQ(pre.faceVertices, target.faceVertices);
-    EXPECT_EQ(pre.uvs, target.uvs);
+    EXPECT_EQ(pre.u, target.u);
+    EXPECT_EQ(pre.v, target.v);
     EXPECT_LT(previous, highest(target)) << "frame " << frame;
     previous = highest(target);
   }

@@ -45,8 +45,8 @@ inline std::string legacyBindingBytes(std::uint32_t version, std::uint32_t baseC
 }
 
 /// The key those builds gave a binding: FNV-1a from 1469598103934665603 over the bytes of BASE's and then
-/// TARGET's uvs, faceCounts, faceVertices and faceUvs, each list followed by its length (8 bytes, lowest
-/// first); for a face binding the bits of PRE's positions after them (8 bytes each, lowest first); 0 taken as 1.
+/// TARGET's UVs as (u, v) pairs, faceCounts, faceVertices and faceUvs, each list followed by its length (8 bytes,
+/// lowest first); for a face binding the bits of PRE's positions after them (8 bytes each, lowest first); 0 taken as 1.
 inline std::uint64_t olderBindingKey(const io::ObjMesh& base, const io::ObjMesh& target, const io::ObjMesh* pre) {
   std::uint64_t h = 1469598103934665603ull;
   const auto byte = [&h](unsigned char b) {
@@ -62,7 +62,9 @@ inline std::uint64_t olderBindingKey(const io::ObjMesh& base, const io::ObjMesh&
     word(values.size());
   };
   for (const io::ObjMesh* m : {&base, &target}) {
-    list(m->uvs);
+    std::vector<float> uvs;  // as (u, v) pairs
+    for (std::size_t k = 0; k < m->u.size(); ++k) uvs.insert(uvs.end(), {m->u[k], m->v[k]});
+    list(uvs);
     list(m->faceCounts);
     list(m->faceVertices);
     list(m->faceUvs);

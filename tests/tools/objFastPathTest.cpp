@@ -119,7 +119,12 @@ void expectSameAsReference(const std::string& text) {
     return;
   }
   EXPECT_EQ(expected.positions, mesh.positions);
-  EXPECT_EQ(expected.uvs, mesh.uvs);
+  // The reference keeps (u, v) pairs.
+  std::vector<float> u, v;
+  for (std::size_t k = 0; k + 1 < expected.uvs.size(); k += 2)
+    u.push_back(expected.uvs[k]), v.push_back(expected.uvs[k + 1]);
+  EXPECT_EQ(u, mesh.u);
+  EXPECT_EQ(v, mesh.v);
   EXPECT_EQ(expected.faceCounts, mesh.faceCounts);
   EXPECT_EQ(expected.faceVertices, mesh.faceVertices);
   EXPECT_EQ(expected.faceUvs, mesh.faceUvs);
@@ -227,7 +232,8 @@ TEST_P(ObjLayoutTest, OnlyPositionsMayDiffer) {
   EXPECT_EQ(full.positions, positions);
   EXPECT_EQ(first.faceVertices, full.faceVertices);
   EXPECT_EQ(first.faceUvs, full.faceUvs);
-  EXPECT_EQ(first.uvs, full.uvs);
+  EXPECT_EQ(first.u, full.u);
+  EXPECT_EQ(first.v, full.v);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,7 +292,8 @@ TEST(ObjFastPathDecimalTest, DecimalsReadAsFromCharsReadsThem) {
       if (axis == 2) continue;
       float expectedFloat = 0.0f;
       std::from_chars(token.data(), token.data() + token.size(), expectedFloat);
-      ASSERT_EQ(std::bit_cast<std::uint32_t>(expectedFloat), std::bit_cast<std::uint32_t>(mesh.uvs[k / 3 * 2 + axis]))
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(expectedFloat),
+                std::bit_cast<std::uint32_t>((axis == 0 ? mesh.u : mesh.v)[k / 3]))
           << token;
     }
   }

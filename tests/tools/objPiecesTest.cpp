@@ -77,7 +77,8 @@ void expectSameMesh(const ObjMesh& expected, const ObjMesh& mesh) {
     return flat;
   };
   EXPECT_EQ(expected.positions, mesh.positions);
-  EXPECT_EQ(expected.uvs, mesh.uvs);
+  EXPECT_EQ(expected.u, mesh.u);
+  EXPECT_EQ(expected.v, mesh.v);
   EXPECT_EQ(expected.faceCounts, mesh.faceCounts);
   EXPECT_EQ(expected.faceVertices, mesh.faceVertices);
   EXPECT_EQ(expected.faceUvs, mesh.faceUvs);

@@ -118,7 +118,7 @@ TEST(ObjReaderTest, IgnoresOtherLinesAndKeepsText) {
   EXPECT_EQ((std::vector<double>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}), mesh.positions);
   EXPECT_EQ((std::vector<std::int32_t>{3}), mesh.faceCounts);
   EXPECT_EQ((std::vector<std::int32_t>{0, 1, 2}), mesh.faceVertices);
-  EXPECT_TRUE(mesh.uvs.empty());
+  EXPECT_TRUE(mesh.u.empty());
   EXPECT_EQ(text, mesh.text.view());
 }
 
@@ -188,13 +188,8 @@ TEST(ObjReaderTest, PositionsAreExactDoubles) {
 TEST(ObjReaderTest, UvsAreRoundedOnceToFloat) {
   // Just below the midpoint of two floats: read through a double it would land on the midpoint and round up.
   const ObjMesh mesh = parseOk("v 0 0 0\nvt 1.0000001788139343261718749 0.1\nvt 0.25\nvt 0.5 0.75 1\n");
-  ASSERT_EQ(6u, mesh.uvs.size());
-  EXPECT_EQ(std::nextafter(1.0f, 2.0f), mesh.uvs[0]);
-  EXPECT_EQ(0.1f, mesh.uvs[1]);
-  EXPECT_EQ(0.25f, mesh.uvs[2]);
-  EXPECT_EQ(0.0f, mesh.uvs[3]);
-  EXPECT_EQ(0.5f, mesh.uvs[4]);
-  EXPECT_EQ(0.75f, mesh.uvs[5]);
+  EXPECT_EQ((std::vector<float>{std::nextafter(1.0f, 2.0f), 0.25f, 0.5f}), mesh.u);
+  EXPECT_EQ((std::vector<float>{0.1f, 0.0f, 0.75f}), mesh.v);
 }
 
 struct ErrorCase {
@@ -281,7 +276,8 @@ TEST(ObjReaderTest, ReadsFile) {
   ASSERT_TRUE(quil::io::readObj(path, mesh, error)) << error;
   EXPECT_EQ(text, mesh.text.view());
   EXPECT_EQ(3u, mesh.vertexCount());
-  EXPECT_EQ((std::vector<float>{0, 0, 1, 0, 0, 1}), mesh.uvs);
+  EXPECT_EQ((std::vector<float>{0, 1, 0}), mesh.u);
+  EXPECT_EQ((std::vector<float>{0, 0, 1}), mesh.v);
 }
 
 TEST(ObjReaderTest, ErrorOfReadFileNamesPath) {

@@ -13,8 +13,8 @@ namespace quil::io {
 namespace {
 
 // Appends every later piece's share of one list to whole's.
-template <class T>
-void joinList(std::vector<T> ObjMesh::*list, ObjMesh& whole, std::vector<ObjMesh>& pieces) {
+template <class Holder, class T>
+void joinList(std::vector<T> Holder::*list, ObjMesh& whole, std::vector<ObjMesh>& pieces) {
   std::vector<T>& joined = whole.*list;
   std::size_t size = joined.size();
   for (std::size_t k = 1; k < pieces.size(); ++k) size += (pieces[k].*list).size();
@@ -57,7 +57,8 @@ ObjMesh joinObjPieces(std::vector<ObjMesh>& pieces) {
   // One list a thread: a list's first touch of its memory is what costs, and one thread does it at a time.
   const std::function<void()> lists[] = {
       [&] { joinList(&ObjMesh::positions, whole, pieces); },
-      [&] { joinList(&ObjMesh::uvs, whole, pieces); },
+      [&] { joinList(&ObjMesh::u, whole, pieces); },
+      [&] { joinList(&ObjMesh::v, whole, pieces); },
       [&] { joinList(&ObjMesh::faceCounts, whole, pieces); },
       [&] { joinList(&ObjMesh::faceVertices, whole, pieces); },
       [&] { joinList(&ObjMesh::faceUvs, whole, pieces); },

@@ -120,7 +120,8 @@ class ObjParser {
     if (options_.keepSpans || options_.vertexSpans) mesh_.vertexLineSpans.reserve(room.vertices);
     if (options_.keepSpans) mesh_.normalLineSpans.reserve(room.normals);
     if (!positionsOnly) {
-      mesh_.uvs.reserve(room.uvs * 2);
+      mesh_.u.reserve(room.uvs);
+      mesh_.v.reserve(room.uvs);
       mesh_.faceCounts.reserve(room.faces);
       // Quads are the common case; triangles leave a quarter unused, polygons reallocate.
       mesh_.faceVertices.reserve(room.faces * 4);
@@ -258,7 +259,8 @@ class ObjParser {
     }
     if (count < 1) return fail("vt needs u, found no numbers");
     if (count > 3) return fail("vt has " + std::to_string(count) + " numbers; expected u [v [w]]");
-    mesh_.uvs.insert(mesh_.uvs.end(), uv, uv + 2);
+    mesh_.u.push_back(uv[0]);
+    mesh_.v.push_back(uv[1]);
     return true;
   }
 
@@ -418,7 +420,7 @@ class ObjParser {
   }
 
   std::size_t vertexCount() const { return start_.vertices + mesh_.positions.size() / 3; }
-  std::size_t uvCount() const { return start_.uvs + mesh_.uvs.size() / 2; }
+  std::size_t uvCount() const { return start_.uvs + mesh_.u.size(); }
   std::size_t normalCount() const { return start_.normals + normalCount_; }
 
   std::string_view text_;

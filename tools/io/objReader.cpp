@@ -79,7 +79,7 @@ bool checkFaceRanges(std::string_view text, const std::string& name, const ObjMe
   if (normals.highestNormal >= 0 && static_cast<std::size_t>(normals.highestNormal) >= normalCount)
     return fail(normals.highestNormalLine, kNormalIndex, normals.highestNormal + 1LL, normalCount);
   const std::size_t vertices = mesh.positions.size() / 3;
-  const std::size_t uvs = mesh.uvs.size() / 2;
+  const std::size_t uvs = mesh.u.size();
   for (std::size_t k = 0; k < mesh.faceVertices.size(); ++k) {
     const std::int32_t vertex = mesh.faceVertices[k];
     const std::int32_t uv = mesh.faceUvs[k];

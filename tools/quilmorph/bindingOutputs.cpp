@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/nodeMessages.h"
+
 namespace {
 constexpr int kReportImageSize = 1024;
 }
@@ -9,7 +11,7 @@ constexpr int kReportImageSize = 1024;
 bool showsOnTerminal(const RunOptions& o, const std::string& line) {
   if (o.quiet) return false;
   if (o.verbose) return true;
-  return line.rfind("quilMorph: ", 0) == 0 && line.find(" points kept their positions") != std::string::npos;
+  return quil::messages::isKeptPositionsLine(line);
 }
 
 void printBindingSummary(const RunOptions& o, bool sameTopo, const std::string& summary, std::size_t points) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-bool checkUvs(const quil::io::ObjMesh& mesh, const std::string& path, std::string& error) {
-  if (mesh.uvs.empty()) {
+bool checkUvs(const quil::Mesh& mesh, const std::string& path, std::string& error) {
+  if (mesh.u.empty()) {
     error = path + ": no UVs (vt); binding matches the meshes in UV space";
     return false;
   }

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "binding/objMesh.h"
+#include "common/mesh.h"
 
 /// Checks that every vertex has a UV, which binding needs; the reason names the file.
-bool checkUvs(const quil::io::ObjMesh& mesh, const std::string& path, std::string& error);
+bool checkUvs(const quil::Mesh& mesh, const std::string& path, std::string& error);

@@ -21,13 +21,13 @@ bool hostStringCarries(const std::string& text) {
 
 std::string nodeName(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
 
-bool connectPreShape(quilhost::Session& session, const MObject& node, quilhost::MeshDesc pre, std::string& error) {
+bool connectPreShape(quilhost::Session& session, const MObject& node, quil::Mesh pre, std::string& error) {
   if (session.createMeshShape("quilMorphPre", std::move(pre), error).isNull()) return false;
   return session.connectAttr("quilMorphPreShape.outMesh", nodeName(node) + ".preMesh", error);
 }
 
 bool connectOutputShape(quilhost::Session& session, const MObject& node, std::string& error) {
-  if (session.createMeshShape("quilMorphOut", quilhost::MeshDesc(), error).isNull()) return false;
+  if (session.createMeshShape("quilMorphOut", quil::Mesh(), error).isNull()) return false;
   return session.connectAttr(nodeName(node) + ".outputGeometry[0]", "quilMorphOutShape.inMesh", error);
 }
 

@@ -2,10 +2,10 @@
 #include <string>
 
 #include <maya/MObject.h>
-#include <quilhost/meshDesc.h>
 #include <quilhost/session.h>
 
 #include "tools/quilmorph/moduleChoice.h"
+#include "common/mesh.h"
 
 /// A text as a host string in a command line: in double quotes, with " and \ escaped.
 std::string hostString(const std::string& text);
@@ -18,7 +18,7 @@ bool hostStringCarries(const std::string& text);
 
 /// Gives the node's preMesh from a mesh shape holding PRE, as the host connects it, so that quilMorphBind
 /// can take the connection off and put it back.
-bool connectPreShape(quilhost::Session& session, const MObject& node, quilhost::MeshDesc pre, std::string& error);
+bool connectPreShape(quilhost::Session& session, const MObject& node, quil::Mesh pre, std::string& error);
 
 /// Connects the node's output geometry 0 to a mesh shape of its own: the deformer's set lives on it.
 bool connectOutputShape(quilhost::Session& session, const MObject& node, std::string& error);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/nodeMessages.h"
+
 using quilhost::HostEvent;
 
 void ProgressBar::onEvent(const HostEvent& event) {
@@ -25,15 +27,18 @@ void ProgressBar::onEvent(const HostEvent& event) {
       std::fflush(out_);
       break;
     case HostEvent::Kind::Command:
-      if (event.text.find("progressWindow") == std::string::npos) break;
-      if (event.text.find("-endProgress") != std::string::npos) {
-        onEvent({HostEvent::Kind::ProgressEnd, {}});
-      } else if (event.text.find("-step") != std::string::npos) {
-        ++value_;
-        draw();
-      } else if (event.text.find("-maxValue 25") != std::string::npos) {
-        maximum_ = 25;
-        onEvent({HostEvent::Kind::ProgressBegin, {}});
+      // The node's own progress window, as it opens, steps and closes it.
+      switch (quil::messages::progressCommandOf(event.text)) {
+        case quil::messages::ProgressCommand::End: onEvent({HostEvent::Kind::ProgressEnd, {}}); break;
+        case quil::messages::ProgressCommand::Step:
+          ++value_;
+          draw();
+          break;
+        case quil::messages::ProgressCommand::Begin:
+          maximum_ = quil::messages::kProgressSteps;
+          onEvent({HostEvent::Kind::ProgressBegin, {}});
+          break;
+        case quil::messages::ProgressCommand::None: break;
       }
       break;
     default: break;

@@ -21,7 +21,7 @@
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
 #include "tools/quilmorph/nodeBinding.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/runPaths.h"
 #include "tools/quilmorph/selfPath.h"
 #include "tools/quilmorph/stagedOutputs.h"
@@ -50,10 +50,10 @@ int bindByNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh&
   if (!session.loadModule(modulePath(o.plugin, o.search, o.api), error)) return fail(1, error);
   MObject node = session.createNode("quilMorph", error);
   if (node.isNull()) return fail(1, error);
-  quilhost::MeshDesc preDesc = takeMeshDesc(pre);
-  quilhost::MeshDesc inDesc = preDesc;
+  quil::Mesh preDesc = takeMesh(pre);
+  quil::Mesh inDesc = preDesc;
   if (!session.connectMesh(node, "preMesh", std::move(preDesc), error)) return fail(2, o.pre + ": " + error);
-  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.setInputGeometry(node, 0, takeMesh(base), error)) return fail(2, o.base + ": " + error);
   if (!session.connectMesh(node, "inMesh", std::move(inDesc), error)) return fail(2, o.pre + ": " + error);
   const MStatus status = session.evaluate(node, 0);
   if (!status) {
@@ -77,10 +77,10 @@ int bindThroughHost(const BindOptions& o, quil::io::ObjMesh& base, quil::io::Obj
   if (!session.loadModule(modulePath(o.plugin, o.search, o.api), error)) return fail(1, error);
   MObject node = session.createNode("quilMorph", error);
   if (node.isNull()) return fail(1, error);
-  quilhost::MeshDesc preDesc = takeMeshDesc(pre);
-  quilhost::MeshDesc inDesc = preDesc;
+  quil::Mesh preDesc = takeMesh(pre);
+  quil::Mesh inDesc = preDesc;
   if (!connectPreShape(session, node, std::move(preDesc), error)) return fail(2, o.pre + ": " + error);
-  if (!session.setInputGeometry(node, 0, takeMeshDesc(base), error)) return fail(2, o.base + ": " + error);
+  if (!session.setInputGeometry(node, 0, takeMesh(base), error)) return fail(2, o.base + ": " + error);
   if (!session.connectMesh(node, "inMesh", std::move(inDesc), error)) return fail(2, o.pre + ": " + error);
   if (!connectOutputShape(session, node, error) || !loadToolsModule(session, o.api, error)) return fail(1, error);
   std::string summary;
@@ -99,7 +99,7 @@ int bindThroughHost(const BindOptions& o, quil::io::ObjMesh& base, quil::io::Obj
 // Faces or surface: the tools module's command binds in UV space, and refuses a PRE without UVs.
 int bindOutsideNode(const BindOptions& o, quil::io::ObjMesh& base, quil::io::ObjMesh& pre,
                     quil::io::BindingMethod method, StagedOutputs& outputs) {
-  if (pre.uvs.empty())
+  if (pre.u.empty())
     return fail(2, o.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method)) + " binds in UV space");
   return bindThroughHost(o, base, pre, method, outputs);
 }

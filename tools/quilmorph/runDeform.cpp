@@ -34,7 +34,7 @@
 #include "tools/quilmorph/hostCommand.h"
 #include "tools/quilmorph/hostLines.h"
 #include "tools/quilmorph/nodeBinding.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/outWriter.h"
 #include "tools/quilmorph/readInputMeshes.h"
 #include "tools/quilmorph/runPaths.h"
@@ -73,7 +73,7 @@ std::string correspondenceCsvOf(const StoredBinding& b) {
   std::vector<float> wa(n), wb(n), wc(n);
   for (size_t i = 0; i < n; ++i) {
     // An unbound point shows as no vertex and no weight.
-    const quil::io::PointCorrespondence p = b.points[i].bound() ? b.points[i] : quil::io::PointCorrespondence{};
+    const quil::Correspondence p = b.points[i].bound() ? b.points[i] : quil::Correspondence{};
     pa[i] = p.a, pb[i] = p.b, pc[i] = p.c;
     wa[i] = p.wa, wb[i] = p.wb, wc[i] = p.wc;
   }
@@ -146,7 +146,7 @@ class DeformRun {
   std::optional<HostLines> lines_;
   MObject node_;
   std::optional<OutWriter> outWriter_;
-  quilhost::MeshDesc targetMesh_;
+  quil::Mesh targetMesh_;
   std::optional<TargetFrames> laterFrames_;
   double bindingSeconds_ = 0.0, totalSeconds_ = 0.0;
   StoredBinding made_;     // the node's stored binding after the first frame
@@ -253,7 +253,7 @@ int DeformRun::checkBinding() {
     // Checked by the run that started this worker; the command checks it once more.
   } else if (outside_) {
     // The tools module's command binds in UV space: it refuses a PRE without UVs.
-    if (pre_.uvs.empty())
+    if (pre_.u.empty())
       return fail(2,
                   o_.pre + ": no UVs (vt); --method " + std::string(bindingMethodName(method_)) + " binds in UV space");
   } else {
@@ -278,13 +278,13 @@ int DeformRun::setUpHost() {
   session.setNumber(node_, "absolute", o_.absolute ? 1.0 : 0.0);
   session.setNumber(node_, "sameTopo", o_.sameTopo ? 1.0 : 0.0);
   session.setNumber(node_, "envelope", static_cast<double>(o_.envelope));
-  if (viaCommand_ ? !connectPreShape(session, node_, takeMeshDesc(pre_), error)
-                  : !session.connectMesh(node_, "preMesh", takeMeshDesc(pre_), error))
+  if (viaCommand_ ? !connectPreShape(session, node_, takeMesh(pre_), error)
+                  : !session.connectMesh(node_, "preMesh", takeMesh(pre_), error))
     return fail(2, o_.pre + ": " + error);
   release(pre_);  // the host holds its own copy
   // What OUT needs of BASE's faces is taken before the host takes them.
   outWriter_.emplace(base_, o_.base, o_.normals);
-  if (!session.setInputGeometry(node_, 0, takeMeshDesc(base_), error)) return fail(2, o_.base + ": " + error);
+  if (!session.setInputGeometry(node_, 0, takeMesh(base_), error)) return fail(2, o_.base + ": " + error);
   if (!weights_.empty()) session.paintWeights(node_, 0, weights_);
   // The deformer's set: only its members are visited, bound and moved.
   if (viaCommand_ && !connectOutputShape(session, node_, error)) return fail(1, error);
@@ -293,7 +293,7 @@ int DeformRun::setUpHost() {
   if (viaCommand_ && !loadToolsModule(session, o_.api, error)) return fail(1, error);
   binding_ = StoredBinding();  // checked; the command reads the file itself
 
-  targetMesh_ = takeMeshDesc(target_);
+  targetMesh_ = takeMesh(target_);
   if (lastFrame_ > firstFrame_) laterFrames_.emplace(target_.layout, targetMesh_, o_.pre, o_.maxInputSize);
   release(target_);
   return 0;

@@ -1,12 +1,12 @@
 #include "tools/quilmorph/targetFrames.h"
 
 #include "tools/io/objReader.h"
-#include "tools/quilmorph/objMeshDesc.h"
+#include "tools/quilmorph/takeMesh.h"
 #include "tools/quilmorph/sameFaces.h"
 
 #include <utility>
 
-TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath,
+TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quil::Mesh& first, std::string prePath,
                            std::uint64_t maxInputSize)
     : layout_(layout), prePath_(std::move(prePath)), maxInputSize_(maxInputSize) {
   topology_.faceCounts = first.faceCounts;
@@ -14,15 +14,14 @@ TargetFrames::TargetFrames(const quil::io::ObjLayout& layout, const quilhost::Me
   topology_.uvSetName = first.uvSetName;
   topology_.u = first.u;
   topology_.v = first.v;
-  topology_.faceVertexUvs = first.faceVertexUvs;
+  topology_.faceUvs = first.faceUvs;
 }
 
-bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount,
-                        std::string& error) {
+bool TargetFrames::read(const std::string& path, quil::Mesh& mesh, std::size_t& vertexCount, std::string& error) {
   std::vector<double> positions;
   if (quil::io::readObjPositions(path, layout_, buffer_, positions, 0, maxInputSize_)) {
     mesh = topology_;
-    mesh.points = std::move(positions);
+    mesh.positions = std::move(positions);
     vertexCount = mesh.vertexCount();
     return true;
   }
@@ -33,6 +32,6 @@ bool TargetFrames::read(const std::string& path, quilhost::MeshDesc& mesh, std::
                       path, maxInputSize_, error))
     return false;
   vertexCount = whole.vertexCount();
-  mesh = takeMeshDesc(whole);
+  mesh = takeMesh(whole);
   return true;
 }

@@ -3,10 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include <quilhost/meshDesc.h>
-
 #include "binding/fileText.h"
 #include "binding/objMesh.h"
+#include "common/mesh.h"
 
 /// The TARGET frames after the first of a sequence. A frame with the first frame's layout (every byte but
 /// its vertices' x y z the same) gets the first frame's faces and UVs and has only its v lines parsed;
@@ -17,7 +16,7 @@ class TargetFrames {
   /// @param[in] first   the first frame as handed to the host; its lists but the points are kept
   /// @param[in] prePath  PRE's file, whose faces the first frame has: a frame read whole must have them too
   /// @param[in] maxInputSize  the most a frame's file may hold
-  TargetFrames(const quil::io::ObjLayout& layout, const quilhost::MeshDesc& first, std::string prePath,
+  TargetFrames(const quil::io::ObjLayout& layout, const quil::Mesh& first, std::string prePath,
                std::uint64_t maxInputSize);
 
   /// Reads one frame.
@@ -26,12 +25,12 @@ class TargetFrames {
   /// @param[out] vertexCount  its number of vertices
   /// @param[out] error        the reason on failure
   /// @return true on success
-  bool read(const std::string& path, quilhost::MeshDesc& mesh, std::size_t& vertexCount, std::string& error);
+  bool read(const std::string& path, quil::Mesh& mesh, std::size_t& vertexCount, std::string& error);
 
  private:
   quil::io::ObjLayout layout_;
   std::string prePath_;
   std::uint64_t maxInputSize_;
-  quilhost::MeshDesc topology_;
+  quil::Mesh topology_;
   quil::io::FileText buffer_;
 };

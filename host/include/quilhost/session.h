@@ -10,7 +10,8 @@
 
 #include <quilhost/hostCall.h>
 #include <quilhost/hostEvent.h>
-#include <quilhost/meshDesc.h>
+
+#include "common/mesh.h"
 
 namespace quilhost {
 
@@ -60,7 +61,7 @@ class Session {
   MObject createNode(const std::string& typeName, std::string& error);
   /// A mesh shape (type "mesh": inMesh, outMesh) named NAMEShape under a transform NAME, holding the mesh; its
   /// outMesh gives inMesh's mesh while inMesh has a connection.
-  MObject createMeshShape(const std::string& name, MeshDesc mesh, std::string& error);
+  MObject createMeshShape(const std::string& name, quil::Mesh mesh, std::string& error);
   /// Connects plugs by name ("node.attr[2].child"), as the host's connectAttr does.
   bool connectAttr(const std::string& source, const std::string& dest, std::string& error);
   void deleteNode(const MObject& node);
@@ -82,11 +83,11 @@ class Session {
                 std::vector<double>& values) const;
 
   /// Connects mesh data to a mesh attribute such as inMesh; the node's connectionMade runs.
-  bool connectMesh(const MObject& node, const std::string& attribute, MeshDesc mesh, std::string& error);
+  bool connectMesh(const MObject& node, const std::string& attribute, quil::Mesh mesh, std::string& error);
   bool disconnect(const MObject& node, const std::string& attribute);
   bool isConnected(const MObject& node, const std::string& attribute) const;
   /// Attaches the geometry to deform at input[multiIndex].inputGeom.
-  bool setInputGeometry(const MObject& node, unsigned int multiIndex, MeshDesc mesh, std::string& error);
+  bool setInputGeometry(const MObject& node, unsigned int multiIndex, quil::Mesh mesh, std::string& error);
   /// Gives input[multiIndex] a membership: the deformer's set holds only these vertices (any order;
   /// no repeats, none negative, none past the input geometry's points). The node's setModifiedCallback
   /// hears of the vertices that joined (listAdded true), then of those that left.
