@@ -176,34 +176,23 @@ MStatus MDGModifier::newPlugValue(const MPlug& plug, MObject& plugValue) {
 }
 
 namespace {
-// What a number write that joins no open run queues; apart, so that joining one stays a short call.
-[[gnu::noinline]] MStatus queueNumber(quilhost_detail::ModifierOps& ops, const MPlug& plug, double value) {
+// What an element change that joins no open run queues: a new run inside a numeric array, one change
+// elsewhere. Apart, so that joining a run stays a short call.
+[[gnu::noinline]] MStatus queueChange(quilhost_detail::ModifierOps& ops, const MPlug& plug, Kind kind,
+                                      bool breakConnections, double value) {
   using quilhost_detail::ElementRun;
-  if (!numericPlug(plug)) return MStatus::kInvalidParameter;
+  const bool removal = kind == Kind::RemoveElement;
+  if (removal ? !plug.isElement() : !numericPlug(plug)) return MStatus::kInvalidParameter;
   if (quilhost_detail::inNumericArray(plug)) {
-    quilhost_detail::newRun(ops, ElementRun::Kind::Write, plug, false);
-    quilhost_detail::joinedOpenRun(ops, ElementRun::Kind::Write, plug, false, value);
+    const ElementRun::Kind runKind = removal ? ElementRun::Kind::Remove : ElementRun::Kind::Write;
+    quilhost_detail::newRun(ops, runKind, plug, breakConnections);
+    quilhost_detail::joinedOpenRun(ops, runKind, plug, breakConnections, value);
     return MStatus::kSuccess;
   }
   ModifierOp op;
-  op.kind = Kind::SetNumber;
+  op.kind = kind;
   op.plug = plug;
   op.number = value;
-  ops.push(std::move(op));
-  return MStatus::kSuccess;
-}
-
-[[gnu::noinline]] MStatus queueRemoval(quilhost_detail::ModifierOps& ops, const MPlug& plug, bool breakConnections) {
-  using quilhost_detail::ElementRun;
-  if (!plug.isElement()) return MStatus::kInvalidParameter;
-  if (quilhost_detail::inNumericArray(plug)) {
-    quilhost_detail::newRun(ops, ElementRun::Kind::Remove, plug, breakConnections);
-    quilhost_detail::joinedOpenRun(ops, ElementRun::Kind::Remove, plug, breakConnections, 0.0);
-    return MStatus::kSuccess;
-  }
-  ModifierOp op;
-  op.kind = Kind::RemoveElement;
-  op.plug = plug;
   op.breakConnections = breakConnections;
   ops.push(std::move(op));
   return MStatus::kSuccess;
@@ -213,7 +202,7 @@ namespace {
 MStatus MDGModifier::newPlugValueDouble(const MPlug& plug, double plugValue) {
   using quilhost_detail::ElementRun;
   if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Write, plug, false, plugValue)) return MStatus::kSuccess;
-  return queueNumber(*ops_, plug, plugValue);
+  return queueChange(*ops_, plug, Kind::SetNumber, false, plugValue);
 }
 
 MStatus MDGModifier::newPlugValueInt(const MPlug& plug, int plugValue) { return newPlugValueDouble(plug, plugValue); }
@@ -231,7 +220,7 @@ MStatus MDGModifier::removeMultiInstance(const MPlug& plug, bool breakConnection
   using quilhost_detail::ElementRun;
   if (quilhost_detail::joinedOpenRun(*ops_, ElementRun::Kind::Remove, plug, breakConnections, 0.0))
     return MStatus::kSuccess;
-  return queueRemoval(*ops_, plug, breakConnections);
+  return queueChange(*ops_, plug, Kind::RemoveElement, breakConnections, 0.0);
 }
 
 MStatus MDGModifier::commandToExecute(const MString& command) {
