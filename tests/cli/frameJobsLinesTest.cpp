@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,9 +67,28 @@ class FrameJobsLinesTest : public ::testing::Test {
   std::string dir_;
 };
 
-// What a run printed, its seconds left out.
+// What a run printed, each "12.34 s" written as "s".
 std::string withoutSeconds(const std::string& text) {
-  return std::regex_replace(text, std::regex("[0-9]+\\.[0-9]+ s\\b"), "s");
+  auto digit = [&](std::size_t i) { return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t j = i;  // past the whole part
+    while (digit(j)) ++j;
+    std::size_t k = j;  // past the fraction
+    if (j > i && j < text.size() && text[j] == '.') {
+      k = j + 1;
+      while (digit(k)) ++k;
+    }
+    const bool seconds = k > j + 1 && text.compare(k, 2, " s") == 0 &&
+                         (k + 2 == text.size() || !std::isalnum(static_cast<unsigned char>(text[k + 2])));
+    if (seconds) {
+      out += 's';
+      i = k + 2;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
 struct LinesCase {
