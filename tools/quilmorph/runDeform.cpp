@@ -112,6 +112,7 @@ class DeformRun {
     return fail(code, message);
   }
   int readMeshes();
+  int checkOwnFirstFrame();
   int checkSavedBinding();
   int connectFrame(int frame);
   int bindOrRestore();
@@ -177,11 +178,12 @@ int DeformRun::startWorkersOnSavedBinding() {
 // BASE, PRE and the first frame's TARGET, with what they must have in common.
 int DeformRun::readMeshes() {
   std::string error;
-  if (!readInputMeshes(o_.base, o_.pre, targetPath(firstFrame_), lastFrame_ > firstFrame_, o_.maxInputSize, base_, pre_,
-                       target_, error))
+  if (!readInputMeshes(o_.base, o_.pre, targetPath(firstOwnFrame()), lastFrame_ > firstFrame_, o_.maxInputSize, base_,
+                       pre_, target_, error))
     return fail(2, error);
   baseCount_ = base_.vertexCount();
   targetCount_ = target_.vertexCount();
+  if (o_.worker) return checkOwnFirstFrame();
   if (pre_.vertexCount() != targetCount_) {
     return fail(2, o_.pre + " has " + std::to_string(pre_.vertexCount()) + " vertices but " + targetPath(firstFrame_) +
                        " has " + std::to_string(targetCount_) + "; PRE and TARGET must have the same vertices");
@@ -192,6 +194,21 @@ int DeformRun::readMeshes() {
   if (o_.sameTopo && targetCount_ < baseCount_) {
     return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
                        std::to_string(targetCount_) + " < " + std::to_string(baseCount_) + ")");
+  }
+  return 0;
+}
+
+// A worker takes its own first frame, not the run's, as the layout of its later frames: the run has checked
+// its first frame against PRE, so PRE stands for it here, and a bad frame is told as a later frame is.
+int DeformRun::checkOwnFirstFrame() {
+  std::string error;
+  const std::string path = targetPath(firstOwnFrame());
+  if (!checkSameFaces({pre_.faceCounts, pre_.faceVertices}, o_.pre, {target_.faceCounts, target_.faceVertices}, path,
+                      o_.maxInputSize, error))
+    return fail(2, error);
+  if (targetCount_ != pre_.vertexCount()) {
+    return fail(2, path + " has " + std::to_string(targetCount_) + " vertices, frame " + std::to_string(firstFrame_) +
+                       " has " + std::to_string(pre_.vertexCount()));
   }
   return 0;
 }
@@ -302,7 +319,7 @@ int DeformRun::setUpHost() {
 // Reads a later frame's TARGET, and hands the frame's TARGET to the node.
 int DeformRun::connectFrame(int frame) {
   std::string error;
-  if (frame != firstFrame_) {
+  if (frame != firstOwnFrame()) {
     size_t frameCount = 0;
     if (!laterFrames_->read(targetPath(frame), targetMesh_, frameCount, error)) return failWithLog(2, error);
     if (frameCount != targetCount_) {
