@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <tuple>
 #include <vector>
 
 #include "common/errnoMessage.h"
@@ -197,10 +198,9 @@ class WorkerLines {
 };
 
 // Waits for every worker; on the first that fails, stops the others and tells which frame failed.
-int watch(Workers& workers, const FramesBar& bar) {
+int watch(Workers& workers, const FramesBar& bar, int total, int ownDone) {
   if (workers.empty()) return 0;
   WorkerLines lines;
-  const int total = workers.back()->last - workers.front()->first + 1;
   for (size_t running = workers.size(); running > 0;) {
     std::vector<pollfd> polled;
     std::vector<Worker*> of;
@@ -210,7 +210,7 @@ int watch(Workers& workers, const FramesBar& bar) {
       of.push_back(w.get());
     }
     if (::poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) break;
-    int done = 0;
+    int done = ownDone;
     for (size_t k = 0; k < polled.size(); ++k) {
       Worker& w = *of[k];
       if (polled[k].revents == 0) continue;
@@ -263,7 +263,7 @@ int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
 }  // namespace
 
 FrameWorkers::FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::function<std::string(int)> outPath)
-    : options_(o), frames_(frames), outPath_(std::move(outPath)) {}
+    : options_(o), frames_(frames), ownLast_(frames.second), outPath_(std::move(outPath)) {}
 
 FrameWorkers::~FrameWorkers() { stopAll(workers_); }
 
@@ -274,10 +274,16 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
   const int frames = frames_.second - frames_.first + 1;
   const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
+  // Share k of the frames, the run's own first.
+  const auto share = [&](int k) {
+    return std::pair<int, int>(frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs),
+                               frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1);
+  };
   std::string error;
-  // The run's own first frame, just before the workers', keeps its place ahead of theirs: streams are
-  // written in that order.
-  if (!outputs.reserve(outPath_(frames_.first - 1), error)) return failed(error);
+  // The run's own frames keep their places ahead of the workers': streams are written in that order.
+  for (int f = frames_.first; f <= share(0).second; ++f) {
+    if (!outputs.reserve(outPath_(f), error)) return failed(error);
+  }
   std::string binding = bindingPath;
   if (binding.empty()) {
     const std::string bytes = bindingBytes();
@@ -286,11 +292,11 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
     if (!binding_->log.create("binding", bytes, error)) return failed(error);
     binding = binding_->log.path();
   }
-  for (int k = 0; k < jobs; ++k) {
+  ownLast_ = share(0).second;
+  for (int k = 1; k < jobs; ++k) {
     workers_.push_back(std::make_unique<Worker>());
     Worker& w = *workers_.back();
-    w.first = frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs);
-    w.last = frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1;
+    std::tie(w.first, w.last) = share(k);
     for (int f = w.first; f <= w.last; ++f) {
       w.staged.push_back(outputs.stageForWorker(outPath_(f), error));
       if (w.staged.back().empty()) return failed(error);
@@ -306,7 +312,8 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
 
 int FrameWorkers::finish(std::string& workerLog) {
   const int frames = frames_.second - frames_.first + 1;
-  const int status = watch(workers_, FramesBar(!options_.quiet && ::isatty(STDERR_FILENO) != 0, frames));
+  const int status = watch(workers_, FramesBar(!options_.quiet && ::isatty(STDERR_FILENO) != 0, frames), frames,
+                           ownLast_ - frames_.first + 1);
   if (status != 0) return status;
   std::string error;
   for (const auto& w : workers_) {

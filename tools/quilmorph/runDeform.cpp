@@ -90,7 +90,7 @@ class DeformRun {
         sequence_(o.frames.has_value()),
         firstFrame_(sequence_ ? o.frames->first : 0),
         lastFrame_(sequence_ ? o.frames->second : 0),
-        workers_(o, {firstFrame_ + 1, lastFrame_}, [this](int frame) { return outPath(frame); }) {}
+        workers_(o, {firstFrame_, lastFrame_}, [this](int frame) { return outPath(frame); }) {}
 
   int checkPaths();
   int startWorkersOnSavedBinding();
@@ -120,6 +120,7 @@ class DeformRun {
   int keepBinding();
   int writeOut(int frame);
   int shareLaterFrames();
+  int waitForWorkers();
 
   const DeformOptions& o_;
   const bool sequence_;
@@ -402,7 +403,7 @@ int DeformRun::writeOut(int frame) {
 
 // Without a binding file, the workers start once the first frame has made the binding.
 int DeformRun::shareLaterFrames() {
-  int shared = workers_.start(
+  const int shared = workers_.start(
       outputs_.stagedPathOf(o_.binding),
       [&]() {
         const StoredBinding kept =
@@ -410,16 +411,22 @@ int DeformRun::shareLaterFrames() {
         return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
       },
       outputs_, baseCount_ + targetCount_);
-  if (shared == 0 && workers_.started()) shared = workers_.finish(workerLog_);
-  if (shared != 0) lines_->writeLogNow();  // the workers printed the error line
+  if (shared != 0) lines_->writeLogNow();
   return shared;
+}
+
+// Once this process has deformed its own share.
+int DeformRun::waitForWorkers() {
+  const int status = workers_.started() ? workers_.finish(workerLog_) : 0;
+  if (status != 0) lines_->writeLogNow();  // the workers printed the error line
+  return status;
 }
 
 int DeformRun::evaluateFrames() {
   const auto start = std::chrono::steady_clock::now();
   for (long long frameNumber = firstFrame_; frameNumber <= lastFrame_; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
-    if (o_.worker && !o_.worker->holds(frame)) continue;
+    if (o_.worker ? !o_.worker->holds(frame) : frame > workers_.ownLast()) continue;
     const auto frameStart = std::chrono::steady_clock::now();
     int status = connectFrame(frame);
     if (status == 0 && frame == firstOwnFrame() && viaCommand_) status = bindOrRestore();
@@ -432,9 +439,9 @@ int DeformRun::evaluateFrames() {
     if (const int written = writeOut(frame); written != 0) return written;
     if (frame == firstFrame_ && lastFrame_ > firstFrame_) {
       if (const int shared = shareLaterFrames(); shared != 0) return shared;
-      if (workers_.started()) break;
     }
   }
+  if (const int waited = waitForWorkers(); waited != 0) return waited;
   totalSeconds_ = seconds(std::chrono::steady_clock::now() - start);
   return 0;
 }
