@@ -19,6 +19,7 @@
 #include "common/errnoMessage.h"
 #include "common/stagedRegistry.h"
 #include "binding/readFile.h"
+#include "binding/runPieces.h"
 #include "tools/quilmorph/jobCount.h"
 #include "tools/quilmorph/workerArgs.h"
 
@@ -252,6 +253,8 @@ int failed(const std::string& error) {
   return 1;
 }
 
+unsigned cpusShared = 0;  // 0: not shared
+
 int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
   if (o.jobs == 1 || frames < 1) return 1;
   std::string notice;
@@ -274,6 +277,7 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
   const int frames = frames_.second - frames_.first + 1;
   const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
+  shareCpus(jobs);
   // Share k of the frames, the run's own first.
   const auto share = [&](int k) {
     return std::pair<int, int>(frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs),
@@ -305,7 +309,7 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
     if (!options_.quiet && !w.output.create("stdout", "", error)) return failed(error);
     if (!w.errors.create("stderr", "", error)) return failed(error);
     const WorkerFrames given{static_cast<int>(::getpid()), {w.first, w.last}, w.staged};
-    if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), given), error)) return failed(error);
+    if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), given, jobs), error)) return failed(error);
   }
   return 0;
 }
@@ -331,6 +335,14 @@ std::size_t verticesFromSizes(const std::string& base, const std::string& target
   }
   return bytes / 24;
 }
+
+void shareCpus(int processes) {
+  const int cpus = usableCpus();
+  cpusShared = static_cast<unsigned>(std::max(1, (cpus + processes - 1) / std::max(1, processes)));
+  quil::io::limitReadThreads(cpusShared);
+}
+
+unsigned cpusOfThisProcess() { return cpusShared != 0 ? cpusShared : static_cast<unsigned>(usableCpus()); }
 
 bool becomeWorker(const WorkerFrames& given) {
   // The parent's end, however it ends, ends the worker; a parent already gone has no use for it.

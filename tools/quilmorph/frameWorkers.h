@@ -56,6 +56,13 @@ class FrameWorkers {
 /// bytes of a file, even with short numbers (a grid with 6 decimals takes about 100).
 std::size_t verticesFromSizes(const std::string& base, const std::string& target);
 
+/// Sizes the threads of this process as one of `processes` sharing the CPUs: readers and OUT's formatting
+/// use a share each, so that the processes together do not start many more threads than there are CPUs.
+void shareCpus(int processes);
+
+/// The CPUs this process counts on for its own threads: every usable one unless shareCpus said otherwise.
+unsigned cpusOfThisProcess();
+
 /// Makes this process a worker of its parent: it ends when the parent ends. False when the parent is gone.
 bool becomeWorker(const WorkerFrames& given);
 

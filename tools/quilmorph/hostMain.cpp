@@ -187,8 +187,8 @@ CLI::App* addDeform(CLI::App& app, DeformOptions& o, GivenTexts& given) {
       ->type_name("MODE");
   deform
       ->add_option("--jobs", given.jobs,
-                   "--frames: processes the frames after the first are shared among (default: the CPUs this "
-                   "run may use, at most the frames)")
+                   "--frames: processes the frames are shared among, this run one of them (default: the CPUs "
+                   "this run may use, at most the frames)")
       ->type_name("N");
   deform->add_option("--worker-of", given.workerOf)->group("");
   deform->add_option("--worker-frames", given.workerFrames)->group("");
@@ -261,6 +261,8 @@ int takeFrameTexts(const CLI::App& deform, const GivenTexts& given, DeformOption
     if (!range || !o.frames) return refuse("a worker needs --frames and --worker-frames");
     o.worker = WorkerFrames{given.workerOf, *range, given.workerOut};
     if (!becomeWorker(*o.worker)) return 1;
+    // One of the --jobs processes the run started.
+    shareCpus(o.jobs);
   }
   return 0;
 }

@@ -62,8 +62,8 @@ bool fileExists(const std::string& path) {
 // Frees everything a mesh holds; a move assignment would keep the text's buffer.
 void release(ObjMesh& mesh) { [[maybe_unused]] const ObjMesh released = std::move(mesh); }
 
-// Threads that format OUT: a few, as the machine has them; the bytes are the same for any number.
-unsigned formatThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+// Threads that format OUT: a few, as this process has CPUs; the bytes are the same for any number.
+unsigned formatThreads() { return std::clamp(cpusOfThisProcess(), 1u, 4u); }
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
