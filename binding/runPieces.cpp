@@ -11,13 +11,21 @@
 
 namespace quil::io {
 
+namespace {
+
+std::atomic<std::size_t> mostReadThreads{kMaxReadThreads};
+
+}  // namespace
+
+void limitReadThreads(std::size_t most) { mostReadThreads = std::clamp<std::size_t>(most, 1, kMaxReadThreads); }
+
 std::size_t readThreads() {
   std::size_t cores = 0;
   cpu_set_t mask;
   CPU_ZERO(&mask);
   if (sched_getaffinity(0, sizeof mask, &mask) == 0) cores = static_cast<std::size_t>(CPU_COUNT(&mask));
   if (cores == 0) cores = std::thread::hardware_concurrency();
-  return std::clamp<std::size_t>(cores, 1, kMaxReadThreads);
+  return std::clamp<std::size_t>(cores, 1, mostReadThreads.load());
 }
 
 void runPieces(std::size_t count, const std::function<void(std::size_t)>& task) {

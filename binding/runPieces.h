@@ -9,8 +9,12 @@ namespace quil::io {
 inline constexpr std::size_t kMaxReadThreads = 16;
 
 /// The CPUs this process may run on (its affinity mask, else what the machine reports), at least 1 and
-/// at most kMaxReadThreads.
+/// at most kMaxReadThreads, nor more than limitReadThreads allows.
 std::size_t readThreads();
+
+/// Caps readThreads() for the rest of the process: for one of several processes sharing the CPUs.
+/// @param[in] most  at least 1
+void limitReadThreads(std::size_t most);
 
 /// Runs task(k) for every k below count, on up to readThreads() threads, the calling one among them, and
 /// returns when all are done. Where no thread can be started the calling thread runs the rest. The first

@@ -159,12 +159,12 @@ TEST_F(FrameJobsLinesTest, HostLogHoldsTheRunsLinesThenEachWorkersInFrameOrder) 
   one.push_back(log1);
   shared.push_back(logN);
   ASSERT_EQ(0, runProcess(args("one.%d.obj", "1", one)).exitCode);
-  // Frame 2 is a pipe fed once the other workers have written their frames: its worker ends last.
+  // Frame 2 is a pipe fed once the other workers have written theirs: its worker, of frames 2:3, ends last.
   const std::string second = readText(frame(2));
   std::remove(frame(2).c_str());
   ASSERT_EQ(0, mkfifo(frame(2).c_str(), 0600));
   std::thread feeder([&] {
-    for (int k = 0; k < 20000 && !laterFramesWritten(dir_, 3); ++k)
+    for (int k = 0; k < 20000 && !laterFramesWritten(dir_, 4); ++k)
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     const int fd = open(frame(2).c_str(), O_WRONLY | O_CLOEXEC);
     if (fd >= 0 && write(fd, second.data(), second.size()) < 0) ADD_FAILURE() << "frame 2 not fed";
@@ -179,8 +179,9 @@ TEST_F(FrameJobsLinesTest, HostLogHoldsTheRunsLinesThenEachWorkersInFrameOrder) 
   const std::string parentLog = lines.substr(0, lines.find("command: makePaintable", 1));
   const std::string oneFirstFrame = oneProcessLog.substr(0, oneProcessLog.find(kKept) + std::string(kKept).size());
   EXPECT_EQ(0u, parentLog.find(oneFirstFrame)) << parentLog;
-  // Then each worker's, its restoring evaluation and each of its frames: frames 2, 3:4, 5, 6:7.
-  EXPECT_EQ((std::vector<int>{1, 2, 3, 2, 3}), keptReportsPerProcess(lines)) << lines;
+  // Then each worker's, its restoring evaluation and each of its frames: frames 2:3, 4:5, 6:7, the run
+  // itself being the first of the 4 processes.
+  EXPECT_EQ((std::vector<int>{1, 3, 3, 3}), keptReportsPerProcess(lines)) << lines;
   EXPECT_EQ(static_cast<int>(kFrames), keptReportsPerProcess(oneProcessLog).at(0));
   for (int f = 1; f <= kFrames; ++f) {
     const std::string n = std::to_string(f);

@@ -148,16 +148,38 @@ INSTANTIATE_TEST_SUITE_P(Bindings, FrameJobsSameFilesTest,
                                            JobsCase{"restoredFromFile", {"--envelope", "0.7"}, true}),
                          [](const ::testing::TestParamInfo<JobsCase>& p) { return std::string(p.param.name); });
 
-TEST_F(FrameJobsTest, AFailingFrameIsNamedAndNothingIsWritten) {
-  writeText(path("t.6.obj"), frameGridObj(6, 0.3));  // other faces
+struct BadFrameCase {
+  const char* name;
+  int frame;          // with --jobs 3 over 7 frames, 5 is a worker's first frame and 6 a later one of its
+  bool moreVertices;  // PRE's faces with one vertex more, else other faces
+  const char* told;   // what the error line says, after the frame's path
+};
+
+class FrameJobsBadFrameTest : public FrameJobsTest, public ::testing::WithParamInterface<BadFrameCase> {};
+
+TEST_P(FrameJobsBadFrameTest, AFailingFrameIsNamedAsOneProcessNamesItAndNothingIsWritten) {
+  const BadFrameCase& c = GetParam();
+  const std::string bad = path("t." + std::to_string(c.frame) + ".obj");
+  writeText(bad, c.moreVertices ? frameGridObj(7, 0.3) + "v 0 0 0\n" : frameGridObj(6, 0.3));
+  const auto one = runProcess(sequenceArgs("out", {"--jobs", "1", "--binding", path("b.qmb")}));
   const auto r = runProcess(sequenceArgs("out", {"--jobs", "3", "--binding", path("b.qmb")}));
   EXPECT_EQ(2, r.exitCode);
-  EXPECT_NE(std::string::npos, r.err.find("face 1 differs: " + path("t.6.obj"))) << r.err;
+  EXPECT_EQ(one.err, r.err);
+  EXPECT_NE(std::string::npos, r.err.find(c.told)) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find(bad)) << r.err;
   EXPECT_EQ(r.err.find("error:"), r.err.rfind("error:")) << "one error line: " << r.err;
   for (int f = 1; f <= kFrames; ++f) EXPECT_FALSE(exists(path("out." + std::to_string(f) + ".obj"))) << f;
   EXPECT_FALSE(exists(path("b.qmb")));
   EXPECT_TRUE(leftovers(dir_).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameJobsBadFrameTest,
+    ::testing::Values(BadFrameCase{"workersFirstOtherFaces", 5, false, "face 1 differs: "},
+                      BadFrameCase{"workersLaterOtherFaces", 6, false, "face 1 differs: "},
+                      BadFrameCase{"workersFirstMoreVertices", 5, true, " has 65 vertices, frame 1 has 64"},
+                      BadFrameCase{"workersLaterMoreVertices", 6, true, " has 65 vertices, frame 1 has 64"}),
+    [](const ::testing::TestParamInfo<BadFrameCase>& p) { return std::string(p.param.name); });
 
 // The run is stopped once its workers' files are staged, by each signal a user sends.
 class FrameJobsSignalTest : public FrameJobsTest, public ::testing::WithParamInterface<int> {};

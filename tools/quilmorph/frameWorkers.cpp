@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <tuple>
 #include <vector>
 
 #include "common/errnoMessage.h"
 #include "common/stagedRegistry.h"
 #include "binding/readFile.h"
+#include "binding/runPieces.h"
 #include "tools/quilmorph/jobCount.h"
 #include "tools/quilmorph/workerArgs.h"
 
@@ -197,10 +199,9 @@ class WorkerLines {
 };
 
 // Waits for every worker; on the first that fails, stops the others and tells which frame failed.
-int watch(Workers& workers, const FramesBar& bar) {
+int watch(Workers& workers, const FramesBar& bar, int total, int ownDone) {
   if (workers.empty()) return 0;
   WorkerLines lines;
-  const int total = workers.back()->last - workers.front()->first + 1;
   for (size_t running = workers.size(); running > 0;) {
     std::vector<pollfd> polled;
     std::vector<Worker*> of;
@@ -210,7 +211,7 @@ int watch(Workers& workers, const FramesBar& bar) {
       of.push_back(w.get());
     }
     if (::poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) break;
-    int done = 0;
+    int done = ownDone;
     for (size_t k = 0; k < polled.size(); ++k) {
       Worker& w = *of[k];
       if (polled[k].revents == 0) continue;
@@ -252,6 +253,8 @@ int failed(const std::string& error) {
   return 1;
 }
 
+unsigned cpusShared = 0;  // 0: not shared
+
 int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
   if (o.jobs == 1 || frames < 1) return 1;
   std::string notice;
@@ -263,7 +266,7 @@ int jobsFor(const DeformOptions& o, int frames, std::size_t vertices) {
 }  // namespace
 
 FrameWorkers::FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::function<std::string(int)> outPath)
-    : options_(o), frames_(frames), outPath_(std::move(outPath)) {}
+    : options_(o), frames_(frames), ownLast_(frames.second), outPath_(std::move(outPath)) {}
 
 FrameWorkers::~FrameWorkers() { stopAll(workers_); }
 
@@ -274,10 +277,17 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
   const int frames = frames_.second - frames_.first + 1;
   const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
+  shareCpus(jobs);
+  // Share k of the frames, the run's own first.
+  const auto share = [&](int k) {
+    return std::pair<int, int>(frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs),
+                               frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1);
+  };
   std::string error;
-  // The run's own first frame, just before the workers', keeps its place ahead of theirs: streams are
-  // written in that order.
-  if (!outputs.reserve(outPath_(frames_.first - 1), error)) return failed(error);
+  // The run's own frames keep their places ahead of the workers': streams are written in that order.
+  for (int f = frames_.first; f <= share(0).second; ++f) {
+    if (!outputs.reserve(outPath_(f), error)) return failed(error);
+  }
   std::string binding = bindingPath;
   if (binding.empty()) {
     const std::string bytes = bindingBytes();
@@ -286,11 +296,11 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
     if (!binding_->log.create("binding", bytes, error)) return failed(error);
     binding = binding_->log.path();
   }
-  for (int k = 0; k < jobs; ++k) {
+  ownLast_ = share(0).second;
+  for (int k = 1; k < jobs; ++k) {
     workers_.push_back(std::make_unique<Worker>());
     Worker& w = *workers_.back();
-    w.first = frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs);
-    w.last = frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1;
+    std::tie(w.first, w.last) = share(k);
     for (int f = w.first; f <= w.last; ++f) {
       w.staged.push_back(outputs.stageForWorker(outPath_(f), error));
       if (w.staged.back().empty()) return failed(error);
@@ -299,14 +309,15 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
     if (!options_.quiet && !w.output.create("stdout", "", error)) return failed(error);
     if (!w.errors.create("stderr", "", error)) return failed(error);
     const WorkerFrames given{static_cast<int>(::getpid()), {w.first, w.last}, w.staged};
-    if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), given), error)) return failed(error);
+    if (!spawnWorker(w, workerArgs(options_, binding, w.log.path(), given, jobs), error)) return failed(error);
   }
   return 0;
 }
 
 int FrameWorkers::finish(std::string& workerLog) {
   const int frames = frames_.second - frames_.first + 1;
-  const int status = watch(workers_, FramesBar(!options_.quiet && ::isatty(STDERR_FILENO) != 0, frames));
+  const int status = watch(workers_, FramesBar(!options_.quiet && ::isatty(STDERR_FILENO) != 0, frames), frames,
+                           ownLast_ - frames_.first + 1);
   if (status != 0) return status;
   std::string error;
   for (const auto& w : workers_) {
@@ -324,6 +335,14 @@ std::size_t verticesFromSizes(const std::string& base, const std::string& target
   }
   return bytes / 24;
 }
+
+void shareCpus(int processes) {
+  const int cpus = usableCpus();
+  cpusShared = static_cast<unsigned>(std::max(1, (cpus + processes - 1) / std::max(1, processes)));
+  quil::io::limitReadThreads(cpusShared);
+}
+
+unsigned cpusOfThisProcess() { return cpusShared != 0 ? cpusShared : static_cast<unsigned>(usableCpus()); }
 
 bool becomeWorker(const WorkerFrames& given) {
   // The parent's end, however it ends, ends the worker; a parent already gone has no use for it.

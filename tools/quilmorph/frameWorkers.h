@@ -12,15 +12,15 @@
 
 struct Worker;
 
-/// The workers that deform the frames after a run's first, as many as --jobs asks (default: the CPUs this
-/// process may run on), at most the frames, and fewer, with a message, when they would not fit in the
-/// memory available. Each is the tool's own executable with the run's options, restoring the same binding;
-/// each OUT is staged here under a name handed to its worker, which only writes it. On the first failing
-/// frame the other workers are stopped and nothing is committed. Workers still running when this ends
-/// are stopped.
+/// The processes that deform a run's frames, as many as --jobs asks (default: the CPUs this process may run
+/// on), at most the frames, and fewer, with a message, when they would not fit in the memory available: the
+/// run itself, which deforms the first share, and workers for the others. Each worker is the tool's own
+/// executable with the run's options, restoring the same binding; each OUT is staged here under a name
+/// handed to its worker, which only writes it. On the first failing frame the other workers are stopped
+/// and nothing is committed. Workers still running when this ends are stopped.
 class FrameWorkers {
  public:
-  /// @param[in] frames  the frames the workers deform
+  /// @param[in] frames  the run's frames
   FrameWorkers(const DeformOptions& o, std::pair<int, int> frames, std::function<std::string(int)> outPath);
   ~FrameWorkers();
   FrameWorkers(const FrameWorkers&) = delete;
@@ -33,6 +33,8 @@ class FrameWorkers {
   int start(const std::string& bindingPath, const std::function<std::string()>& bindingBytes, StagedOutputs& outputs,
             std::size_t vertices);
   bool started() const { return !workers_.empty(); }
+  /// The last frame the run deforms itself: the last of all until workers are started.
+  int ownLast() const { return ownLast_; }
 
   /// Waits for every worker.
   /// @param[out] workerLog  the workers' host logs, in frame order (with --host-log)
@@ -42,6 +44,7 @@ class FrameWorkers {
  private:
   const DeformOptions& options_;
   std::pair<int, int> frames_;
+  int ownLast_;
   std::function<std::string(int)> outPath_;
   bool tried_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
@@ -52,6 +55,13 @@ class FrameWorkers {
 /// its workers before it reads them: a vertex with its UV and its share of the faces takes at least 24
 /// bytes of a file, even with short numbers (a grid with 6 decimals takes about 100).
 std::size_t verticesFromSizes(const std::string& base, const std::string& target);
+
+/// Sizes the threads of this process as one of `processes` sharing the CPUs: readers and OUT's formatting
+/// use a share each, so that the processes together do not start many more threads than there are CPUs.
+void shareCpus(int processes);
+
+/// The CPUs this process counts on for its own threads: every usable one unless shareCpus said otherwise.
+unsigned cpusOfThisProcess();
 
 /// Makes this process a worker of its parent: it ends when the parent ends. False when the parent is gone.
 bool becomeWorker(const WorkerFrames& given);

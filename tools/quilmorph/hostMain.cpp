@@ -50,8 +50,8 @@ constexpr const char* kDeformFooter =
     "--binding FILE: when FILE exists the stored binding is restored from it and no search runs; otherwise the\n"
     "binding made by the first evaluation is saved to it.\n"
     "--frames A:B: TARGET and OUT each hold one frame field, %d or %0Nd (e.g. shot.%04d.obj); the binding is made\n"
-    "on the first frame and reused for every frame; --jobs N shares the frames after the first among N worker\n"
-    "processes (default: the CPUs the run may use), each OUT the same as with --jobs 1.\n"
+    "on the first frame and reused for every frame; --jobs N shares the frames among N processes, the run and\n"
+    "N-1 workers (default: the CPUs the run may use), each OUT the same as with --jobs 1.\n"
     "--method surface (default) binds each BASE vertex to the nearest point of PRE's surface near the place its\n"
     "UV gives; --method faces to the place itself, the PRE face whose UV triangle holds its UV (seams and islands\n"
     "kept apart, overlaps settled by 3D position); both hand the binding to the node as a saved scene would;\n"
@@ -187,8 +187,8 @@ CLI::App* addDeform(CLI::App& app, DeformOptions& o, GivenTexts& given) {
       ->type_name("MODE");
   deform
       ->add_option("--jobs", given.jobs,
-                   "--frames: processes the frames after the first are shared among (default: the CPUs this "
-                   "run may use, at most the frames)")
+                   "--frames: processes the frames are shared among, this run one of them (default: the CPUs "
+                   "this run may use, at most the frames)")
       ->type_name("N");
   deform->add_option("--worker-of", given.workerOf)->group("");
   deform->add_option("--worker-frames", given.workerFrames)->group("");
@@ -261,6 +261,8 @@ int takeFrameTexts(const CLI::App& deform, const GivenTexts& given, DeformOption
     if (!range || !o.frames) return refuse("a worker needs --frames and --worker-frames");
     o.worker = WorkerFrames{given.workerOf, *range, given.workerOut};
     if (!becomeWorker(*o.worker)) return 1;
+    // One of the --jobs processes the run started.
+    shareCpus(o.jobs);
   }
   return 0;
 }

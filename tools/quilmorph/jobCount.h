@@ -14,7 +14,8 @@ int usableCpus();
 /// space limit and its control group's limit less its use; UINT64_MAX when none is known.
 std::uint64_t availableMemory();
 
-/// The workers a run starts: `asked` (0: usableCpus()), at most `frames`, lowered so that the workers fit in
-/// `available` bytes; `notice` tells why when it was lowered for memory (empty otherwise).
+/// The processes that deform a run's frames, the run among them: `asked` (0: usableCpus()), at most
+/// `frames`, lowered so that they fit in `available` bytes; `notice` tells why when it was lowered for memory (empty
+/// otherwise).
 /// @param[in] vertices  BASE's and TARGET's vertices together
 int jobCount(int asked, int frames, std::uint64_t vertices, std::uint64_t available, std::string& notice);

@@ -62,8 +62,8 @@ bool fileExists(const std::string& path) {
 // Frees everything a mesh holds; a move assignment would keep the text's buffer.
 void release(ObjMesh& mesh) { [[maybe_unused]] const ObjMesh released = std::move(mesh); }
 
-// Threads that format OUT: a few, as the machine has them; the bytes are the same for any number.
-unsigned formatThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
+// Threads that format OUT: a few, as this process has CPUs; the bytes are the same for any number.
+unsigned formatThreads() { return std::clamp(cpusOfThisProcess(), 1u, 4u); }
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -90,7 +90,7 @@ class DeformRun {
         sequence_(o.frames.has_value()),
         firstFrame_(sequence_ ? o.frames->first : 0),
         lastFrame_(sequence_ ? o.frames->second : 0),
-        workers_(o, {firstFrame_ + 1, lastFrame_}, [this](int frame) { return outPath(frame); }) {}
+        workers_(o, {firstFrame_, lastFrame_}, [this](int frame) { return outPath(frame); }) {}
 
   int checkPaths();
   int startWorkersOnSavedBinding();
@@ -112,6 +112,7 @@ class DeformRun {
     return fail(code, message);
   }
   int readMeshes();
+  int checkOwnFirstFrame();
   int checkSavedBinding();
   int connectFrame(int frame);
   int bindOrRestore();
@@ -119,6 +120,7 @@ class DeformRun {
   int keepBinding();
   int writeOut(int frame);
   int shareLaterFrames();
+  int waitForWorkers();
 
   const DeformOptions& o_;
   const bool sequence_;
@@ -177,11 +179,12 @@ int DeformRun::startWorkersOnSavedBinding() {
 // BASE, PRE and the first frame's TARGET, with what they must have in common.
 int DeformRun::readMeshes() {
   std::string error;
-  if (!readInputMeshes(o_.base, o_.pre, targetPath(firstFrame_), lastFrame_ > firstFrame_, o_.maxInputSize, base_, pre_,
-                       target_, error))
+  if (!readInputMeshes(o_.base, o_.pre, targetPath(firstOwnFrame()), lastFrame_ > firstFrame_, o_.maxInputSize, base_,
+                       pre_, target_, error))
     return fail(2, error);
   baseCount_ = base_.vertexCount();
   targetCount_ = target_.vertexCount();
+  if (o_.worker) return checkOwnFirstFrame();
   if (pre_.vertexCount() != targetCount_) {
     return fail(2, o_.pre + " has " + std::to_string(pre_.vertexCount()) + " vertices but " + targetPath(firstFrame_) +
                        " has " + std::to_string(targetCount_) + "; PRE and TARGET must have the same vertices");
@@ -192,6 +195,21 @@ int DeformRun::readMeshes() {
   if (o_.sameTopo && targetCount_ < baseCount_) {
     return fail(2, "--same-topo needs a target with at least as many vertices as the base (" +
                        std::to_string(targetCount_) + " < " + std::to_string(baseCount_) + ")");
+  }
+  return 0;
+}
+
+// A worker takes its own first frame, not the run's, as the layout of its later frames: the run has checked
+// its first frame against PRE, so PRE stands for it here, and a bad frame is told as a later frame is.
+int DeformRun::checkOwnFirstFrame() {
+  std::string error;
+  const std::string path = targetPath(firstOwnFrame());
+  if (!checkSameFaces({pre_.faceCounts, pre_.faceVertices}, o_.pre, {target_.faceCounts, target_.faceVertices}, path,
+                      o_.maxInputSize, error))
+    return fail(2, error);
+  if (targetCount_ != pre_.vertexCount()) {
+    return fail(2, path + " has " + std::to_string(targetCount_) + " vertices, frame " + std::to_string(firstFrame_) +
+                       " has " + std::to_string(pre_.vertexCount()));
   }
   return 0;
 }
@@ -302,7 +320,7 @@ int DeformRun::setUpHost() {
 // Reads a later frame's TARGET, and hands the frame's TARGET to the node.
 int DeformRun::connectFrame(int frame) {
   std::string error;
-  if (frame != firstFrame_) {
+  if (frame != firstOwnFrame()) {
     size_t frameCount = 0;
     if (!laterFrames_->read(targetPath(frame), targetMesh_, frameCount, error)) return failWithLog(2, error);
     if (frameCount != targetCount_) {
@@ -385,7 +403,7 @@ int DeformRun::writeOut(int frame) {
 
 // Without a binding file, the workers start once the first frame has made the binding.
 int DeformRun::shareLaterFrames() {
-  int shared = workers_.start(
+  const int shared = workers_.start(
       outputs_.stagedPathOf(o_.binding),
       [&]() {
         const StoredBinding kept =
@@ -393,16 +411,22 @@ int DeformRun::shareLaterFrames() {
         return kept.anyBound() ? quil::io::encodeBinding(kept) : std::string();
       },
       outputs_, baseCount_ + targetCount_);
-  if (shared == 0 && workers_.started()) shared = workers_.finish(workerLog_);
-  if (shared != 0) lines_->writeLogNow();  // the workers printed the error line
+  if (shared != 0) lines_->writeLogNow();
   return shared;
+}
+
+// Once this process has deformed its own share.
+int DeformRun::waitForWorkers() {
+  const int status = workers_.started() ? workers_.finish(workerLog_) : 0;
+  if (status != 0) lines_->writeLogNow();  // the workers printed the error line
+  return status;
 }
 
 int DeformRun::evaluateFrames() {
   const auto start = std::chrono::steady_clock::now();
   for (long long frameNumber = firstFrame_; frameNumber <= lastFrame_; ++frameNumber) {
     const int frame = static_cast<int>(frameNumber);
-    if (o_.worker && !o_.worker->holds(frame)) continue;
+    if (o_.worker ? !o_.worker->holds(frame) : frame > workers_.ownLast()) continue;
     const auto frameStart = std::chrono::steady_clock::now();
     int status = connectFrame(frame);
     if (status == 0 && frame == firstOwnFrame() && viaCommand_) status = bindOrRestore();
@@ -415,9 +439,9 @@ int DeformRun::evaluateFrames() {
     if (const int written = writeOut(frame); written != 0) return written;
     if (frame == firstFrame_ && lastFrame_ > firstFrame_) {
       if (const int shared = shareLaterFrames(); shared != 0) return shared;
-      if (workers_.started()) break;
     }
   }
+  if (const int waited = waitForWorkers(); waited != 0) return waited;
   totalSeconds_ = seconds(std::chrono::steady_clock::now() - start);
   return 0;
 }

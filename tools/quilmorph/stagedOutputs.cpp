@@ -1,9 +1,12 @@
 #include "tools/quilmorph/stagedOutputs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -40,6 +43,28 @@ class SignalsHeld {
  private:
   sigset_t previous_;
 };
+
+// Removes the replaced files' second names. The last name of a large file takes the kernel a while to
+// free (about 1.5 ms for 10 MB), which is what most of a commit of many frames waits for: files of their
+// own are freed side by side.
+void removeBackups(const std::vector<std::string>& backups) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t k = next++; k < backups.size(); k = next++) ::unlink(backups[k].c_str());
+  };
+  constexpr std::size_t kFilesAThread = 4, kMostThreads = 8;
+  const std::size_t threads = std::clamp<std::size_t>(backups.size() / kFilesAThread, 1, kMostThreads);
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // those started and this one remove the rest
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
 
 }  // namespace
 
@@ -249,9 +274,13 @@ bool StagedOutputs::commit(std::string& error) {
   for (Output& output : outputs) {
     if (!commitOne(output, committed, error)) return false;
   }
+  std::vector<std::string> backups;
+  for (const Committed& done : committed) {
+    if (!done.backup.empty()) backups.push_back(done.backup);
+  }
+  removeBackups(backups);
   std::set<std::string> synced;
   for (const Committed& done : committed) {
-    if (!done.backup.empty()) ::unlink(done.backup.c_str());
     if (synced.insert(quil::common::directoryOf(done.target)).second)
       quil::common::syncDirectory(quil::common::directoryOf(done.target));
   }

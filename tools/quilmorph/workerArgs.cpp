@@ -17,7 +17,7 @@ std::string range(int a, int b) { return std::to_string(a) + ":" + std::to_strin
 }  // namespace
 
 std::vector<std::string> workerArgs(const DeformOptions& o, const std::string& binding, const std::string& hostLog,
-                                    const WorkerFrames& given) {
+                                    const WorkerFrames& given, int processes) {
   // Nine digits give back the same float.
   char envelope[32];
   std::snprintf(envelope, sizeof envelope, "%.9g", static_cast<double>(o.envelope));
@@ -46,7 +46,7 @@ std::vector<std::string> workerArgs(const DeformOptions& o, const std::string& b
                                 "--max-input-size",
                                 std::to_string(o.maxInputSize),
                                 "--jobs",
-                                "1"};
+                                std::to_string(processes)};
   if (o.absolute) a.push_back("--absolute");
   if (o.sameTopo) a.push_back("--same-topo");
   if (!o.weights.empty()) a.insert(a.end(), {"--weights", o.weights});
