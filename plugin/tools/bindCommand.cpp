@@ -182,6 +182,15 @@ MStatus quilMorphBindCommand::bind(const BindArguments& args, const NodeMeshes& 
                 " binds in UV space");
   }
   meshOf(m.base, base);
+  const uint64_t key = hostBindingKey(args.method, base, pre);
+  // Only the report's picture reads the faces after the binder has: without it they go as soon as it has.
+  const auto freeFaces = [&base, &pre, keep = !args.reportImage.empty()] {
+    if (keep) return;
+    for (quil::Mesh* mesh : {&base, &pre}) {
+      for (std::vector<int32_t>* list : {&mesh->faceCounts, &mesh->faceVertices, &mesh->faceUvs})
+        std::vector<int32_t>().swap(*list);
+    }
+  };
   const std::optional<std::vector<int32_t>> members = inputMembers(m.node, m.k);
   std::vector<quil::bind::PointBinding> points;
   quil::bind::SurfaceCheck check;
@@ -195,10 +204,10 @@ MStatus quilMorphBindCommand::bind(const BindArguments& args, const NodeMeshes& 
     binding.maxDistance = args.maxDistance;
   } else {
     binding = bindOutsideNode(base, pre, args.method, args.maxDistance, points, check,
-                              members.value_or(std::vector<int32_t>()));
+                              members.value_or(std::vector<int32_t>()), freeFaces);
   }
   binding.version = quil::io::kHostKeyVersion;
-  binding.meshKey = hostBindingKey(args.method, base, pre);
+  binding.meshKey = key;
   const BindingReport report = faceBindingReport(points, args.method, check);
   std::vector<quil::bind::PointBinding>().swap(points);
 
