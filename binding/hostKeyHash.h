@@ -1,8 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -12,19 +12,27 @@
 
 /// hostBindingKey worked out a value at a time, so that a mesh read from the host need not be held whole
 /// while its key is: for BASE and then PRE, its vertex count, face counts, face vertex lists, the UV at each
-/// corner and (when the method covers them) its positions, each in turn; then key(). The bytes go to FNV-1a
-/// a few thousand at a time, the same bytes in the same order as hashed one value at a time.
+/// corner and (when the method covers them) its positions, each in turn; then key(). FNV-1a over the same
+/// bytes in the same order as whole lists give.
 class HostKeyHash {
  public:
   void vertexCount(std::size_t n) { word(n); }
-  /// A list of ints: each value's bytes as the list holds them, then its length.
+  /// A list of ints: each value's bytes as the list holds them, then its length. The values are hashed
+  /// straight from a contiguous list, and gathered a chunk at a time from any other.
   template <class List>
   void intList(const List& list, std::size_t length) {
-    for (std::size_t k = 0; k < length; ++k) {
-      const std::int32_t value = list[static_cast<unsigned int>(k)];
-      if (used_ + sizeof value > sizeof buffer_) flush();
-      std::memcpy(buffer_ + used_, &value, sizeof value);
-      used_ += sizeof value;
+    if constexpr (requires { list.data(); }) {
+      h_ = quil::common::fnv1a64(
+          std::string_view(reinterpret_cast<const char*>(list.data()), length * sizeof(std::int32_t)), h_);
+    } else {
+      constexpr std::size_t kChunk = 1024;
+      std::int32_t chunk[kChunk];
+      for (std::size_t at = 0; at < length; at += kChunk) {
+        const std::size_t count = std::min(kChunk, length - at);
+        for (std::size_t k = 0; k < count; ++k) chunk[k] = list[static_cast<unsigned int>(at + k)];
+        h_ = quil::common::fnv1a64(std::string_view(reinterpret_cast<const char*>(chunk), count * sizeof(std::int32_t)),
+                                   h_);
+      }
     }
     word(length);
   }
@@ -45,15 +53,10 @@ class HostKeyHash {
  private:
   // The 8 bytes of a value, lowest first.
   void word(std::uint64_t value) {
-    if (used_ + 8 > sizeof buffer_) flush();
-    for (int k = 0; k < 8; ++k, value >>= 8) buffer_[used_++] = static_cast<char>(value & 0xffu);
-  }
-  void flush() {
-    h_ = quil::common::fnv1a64(std::string_view(buffer_, used_), h_);
-    used_ = 0;
+    char bytes[8];
+    for (int k = 0; k < 8; ++k, value >>= 8) bytes[k] = static_cast<char>(value & 0xffu);
+    h_ = quil::common::fnv1a64(std::string_view(bytes, sizeof bytes), h_);
   }
 
   std::uint64_t h_ = keyParts::kSeed;
-  std::size_t used_ = 0;
-  char buffer_[4096];
 };
