@@ -101,6 +101,8 @@ class FaceBinder {
                             pre_.u[tri.uv[2]], pre_.v[tri.uv[2]]});
     }
     samePoint2_ = preSamePointTolerance2();
+    // The faces are cut and the corners' UVs gathered: the binder reads no face list again.
+    if (options_.facesRead) options_.facesRead();
   }
 
   std::vector<PointBinding> bindAll() {

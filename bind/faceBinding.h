@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -51,6 +52,9 @@ struct FaceBindOptions {
   /// call); every other vertex, and an index that names none, is left Unbound; every vertex is
   /// bound when not given
   std::optional<std::span<const std::int32_t>> members;
+  /// called once, when the binder has read all it reads of the meshes' face lists (faceCounts,
+  /// faceVertices, faceUvs) and before it binds a vertex: the caller may free them then
+  std::function<void()> facesRead;
 };
 
 /// Binds every BASE vertex to a triangle of one face of PRE, found in UV space from the face's own

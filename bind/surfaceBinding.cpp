@@ -63,6 +63,8 @@ class SurfaceBinder {
         vertexStamps_(pre.vertexCount(), 0),
         surfaceUsable_(cut_.triangles.size(), 0),
         budget_(kFloodBudgetBase + kFloodBudgetPerVertex * base.vertexCount()) {
+    // The place finder has cut the faces and gathered the corners' UVs: no face list is read again.
+    if (options_.facesRead) options_.facesRead();
     for (const std::uint32_t t : cut_.surfaceUsable) {
       surfaceUsable_[t] = 1;
     }

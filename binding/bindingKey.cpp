@@ -1,12 +1,11 @@
 #include "binding/bindingKey.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <limits>
 #include <string_view>
 #include <vector>
 
+#include "binding/hostKeyHash.h"
 #include "common/checksum.h"
 
 namespace {
@@ -41,22 +40,22 @@ void hashUvPairs(uint64_t& h, const quil::Mesh& mesh) {
 
 // A mesh by what the host keeps of it when it imports the OBJ: the faces, the UV value at each corner (a
 // corner without one as two NaNs) and, when asked, the positions in single precision.
-uint64_t hostPart(uint64_t h, const quil::Mesh& mesh, bool withPositions) {
-  hashWord(h, mesh.vertexCount());
-  hashList(h, mesh.faceCounts);
-  hashList(h, mesh.faceVertices);
+void hostPart(HostKeyHash& key, const quil::Mesh& mesh, bool withPositions) {
+  key.vertexCount(mesh.vertexCount());
+  key.intList(mesh.faceCounts, mesh.faceCounts.size());
+  key.intList(mesh.faceVertices, mesh.faceVertices.size());
   const std::size_t uvCount = std::min(mesh.u.size(), mesh.v.size());
   for (std::size_t k = 0; k < mesh.faceVertices.size(); ++k) {
     const int32_t uv = k < mesh.faceUvs.size() ? mesh.faceUvs[k] : -1;
-    const bool has = uv >= 0 && static_cast<std::size_t>(uv) < uvCount;
-    const float u = has ? mesh.u[static_cast<std::size_t>(uv)] : std::numeric_limits<float>::quiet_NaN();
-    const float v = has ? mesh.v[static_cast<std::size_t>(uv)] : std::numeric_limits<float>::quiet_NaN();
-    hashWord(h, uint64_t{std::bit_cast<uint32_t>(u)} | uint64_t{std::bit_cast<uint32_t>(v)} << 32);
+    if (uv >= 0 && static_cast<std::size_t>(uv) < uvCount) {
+      key.cornerUv(mesh.u[static_cast<std::size_t>(uv)], mesh.v[static_cast<std::size_t>(uv)]);
+    } else {
+      key.cornerWithoutUv();
+    }
   }
   if (withPositions) {
-    for (const double x : mesh.positions) hashWord(h, std::bit_cast<uint32_t>(static_cast<float>(x)));
+    for (const double x : mesh.positions) key.position(x);
   }
-  return h;
 }
 
 // 0 means "unknown" in a binding file.
@@ -127,11 +126,10 @@ uint64_t olderFaceBindingKey(uint64_t meshKeyOfBaseAndTarget, const quil::Mesh& 
 
 uint64_t hostBindingKey(quil::io::BindingMethod method, const quil::Mesh& base, const quil::Mesh& pre) {
   using quil::io::BindingMethod;
-  uint64_t h = hostPart(keyParts::kSeed, base, method == BindingMethod::Surface);
-  h = hostPart(h, pre, method != BindingMethod::Node);
-  // The method too, so that no key can stand for another method's.
-  hashWord(h, static_cast<uint64_t>(method));
-  return keyOf(h);
+  HostKeyHash key;
+  hostPart(key, base, method == BindingMethod::Surface);
+  hostPart(key, pre, method != BindingMethod::Node);
+  return key.key(method);
 }
 
 uint64_t expectedBindingKey(const quil::io::StoredBinding& binding, const quil::Mesh& base, const quil::Mesh& pre,

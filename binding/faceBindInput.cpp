@@ -20,8 +20,9 @@ const char* bindingMethodName(quil::io::BindingMethod method) {
 quil::io::StoredBinding bindOutsideNode(const quil::Mesh& base, const quil::Mesh& pre, quil::io::BindingMethod method,
                                         std::optional<double> maxDistance,
                                         std::vector<quil::bind::PointBinding>& report, quil::bind::SurfaceCheck& check,
-                                        const std::vector<int32_t>& members) {
+                                        const std::vector<int32_t>& members, std::function<void()> facesRead) {
   quil::bind::FaceBindOptions options;
+  options.facesRead = std::move(facesRead);
   options.maxDistance = maxDistance;
   if (!members.empty()) options.members = members;
   // The binders read the meshes' own lists.

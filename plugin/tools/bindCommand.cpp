@@ -9,6 +9,7 @@
 #include "binding/faceBindInput.h"
 #include "binding/readFile.h"
 #include "plugin/tools/commandFiles.h"
+#include "plugin/tools/hostMeshKey.h"
 #include "plugin/tools/nodeMeshes.h"
 #include "plugin/tools/storedArrayPlugs.h"
 
@@ -60,6 +61,19 @@ uint32_t storedPointCount(const MObject& node) {
   return count;
 }
 
+// The key a file's binding must carry for the node's meshes (mesh data as its plugs give it).
+uint64_t expectedKey(const quil::io::StoredBinding& binding, const MObject& node, const MObject& baseData,
+                     const MObject& preData) {
+  if (binding.version >= quil::io::kHostKeyVersion) return hostMeshKey(binding.method, baseData, preData);
+  // Older keys hash whole lists: the meshes are copied.
+  quil::Mesh base, pre, target;
+  meshOf(baseData, base);
+  meshOf(preData, pre);
+  // The node searches inMesh: an older node binding's key covers it. Fed as preMesh is, it is PRE.
+  const bool hasTarget = !sameSource(node, "inMesh", "preMesh") && connectedMesh(node, "inMesh", target);
+  return expectedBindingKey(binding, base, pre, hasTarget ? target : pre);
+}
+
 }  // namespace
 
 MStatus quilMorphBindCommand::fail(const std::string& message) {
@@ -95,19 +109,19 @@ MStatus quilMorphBindCommand::doIt(const MArgList& argList) {
 
 MStatus quilMorphBindCommand::readMeshes(const MObject& node, NodeMeshes& meshes) {
   meshes.node = node;
-  if (!connectedMesh(node, "preMesh", meshes.pre)) return fail(nodeName(node) + " has no preMesh connected");
-  if (!firstInputMesh(node, meshes.k, meshes.base)) return fail(nodeName(node) + " has no input geometry");
+  meshes.pre = connectedMeshData(node, "preMesh");
+  if (meshes.pre.isNull()) return fail(nodeName(node) + " has no preMesh connected");
+  meshes.base = firstInputMeshData(node, meshes.k);
+  if (meshes.base.isNull()) return fail(nodeName(node) + " has no input geometry");
   return MStatus::kSuccess;
 }
 
 MStatus quilMorphBindCommand::query(const MObject& node) {
-  quil::Mesh pre, base;
   unsigned int k = 0;
+  const MObject pre = connectedMeshData(node, "preMesh"), base = firstInputMeshData(node, k);
   // Without its meshes the arrays still tell their points; any index then counts as a vertex.
-  const uint32_t targetCount = connectedMesh(node, "preMesh", pre) ? static_cast<uint32_t>(pre.vertexCount())
-                                                                   : std::numeric_limits<uint32_t>::max();
-  const uint32_t baseCount =
-      firstInputMesh(node, k, base) ? static_cast<uint32_t>(base.vertexCount()) : storedPointCount(node);
+  const uint32_t targetCount = pre.isNull() ? std::numeric_limits<uint32_t>::max() : vertexCountOf(pre);
+  const uint32_t baseCount = base.isNull() ? storedPointCount(node) : vertexCountOf(base);
   const ArraySummary s = summaryOf(storedPoints(node, baseCount, targetCount));
   MIntArray result;
   for (int n : {s.points, s.bound, s.unbound, s.oneVertex}) result.append(n);
@@ -120,9 +134,9 @@ MStatus quilMorphBindCommand::exportBinding(const BindArguments& args, const Nod
   quil::io::StoredBinding binding;
   binding.version = quil::io::kHostKeyVersion;
   binding.method = quil::io::BindingMethod::Node;
-  binding.targetCount = static_cast<uint32_t>(m.pre.vertexCount());
-  binding.points = storedPoints(m.node, static_cast<uint32_t>(m.base.vertexCount()), binding.targetCount);
-  binding.meshKey = hostBindingKey(binding.method, m.base, m.pre);
+  binding.targetCount = vertexCountOf(m.pre);
+  binding.points = storedPoints(m.node, vertexCountOf(m.base), binding.targetCount);
+  binding.meshKey = hostMeshKey(binding.method, m.base, m.pre);
   CommandFiles files;
   std::string error;
   if (!files.stage(args.binding, quil::io::encodeBinding(binding), error) || !files.commit(error)) return fail(error);
@@ -136,15 +150,10 @@ MStatus quilMorphBindCommand::importBinding(const BindArguments& args, const Nod
   quil::io::StoredBinding binding;
   if (!quil::io::readFile(args.binding, bytes, error)) return fail(error);
   if (!quil::io::decodeBinding(bytes, binding, error)) return fail(args.binding + ": " + error);
-  if (!quil::io::checkBindingFits(binding, static_cast<uint32_t>(m.base.vertexCount()),
-                                  static_cast<uint32_t>(m.pre.vertexCount()), error)) {
+  if (!quil::io::checkBindingFits(binding, vertexCountOf(m.base), vertexCountOf(m.pre), error)) {
     return fail(args.binding + ": " + error);
   }
-  // The node searches inMesh: an older node binding's key covers it. Fed as preMesh is, it is PRE.
-  quil::Mesh target;
-  const bool hasTarget = !sameSource(m.node, "inMesh", "preMesh") && connectedMesh(m.node, "inMesh", target);
-  if (binding.meshKey != 0 &&
-      binding.meshKey != expectedBindingKey(binding, m.base, m.pre, hasTarget ? target : m.pre)) {
+  if (binding.meshKey != 0 && binding.meshKey != expectedKey(binding, m.node, m.base, m.pre)) {
     const std::string name = nodeName(m.node);
     return fail(args.binding + ": binding made for other meshes (" +
                 keyMismatchText(binding, name + "'s input geometry", name + ".preMesh", name + ".inMesh") + ")");
@@ -165,28 +174,40 @@ MStatus quilMorphBindCommand::rebindByNode(const NodeMeshes& m) {
   return MStatus::kSuccess;
 }
 
-MStatus quilMorphBindCommand::bind(const BindArguments& args, NodeMeshes& m) {
-  if (m.pre.u.empty()) {
+MStatus quilMorphBindCommand::bind(const BindArguments& args, const NodeMeshes& m) {
+  quil::Mesh base, pre;
+  meshOf(m.pre, pre);
+  if (pre.u.empty()) {
     return fail(nodeName(m.node) + ".preMesh has no UVs; -method " + bindingMethodName(args.method) +
                 " binds in UV space");
   }
+  meshOf(m.base, base);
+  const uint64_t key = hostBindingKey(args.method, base, pre);
+  // Only the report's picture reads the faces after the binder has: without it they go as soon as it has.
+  const auto freeFaces = [&base, &pre, keep = !args.reportImage.empty()] {
+    if (keep) return;
+    for (quil::Mesh* mesh : {&base, &pre}) {
+      for (std::vector<int32_t>* list : {&mesh->faceCounts, &mesh->faceVertices, &mesh->faceUvs})
+        std::vector<int32_t>().swap(*list);
+    }
+  };
   const std::optional<std::vector<int32_t>> members = inputMembers(m.node, m.k);
   std::vector<quil::bind::PointBinding> points;
   quil::bind::SurfaceCheck check;
   quil::io::StoredBinding binding;
   if (members && members->empty()) {
     // No vertex is a member: every point stays where it is.
-    points.assign(m.base.vertexCount(), quil::bind::PointBinding{});
-    binding.points.resize(m.base.vertexCount());
-    binding.targetCount = static_cast<uint32_t>(m.pre.vertexCount());
+    points.assign(base.vertexCount(), quil::bind::PointBinding{});
+    binding.points.resize(base.vertexCount());
+    binding.targetCount = static_cast<uint32_t>(pre.vertexCount());
     binding.method = args.method;
     binding.maxDistance = args.maxDistance;
   } else {
-    binding = bindOutsideNode(m.base, m.pre, args.method, args.maxDistance, points, check,
-                              members.value_or(std::vector<int32_t>()));
+    binding = bindOutsideNode(base, pre, args.method, args.maxDistance, points, check,
+                              members.value_or(std::vector<int32_t>()), freeFaces);
   }
   binding.version = quil::io::kHostKeyVersion;
-  binding.meshKey = hostBindingKey(args.method, m.base, m.pre);
+  binding.meshKey = key;
   const BindingReport report = faceBindingReport(points, args.method, check);
   std::vector<quil::bind::PointBinding>().swap(points);
 
@@ -194,9 +215,13 @@ MStatus quilMorphBindCommand::bind(const BindArguments& args, NodeMeshes& m) {
   std::string error;
   if (!args.report.empty() && !files.stage(args.report, reportCsv(report), error)) return fail(error);
   if (!args.reportImage.empty()) {
-    const ReportMesh base = reportMeshOf(m.base, ReportParts::Image), pre = reportMeshOf(m.pre, ReportParts::Image);
-    if (!files.stage(args.reportImage, reportImagePng(report, base, pre, kReportImageSize), error)) return fail(error);
+    const ReportMesh baseImage = reportMeshOf(base, ReportParts::Image),
+                     preImage = reportMeshOf(pre, ReportParts::Image);
+    if (!files.stage(args.reportImage, reportImagePng(report, baseImage, preImage, kReportImageSize), error))
+      return fail(error);
   }
+  // The copies are done with: the swap's arrays and the node's next evaluation need the room.
+  base = quil::Mesh(), pre = quil::Mesh();
   if (!args.binding.empty() && !files.stage(args.binding, quil::io::encodeBinding(binding), error)) return fail(error);
   if (MStatus s = swapIn(m, &binding, files); !s) return s;
   const std::string line = reportSummary(report);

@@ -9,7 +9,6 @@
 #include <maya/MSyntax.h>
 
 #include "plugin/tools/bindArguments.h"
-#include "common/mesh.h"
 #include "plugin/tools/storedBindingSwap.h"
 
 class CommandFiles;
@@ -30,18 +29,19 @@ class quilMorphBindCommand : public MPxCommand {
   bool isUndoable() const override;
 
  private:
-  // What a call that changes the node reads of it: input K's mesh and preMesh.
+  // What a call that changes the node reads of it: input K's mesh and preMesh, as the host holds them (copies
+  // are made only where a whole mesh is needed).
   struct NodeMeshes {
     MObject node;
     unsigned int k = 0;
-    quil::Mesh base, pre;
+    MObject base, pre;
   };
 
   MStatus fail(const std::string& message);
   // The call's info line, which is its result too.
   void tell(const std::string& line);
   MStatus readMeshes(const MObject& node, NodeMeshes& meshes);
-  MStatus bind(const BindArguments& args, NodeMeshes& meshes);
+  MStatus bind(const BindArguments& args, const NodeMeshes& meshes);
   MStatus rebindByNode(const NodeMeshes& meshes);
   MStatus importBinding(const BindArguments& args, const NodeMeshes& meshes);
   MStatus exportBinding(const BindArguments& args, const NodeMeshes& meshes);

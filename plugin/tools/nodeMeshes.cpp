@@ -63,6 +63,13 @@ std::optional<std::vector<std::int32_t>> componentMembers(const MObject& compone
   return out;
 }
 
+// The data when it holds a mesh; null otherwise.
+MObject meshDataOr(const MObject& data) {
+  MStatus s;
+  MFnMesh mesh(data, &s);
+  return s ? data : MObject();
+}
+
 }  // namespace
 
 bool meshOf(const MObject& meshData, quil::Mesh& out) {
@@ -117,10 +124,15 @@ bool findQuilMorphNode(const MSelectionList& objects, MObject& node, std::string
 
 std::string nodeName(const MObject& node) { return MFnDependencyNode(node).name().asChar(); }
 
-bool connectedMesh(const MObject& node, const char* attribute, quil::Mesh& out) {
+MObject connectedMeshData(const MObject& node, const char* attribute) {
   MFnDependencyNode fn(node);
   MPlug plug = fn.findPlug(attribute, true);
-  return plug.isConnected() && meshOf(plug.asMObject(), out);
+  return plug.isConnected() ? meshDataOr(plug.asMObject()) : MObject();
+}
+
+bool connectedMesh(const MObject& node, const char* attribute, quil::Mesh& out) {
+  const MObject data = connectedMeshData(node, attribute);
+  return !data.isNull() && meshOf(data, out);
 }
 
 bool sameSource(const MObject& node, const char* attribute, const char* other) {
@@ -131,7 +143,7 @@ bool sameSource(const MObject& node, const char* attribute, const char* other) {
   return a.length() == 1 && b.length() == 1 && a[0] == b[0];
 }
 
-bool firstInputMesh(const MObject& node, unsigned int& k, quil::Mesh& out) {
+MObject firstInputMeshData(const MObject& node, unsigned int& k) {
   MFnDependencyNode fn(node);
   MPlug input = fn.findPlug("input", true);
   MIntArray indices;
@@ -139,9 +151,19 @@ bool firstInputMesh(const MObject& node, unsigned int& k, quil::Mesh& out) {
   for (unsigned int i = 0; i < indices.length(); ++i) {
     k = static_cast<unsigned int>(indices[i]);
     // input[K].inputGeometry is the element's first child.
-    if (meshOf(input.elementByLogicalIndex(k).child(0).asMObject(), out)) return true;
+    const MObject data = meshDataOr(input.elementByLogicalIndex(k).child(0).asMObject());
+    if (!data.isNull()) return data;
   }
-  return false;
+  return MObject();
+}
+
+bool firstInputMesh(const MObject& node, unsigned int& k, quil::Mesh& out) {
+  const MObject data = firstInputMeshData(node, k);
+  return !data.isNull() && meshOf(data, out);
+}
+
+uint32_t vertexCountOf(const MObject& meshData) {
+  return static_cast<uint32_t>(std::max(MFnMesh(meshData).numVertices(), 0));
 }
 
 std::optional<std::vector<std::int32_t>> inputMembers(const MObject& node, unsigned int k) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <maya/MString.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 #include "tests/plugin/bindCommandFixture.h"
@@ -144,6 +148,60 @@ TEST_F(BindCommandTest, AnOlderFaceBindingIsCheckedByTheKeyItWasMadeWith) {
   writeText(file("v4.qmb"), quil::io::encodeBinding(b));
   EXPECT_FALSE(run("quilMorphBind -import \"" + file("v4.qmb") + "\" quilMorph2"));
 }
+
+// A file keyed for the node's meshes, as whole copies of them key it, is taken; one keyed otherwise is not.
+struct KeyedMeshes {
+  const char* name;
+  quil::io::BindingMethod method;
+  quil::Mesh base, pre;
+};
+
+void PrintTo(const KeyedMeshes& c, std::ostream* os) { *os << c.name; }
+
+// A grid whose first face has no UV at any corner.
+quil::Mesh firstFaceWithoutUvs(quil::Mesh m) {
+  for (int c = 0; c < m.faceCounts[0]; ++c) m.faceUvs[static_cast<size_t>(c)] = -1;
+  return m;
+}
+
+quil::Mesh withoutUvs(quil::Mesh m) {
+  m.u.clear(), m.v.clear(), m.faceUvs.clear();
+  return m;
+}
+
+const quil::Mesh kBase = testmesh::grid(4, 4, 0.05f, 0.05f, 0.95f, 0.95f), kPre = testmesh::grid(3, 3);
+
+const KeyedMeshes kKeyedMeshes[] = {
+    {"Surface", quil::io::BindingMethod::Surface, kBase, testmesh::moved(kPre, 0.0, 0.0, 0.25)},
+    {"Faces", quil::io::BindingMethod::Faces, testmesh::moved(kBase, 0.0, 0.0, 0.5), kPre},
+    {"Node", quil::io::BindingMethod::Node, kBase, kPre},
+    {"BaseWithoutUvs", quil::io::BindingMethod::Surface, withoutUvs(kBase), kPre},
+    {"PreFaceWithoutUvs", quil::io::BindingMethod::Surface, kBase, firstFaceWithoutUvs(kPre)},
+};
+
+class BindKeyTest : public BindCommandTest, public testing::WithParamInterface<KeyedMeshes> {};
+
+TEST_P(BindKeyTest, AFileKeyedForTheMeshesTheNodeHoldsIsTaken) {
+  const KeyedMeshes& c = GetParam();
+  makeNode("keyed", c.base, c.pre);
+  quil::io::StoredBinding b;
+  b.version = quil::io::kHostKeyVersion;
+  b.method = c.method;
+  b.targetCount = static_cast<uint32_t>(c.pre.vertexCount());
+  b.points.resize(c.base.vertexCount());
+  b.meshKey = hostBindingKey(c.method, asRead(c.base), asRead(c.pre));
+  // A name of this process's own: each API level runs these cases beside the others.
+  const std::string path = file("keyed" + std::to_string(::getpid()) + ".qmb");
+  writeText(path, quil::io::encodeBinding(b));
+  EXPECT_TRUE(run("quilMorphBind -import \"" + path + "\" quilMorph2")) << testing::PrintToString(errors());
+  b.meshKey ^= 1;
+  writeText(path, quil::io::encodeBinding(b));
+  EXPECT_FALSE(run("quilMorphBind -import \"" + path + "\" quilMorph2"));
+  std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, BindKeyTest, testing::ValuesIn(kKeyedMeshes),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(BindCommandTest, ASceneSavedAfterTheCommandLoadsAndEvaluatesWithoutASearch) {
   ASSERT_TRUE(run("quilMorphBind -method surface quilMorph1"));

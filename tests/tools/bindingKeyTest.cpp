@@ -1,15 +1,20 @@
 // What the keys that tie a binding file to its meshes cover, worked out directly and on threads.
 #include "binding/bindingKey.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "binding/bindingFile.h"
 #include "binding/objMesh.h"
+#include "common/checksum.h"
 #include "tools/quilmorph/backgroundKey.h"
 #include "tests/tools/legacyBindingBytes.h"
 #include "tools/quilmorph/backgroundKey.h"
@@ -121,6 +126,51 @@ ObjMesh strip(int n, double z) {
 TEST(BindingKeyTest, LongUvListsKeyAsOlderFilesDid) {
   const ObjMesh base = strip(300, 0.0), target = strip(300, 0.5);
   EXPECT_EQ(quil::test::olderBindingKey(base, target, nullptr), meshKey(base, target));
+}
+
+// The host kind of key a byte at a time, as format version 5 first keyed files: FNV-1a from the seed over
+// each mesh's vertex count, face counts and face vertex lists (each followed by its length), the (u, v) bits
+// at each corner (two NaNs without one) and, where the method covers them, its positions in single precision;
+// 8 bytes a value (4 a list's), lowest first; then the method.
+uint64_t hostKeyByteByByte(BindingMethod method, const ObjMesh& base, const ObjMesh& pre) {
+  uint64_t h = keyParts::kSeed;
+  const auto bytes = [&h](uint64_t w, int n) {
+    for (int k = 0; k < n; ++k, w >>= 8) {
+      const char c = static_cast<char>(w & 0xffu);
+      h = quil::common::fnv1a64(std::string_view(&c, 1), h);
+    }
+  };
+  const auto list = [&](const std::vector<int32_t>& values) {
+    for (const int32_t x : values) bytes(static_cast<uint32_t>(x), 4);
+    bytes(values.size(), 8);
+  };
+  const auto mesh = [&](const ObjMesh& m, bool positions) {
+    bytes(m.vertexCount(), 8);
+    list(m.faceCounts);
+    list(m.faceVertices);
+    for (const int32_t uv : m.faceUvs) {
+      const bool has = uv >= 0 && static_cast<size_t>(uv) < m.u.size();
+      const float u = has ? m.u[static_cast<size_t>(uv)] : std::nanf("");
+      const float v = has ? m.v[static_cast<size_t>(uv)] : std::nanf("");
+      bytes(uint64_t{std::bit_cast<uint32_t>(u)} | uint64_t{std::bit_cast<uint32_t>(v)} << 32, 8);
+    }
+    if (positions) {
+      for (const double x : m.positions) bytes(std::bit_cast<uint32_t>(static_cast<float>(x)), 8);
+    }
+  };
+  mesh(base, method == BindingMethod::Surface);
+  mesh(pre, method != BindingMethod::Node);
+  bytes(static_cast<uint64_t>(method), 8);
+  return h == 0 ? 1 : h;
+}
+
+// Long lists, hashed a few thousand bytes at a time, and corners without UVs.
+TEST(BindingKeyTest, HostKeysAreTheOnesFilesCarry) {
+  ObjMesh base = strip(300, 0.0), pre = strip(200, 0.25);
+  for (int c = 0; c < 4; ++c) pre.faceUvs[static_cast<size_t>(c)] = -1;
+  for (const BindingMethod method : {BindingMethod::Node, BindingMethod::Faces, BindingMethod::Surface}) {
+    EXPECT_EQ(hostKeyByteByByte(method, base, pre), hostBindingKey(method, base, pre)) << static_cast<int>(method);
+  }
 }
 
 // Which parts a run works out ahead: a node binding made, a face binding made, a file of either.
