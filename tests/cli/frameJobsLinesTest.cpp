@@ -20,6 +20,7 @@
 #include "tests/cli/cliFixture.h"
 #include "tests/cli/frameGridObj.h"
 #include "tests/cli/runProcess.h"
+#include "tests/cli/sequenceDirTest.h"
 
 namespace {
 
@@ -28,21 +29,16 @@ using quil::test::readText;
 using quil::test::writeText;
 
 constexpr int kFrames = 7;
-// Four workers share frames 2 to 7 as 2, 3:4, 5, 6:7: their parts of the host log differ in length.
+// The run and three workers share the frames as 1, 2:3, 4:5, 6:7: their parts of the host log differ in length.
 constexpr const char* kJobs = "4";
 const char* const kKept = "points kept their positions";
 
-class FrameJobsLinesTest : public ::testing::Test {
+class FrameJobsLinesTest : public quil::test::SequenceDirTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quilmorph-jobs-lines-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    writeText(path("base.obj"), frameGridObj(11, 0.0));
-    writeText(path("pre.obj"), frameGridObj(7, 0.0));
+    SequenceDirTest::SetUp();
     for (int f = 1; f <= kFrames; ++f) writeText(frame(f), frameGridObj(7, 0.2 * f - 0.5));
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
   std::string frame(int f) const { return path("t." + std::to_string(f) + ".obj"); }
 
   // Most BASE points are left unbound, so that every frame reports the points it keeps.
@@ -64,7 +60,6 @@ class FrameJobsLinesTest : public ::testing::Test {
     std::vector<std::string> bind = args("made.%d.obj", "1", {"--quiet", "--binding", path(binding)});
     ASSERT_EQ(0, runProcess(bind).exitCode);
   }
-  std::string dir_;
 };
 
 // What a run printed, each "12.34 s" written as "s".

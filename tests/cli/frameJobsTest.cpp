@@ -20,6 +20,7 @@
 #include "tests/cli/cliFixture.h"
 #include "tests/cli/frameGridObj.h"
 #include "tests/cli/runProcess.h"
+#include "tests/cli/sequenceDirTest.h"
 
 namespace {
 
@@ -59,13 +60,10 @@ int processesNaming(const std::string& text) {
   return count;
 }
 
-class FrameJobsTest : public ::testing::Test {
+class FrameJobsTest : public quil::test::SequenceDirTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quilmorph-jobs-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    writeText(path("base.obj"), frameGridObj(11, 0.0));
-    writeText(path("pre.obj"), frameGridObj(7, 0.0));
+    SequenceDirTest::SetUp();
     for (int f = 1; f <= kFrames; ++f) {
       // Frame 4 has other bytes around its coordinates: it is read whole, not by the first frame's layout.
       writeText(path("t." + std::to_string(f) + ".obj"),
@@ -77,8 +75,6 @@ class FrameJobsTest : public ::testing::Test {
     writeText(path("w.txt"), weights);
     writeText(path("m.txt"), members);
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
 
   std::vector<std::string> sequenceArgs(const std::string& out, const std::vector<std::string>& more) const {
     std::vector<std::string> args = {QUIL_TOOL,
@@ -97,7 +93,6 @@ class FrameJobsTest : public ::testing::Test {
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
-  std::string dir_;
 };
 
 struct JobsCase {
