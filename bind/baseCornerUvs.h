@@ -22,7 +22,7 @@ class BaseCornerUvs {
   }
 
  private:
-  std::vector<std::size_t> start_;  // #V + 1 offsets into uvs_
+  std::vector<std::uint32_t> start_;  // #V + 1 offsets into uvs_
   std::vector<std::int32_t> uvs_;
 };
 
