@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace quil::bind::detail {
 
@@ -52,6 +53,27 @@ BaseCornerUvs::BaseCornerUvs(const Mesh& base) {
   // Sized for every corner at first: most vertices have one UV for several corners.
   uvs_.resize(out);
   uvs_.shrink_to_fit();
+  keepOnePerVertex();
+}
+
+void BaseCornerUvs::keepOnePerVertex() {
+  const std::size_t vertices = start_.size() - 1;
+  for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
+    if (start_[vertex + 1] - start_[vertex] > 1) {
+      return;
+    }
+  }
+  if (vertices == 0) {
+    return;
+  }
+  std::vector<std::int32_t> one(vertices, -1);
+  for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
+    if (start_[vertex + 1] > start_[vertex]) {
+      one[vertex] = uvs_[start_[vertex]];
+    }
+  }
+  uvs_ = std::move(one);
+  std::vector<std::uint32_t>().swap(start_);
 }
 
 }  // namespace quil::bind::detail
