@@ -3,10 +3,18 @@
 #include "bind/meshFaces.h"
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <utility>
 
 namespace quil::bind::detail {
 
-BaseCornerUvs::BaseCornerUvs(const Mesh& base) : start_(base.vertexCount() + 1, 0) {
+BaseCornerUvs::BaseCornerUvs(const Mesh& base) {
+  // The offsets are 32-bit: a mesh of more corners would fill far more memory than the machine has first.
+  if (base.faceVertices.size() > std::numeric_limits<std::uint32_t>::max()) {
+    throw std::length_error("BASE has too many face corners to bind");
+  }
+  start_.assign(base.vertexCount() + 1, 0);
   const std::vector<FaceSpan> faces = usableFaces(base);
   // Counting pass, then a fill pass into one list: no list per vertex.
   for (const FaceSpan& face : faces) {
@@ -20,7 +28,7 @@ BaseCornerUvs::BaseCornerUvs(const Mesh& base) : start_(base.vertexCount() + 1, 
     start_[k] += start_[k - 1];
   }
   uvs_.resize(start_.back());
-  std::vector<std::size_t> fill(start_.begin(), start_.end() - 1);
+  std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
   for (const FaceSpan& face : faces) {
     for (std::size_t k = face.first; k < face.first + static_cast<std::size_t>(face.count); ++k) {
       const std::int32_t uv = cornerUv(base, k);
@@ -30,7 +38,7 @@ BaseCornerUvs::BaseCornerUvs(const Mesh& base) : start_(base.vertexCount() + 1, 
     }
   }
   // Drop repeats in place, vertex by vertex, and close the gaps.
-  std::size_t out = 0;
+  std::uint32_t out = 0;
   for (std::size_t vertex = 0; vertex + 1 < start_.size(); ++vertex) {
     const auto begin = uvs_.begin() + static_cast<std::ptrdiff_t>(start_[vertex]);
     const auto end = uvs_.begin() + static_cast<std::ptrdiff_t>(start_[vertex + 1]);
@@ -42,7 +50,30 @@ BaseCornerUvs::BaseCornerUvs(const Mesh& base) : start_(base.vertexCount() + 1, 
     }
   }
   start_.back() = out;
+  // Sized for every corner at first: most vertices have one UV for several corners.
   uvs_.resize(out);
+  uvs_.shrink_to_fit();
+  keepOnePerVertex();
+}
+
+void BaseCornerUvs::keepOnePerVertex() {
+  const std::size_t vertices = start_.size() - 1;
+  for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
+    if (start_[vertex + 1] - start_[vertex] > 1) {
+      return;
+    }
+  }
+  if (vertices == 0) {
+    return;
+  }
+  std::vector<std::int32_t> one(vertices, -1);
+  for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
+    if (start_[vertex + 1] > start_[vertex]) {
+      one[vertex] = uvs_[start_[vertex]];
+    }
+  }
+  uvs_ = std::move(one);
+  std::vector<std::uint32_t>().swap(start_);
 }
 
 }  // namespace quil::bind::detail

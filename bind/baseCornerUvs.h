@@ -18,11 +18,18 @@ class BaseCornerUvs {
 
   /// UV indices of vertex k, ascending; empty when it has none.
   std::span<const std::int32_t> of(std::size_t vertex) const {
+    if (start_.empty()) {
+      const std::int32_t* uv = uvs_.data() + vertex;
+      return {uv, *uv >= 0 ? std::size_t{1} : std::size_t{0}};
+    }
     return {uvs_.data() + start_[vertex], uvs_.data() + start_[vertex + 1]};
   }
 
  private:
-  std::vector<std::size_t> start_;  // #V + 1 offsets into uvs_
+  // Without a seam, one UV (or -1) a vertex, no offsets.
+  void keepOnePerVertex();
+
+  std::vector<std::uint32_t> start_;  // #V + 1 offsets into uvs_; empty when uvs_ holds one a vertex
   std::vector<std::int32_t> uvs_;
 };
 

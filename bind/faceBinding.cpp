@@ -80,29 +80,22 @@ class FaceBinder {
         pre_(pre),
         options_(options),
         cut_(detail::cutPreFaces(pre)),
-        uvGrid_(uvBoxes()),
         cornerUvs_(base),
+        uvCorners_(gatherUvCorners()),
+        uvGrid_(gridOnceFacesRead()),
         keepPlaces_(keepPlaces) {
     double lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
-    for (const std::uint32_t t : cut_.uvUsable) {
-      for (const std::int32_t uv : cut_.triangles[t].uv) {
-        lo[0] = std::min(lo[0], static_cast<double>(pre_.u[uv]));
-        lo[1] = std::min(lo[1], static_cast<double>(pre_.v[uv]));
-        hi[0] = std::max(hi[0], static_cast<double>(pre_.u[uv]));
-        hi[1] = std::max(hi[1], static_cast<double>(pre_.v[uv]));
+    for (const std::array<float, 6>& corners : uvCorners_) {
+      for (int k = 0; k < 6; k += 2) {
+        lo[0] = std::min(lo[0], static_cast<double>(corners[k]));
+        lo[1] = std::min(lo[1], static_cast<double>(corners[k + 1]));
+        hi[0] = std::max(hi[0], static_cast<double>(corners[k]));
+        hi[1] = std::max(hi[1], static_cast<double>(corners[k + 1]));
       }
     }
     const double extent = cut_.uvUsable.empty() ? 0.0 : std::max(hi[0] - lo[0], hi[1] - lo[1]);
     uvTolerance_ = std::max(1e-6 * extent, std::numeric_limits<double>::min());
-    uvCorners_.reserve(cut_.uvUsable.size());
-    for (const std::uint32_t t : cut_.uvUsable) {
-      const PreTriangle& tri = cut_.triangles[t];
-      uvCorners_.push_back({pre_.u[tri.uv[0]], pre_.v[tri.uv[0]], pre_.u[tri.uv[1]], pre_.v[tri.uv[1]],
-                            pre_.u[tri.uv[2]], pre_.v[tri.uv[2]]});
-    }
     samePoint2_ = preSamePointTolerance2();
-    // The faces are cut and the corners' UVs gathered: the binder reads no face list again.
-    if (options_.facesRead) options_.facesRead();
   }
 
   std::vector<PointBinding> bindAll() {
@@ -147,15 +140,33 @@ class FaceBinder {
     return {pre_.positions[k], pre_.positions[k + 1], pre_.positions[k + 2]};
   }
 
+  // U, V of the corners of each usable UV triangle, in the order of uvUsable.
+  std::vector<std::array<float, 6>> gatherUvCorners() const {
+    std::vector<std::array<float, 6>> corners;
+    corners.reserve(cut_.uvUsable.size());
+    for (const std::uint32_t t : cut_.uvUsable) {
+      const std::array<std::int32_t, 3>& uv = cut_.uvs[t];
+      corners.push_back({pre_.u[uv[0]], pre_.v[uv[0]], pre_.u[uv[1]], pre_.v[uv[1]], pre_.u[uv[2]], pre_.v[uv[2]]});
+    }
+    return corners;
+  }
+
+  // The cut faces and BASE's corner UVs are made and the corners' UVs gathered: the binder reads no
+  // face list, UV index or PRE UV again, so those go before the grid takes its room.
+  UvTriangleGrid gridOnceFacesRead() {
+    std::vector<std::array<std::int32_t, 3>>().swap(cut_.uvs);
+    if (options_.facesRead) options_.facesRead();
+    return UvTriangleGrid(uvBoxes());
+  }
+
   // The boxes of the usable UV triangles, made again for each index rather than kept.
   std::vector<BoxTree<2>::Box> uvBoxes() const {
     std::vector<BoxTree<2>::Box> boxes;
-    boxes.reserve(cut_.uvUsable.size());
-    for (const std::uint32_t t : cut_.uvUsable) {
-      const PreTriangle& tri = cut_.triangles[t];
+    boxes.reserve(uvCorners_.size());
+    for (const std::array<float, 6>& corners : uvCorners_) {
       BoxTree<2>::Box box{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}};
       for (int k = 0; k < 3; ++k) {
-        const double u = pre_.u[tri.uv[k]], v = pre_.v[tri.uv[k]];
+        const double u = corners[2 * k], v = corners[2 * k + 1];
         box.lo = {std::min(box.lo[0], u), std::min(box.lo[1], v)};
         box.hi = {std::max(box.hi[0], u), std::max(box.hi[1], v)};
       }
@@ -522,11 +533,11 @@ class FaceBinder {
   const Mesh& pre_;
   FaceBindOptions options_;
   detail::PreTriangles cut_;
-  detail::UvTriangleGrid uvGrid_;
   detail::BaseCornerUvs cornerUvs_;
+  std::vector<std::array<float, 6>> uvCorners_;  // U, V of the three corners of each usable UV triangle
+  detail::UvTriangleGrid uvGrid_;
   bool keepPlaces_ = false;
   std::vector<UvPlace> places_;
-  std::vector<std::array<float, 6>> uvCorners_;  // U, V of the three corners of each usable UV triangle
   std::optional<BoxTree<2>> uvTree_;
   std::optional<BoxTree<3>> surfaceTree_;
   std::optional<BoxTree<3>> uvSurfaceTree_;  // PRE's boxes of the usable UV triangles

@@ -53,7 +53,8 @@ struct FaceBindOptions {
   /// bound when not given
   std::optional<std::span<const std::int32_t>> members;
   /// called once, when the binder has read all it reads of the meshes' face lists (faceCounts,
-  /// faceVertices, faceUvs) and before it binds a vertex: the caller may free them then
+  /// faceVertices, faceUvs) and of PRE's UVs (u, v), and before it binds a vertex: the caller may
+  /// free them then
   std::function<void()> facesRead;
 };
 

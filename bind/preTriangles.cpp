@@ -91,16 +91,18 @@ PreTriangles cutPreFaces(const Mesh& pre) {
     triangulatePolygon(corners, local);
     for (const LocalTriangle& t : local) {
       PreTriangle triangle;
+      std::array<std::int32_t, 3> uv{};
       for (int k = 0; k < 3; ++k) {
         const std::size_t corner = face.first + static_cast<std::size_t>(t[k]);
         triangle.vertex[k] = pre.faceVertices[corner];
-        triangle.uv[k] = face.hasUvs ? pre.faceUvs[corner] : -1;
+        uv[k] = face.hasUvs ? pre.faceUvs[corner] : -1;
       }
       const auto a = position(pre, triangle.vertex[0]);
       const auto b = position(pre, triangle.vertex[1]);
       const auto c = position(pre, triangle.vertex[2]);
       const std::uint32_t index = static_cast<std::uint32_t>(result.triangles.size());
       result.triangles.push_back(triangle);
+      result.uvs.push_back(uv);
       if (!finite(a) || !finite(b) || !finite(c)) {
         continue;
       }
@@ -109,13 +111,15 @@ PreTriangles cutPreFaces(const Mesh& pre) {
         result.surfaceUsable.push_back(index);
       }
       if (face.hasUvs) {
-        const double uvArea = uvArea2(pre, triangle.uv);
+        const double uvArea = uvArea2(pre, uv);
         if (uvArea != 0.0 && std::isfinite(uvArea)) {
           result.uvUsable.push_back(index);
         }
       }
     }
   }
+  result.uvUsable.compact(result.triangles.size());
+  result.surfaceUsable.compact(result.triangles.size());
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace quil::bind {
@@ -41,6 +42,9 @@ constexpr double kReachMargin = 0.25;
 // place is the place itself, as single-precision weights round it.
 constexpr double kSamePlace = 1e-6;
 
+// Per-triangle marks: it has some area in 3D; the current flood reached it.
+constexpr std::uint8_t kUsable = 1, kReached = 2;
+
 bool finite(const Vec3& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
 // The nearest point found so far.
@@ -57,16 +61,13 @@ class SurfaceBinder {
       : base_(base),
         pre_(pre),
         options_(options),
-        finder_(base, pre, FaceBindOptions{}),
+        finder_(base, pre, placeOptions(options)),
         cut_(finder_.triangles()),
-        stamps_(cut_.triangles.size(), 0),
-        vertexStamps_(pre.vertexCount(), 0),
-        surfaceUsable_(cut_.triangles.size(), 0),
+        triangleMarks_(cut_.triangles.size(), 0),
+        aroundVertex_(pre.vertexCount(), 0),
         budget_(kFloodBudgetBase + kFloodBudgetPerVertex * base.vertexCount()) {
-    // The place finder has cut the faces and gathered the corners' UVs: no face list is read again.
-    if (options_.facesRead) options_.facesRead();
     for (const std::uint32_t t : cut_.surfaceUsable) {
-      surfaceUsable_[t] = 1;
+      triangleMarks_[t] = kUsable;
     }
     linkVertices();
   }
@@ -103,8 +104,19 @@ class SurfaceBinder {
     return {base_.positions[3 * vertex], base_.positions[3 * vertex + 1], base_.positions[3 * vertex + 2]};
   }
 
+  // The places are found as the face binder finds them, unlimited; it tells when the faces are read.
+  static FaceBindOptions placeOptions(const FaceBindOptions& options) {
+    FaceBindOptions places;
+    places.facesRead = options.facesRead;
+    return places;
+  }
+
   // For every PRE vertex, the triangles of some area in 3D that use it: one list, no list per vertex.
   void linkVertices() {
+    // The offsets are 32-bit: PRE's triangles would fill far more memory than the machine has first.
+    if (3 * cut_.surfaceUsable.size() > std::numeric_limits<std::uint32_t>::max()) {
+      throw std::length_error("PRE has too many triangles to bind to");
+    }
     vertexStart_.assign(pre_.vertexCount() + 1, 0);
     for (const std::uint32_t t : cut_.surfaceUsable) {
       for (const std::int32_t v : cut_.triangles[t].vertex) {
@@ -115,7 +127,7 @@ class SurfaceBinder {
       vertexStart_[k] += vertexStart_[k - 1];
     }
     vertexTriangles_.resize(vertexStart_.back());
-    std::vector<std::size_t> next(vertexStart_.begin(), vertexStart_.end() - 1);
+    std::vector<std::uint32_t> next(vertexStart_.begin(), vertexStart_.end() - 1);
     for (const std::uint32_t t : cut_.surfaceUsable) {
       for (const std::int32_t v : cut_.triangles[t].vertex) {
         vertexTriangles_[next[static_cast<std::size_t>(v)]++] = t;
@@ -261,7 +273,7 @@ class SurfaceBinder {
   }
 
   void consider(std::uint32_t t, const Vec3& at, Nearest& nearest) const {
-    if (!surfaceUsable_[t] || boxDistance2(t, at) > nearest.distance2) {
+    if (!(triangleMarks_[t] & kUsable) || boxDistance2(t, at) > nearest.distance2) {
       return;
     }
     Barycentric w;
@@ -280,9 +292,8 @@ class SurfaceBinder {
     if (!std::isfinite(r2)) {
       return false;
     }
-    nextStamp();
-    queue_.clear();
-    stamps_[place.triangle] = stamp_;
+    clearMarks();
+    triangleMarks_[place.triangle] |= kReached;
     queue_.push_back(place.triangle);
     // Charged when it ends, whether it gave up or not.
     struct Charge {
@@ -315,21 +326,22 @@ class SurfaceBinder {
   bool spread(std::int32_t a, std::int32_t b) {
     const auto vertex = static_cast<std::size_t>(a);
     if (b < 0) {
-      if (vertexStamps_[vertex] == stamp_) {
+      if (aroundVertex_[vertex]) {
         return true;
       }
-      vertexStamps_[vertex] = stamp_;
+      aroundVertex_[vertex] = 1;
+      aroundVertices_.push_back(a);
     }
-    for (std::size_t k = vertexStart_[vertex]; k < vertexStart_[vertex + 1]; ++k) {
+    for (std::uint32_t k = vertexStart_[vertex]; k < vertexStart_[vertex + 1]; ++k) {
       const std::uint32_t t = vertexTriangles_[k];
-      if (stamps_[t] == stamp_) {
+      if (triangleMarks_[t] & kReached) {
         continue;
       }
       const auto& v = cut_.triangles[t].vertex;
       if (b >= 0 && v[0] != b && v[1] != b && v[2] != b) {
         continue;
       }
-      stamps_[t] = stamp_;
+      triangleMarks_[t] |= kReached;
       queue_.push_back(t);
       if (queue_.size() > kFloodLimit || queue_.size() > budget_) {
         return false;
@@ -348,13 +360,17 @@ class SurfaceBinder {
     return detail::distance2(q, p);
   }
 
-  // A new mark for the triangles of one flood, so that none need clearing between floods.
-  void nextStamp() {
-    if (++stamp_ == 0) {
-      std::fill(stamps_.begin(), stamps_.end(), 0u);
-      std::fill(vertexStamps_.begin(), vertexStamps_.end(), 0u);
-      stamp_ = 1;
+  // Unmarks what the last flood reached, its queue and the vertices it went around: a byte a
+  // triangle, not a flood number, and no pass over all of PRE.
+  void clearMarks() {
+    for (const std::uint32_t t : queue_) {
+      triangleMarks_[t] &= static_cast<std::uint8_t>(~kReached);
     }
+    for (const std::int32_t v : aroundVertices_) {
+      aroundVertex_[static_cast<std::size_t>(v)] = 0;
+    }
+    queue_.clear();
+    aroundVertices_.clear();
   }
 
   PointBinding limited(PointBinding binding) const {
@@ -371,12 +387,11 @@ class SurfaceBinder {
   const FaceBindOptions& options_;
   detail::FacePlaceFinder finder_;
   const detail::PreTriangles& cut_;
-  std::vector<std::size_t> vertexStart_;        // #PRE vertices + 1 offsets into vertexTriangles_
+  std::vector<std::uint32_t> vertexStart_;      // #PRE vertices + 1 offsets into vertexTriangles_
   std::vector<std::uint32_t> vertexTriangles_;  // triangles of some area around each PRE vertex
-  std::vector<std::uint32_t> stamps_;           // per triangle: the flood that visited it last
-  std::vector<std::uint32_t> vertexStamps_;     // per PRE vertex: the flood that went around it last
-  std::vector<std::uint8_t> surfaceUsable_;     // per triangle: it has some area in 3D
-  std::uint32_t stamp_ = 0;
+  std::vector<std::uint8_t> triangleMarks_;     // per triangle: kUsable, and kReached by the current flood
+  std::vector<std::uint8_t> aroundVertex_;      // per PRE vertex: the current flood went around it
+  std::vector<std::int32_t> aroundVertices_;    // the vertices it went around, to unmark
   std::vector<std::uint32_t> queue_;
   std::size_t budget_ = 0;  // triangles the floods may still reach
 };

@@ -40,6 +40,7 @@ UvTriangleGrid::UvTriangleGrid(const std::vector<BoxTree<2>::Box>& boxes) : larg
   // Cells of a typical triangle's size, but no more cells than a few per triangle.
   std::nth_element(extents.begin(), extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2), extents.end());
   const double typical = extents[extents.size() / 2];
+  std::vector<double>().swap(extents);  // the cells' room is needed next
   const double width = hi[0] - lo[0], height = hi[1] - lo[1];
   const double count = static_cast<double>(boxes.size());
   double cell = std::max(typical, std::sqrt(width * height / (4.0 * count)));

@@ -24,7 +24,8 @@ const char* bindingMethodName(quil::io::BindingMethod method);
 /// @param[out] report      one entry per BASE vertex: how it was bound
 /// @param[out] check       Surface: how BASE as a whole was judged (untouched for Faces)
 /// @param[in] members      the deformer's set, ascending; the others are unbound (empty: every vertex)
-/// @param[in] facesRead    called once the binder reads no face list of the meshes any more (FaceBindOptions)
+/// @param[in] facesRead    called once the binder reads no face list of the meshes, nor PRE's UVs, any more
+///                         (FaceBindOptions)
 quil::io::StoredBinding bindOutsideNode(const quil::Mesh& base, const quil::Mesh& pre, quil::io::BindingMethod method,
                                         std::optional<double> maxDistance,
                                         std::vector<quil::bind::PointBinding>& report, quil::bind::SurfaceCheck& check,

@@ -183,13 +183,15 @@ MStatus quilMorphBindCommand::bind(const BindArguments& args, const NodeMeshes& 
   }
   meshOf(m.base, base);
   const uint64_t key = hostBindingKey(args.method, base, pre);
-  // Only the report's picture reads the faces after the binder has: without it they go as soon as it has.
+  // Only the report's picture reads the faces and PRE's UVs after the binder has: without it they go as
+  // soon as it has.
   const auto freeFaces = [&base, &pre, keep = !args.reportImage.empty()] {
     if (keep) return;
     for (quil::Mesh* mesh : {&base, &pre}) {
       for (std::vector<int32_t>* list : {&mesh->faceCounts, &mesh->faceVertices, &mesh->faceUvs})
         std::vector<int32_t>().swap(*list);
     }
+    std::vector<float>().swap(pre.u), std::vector<float>().swap(pre.v);
   };
   const std::optional<std::vector<int32_t>> members = inputMembers(m.node, m.k);
   std::vector<quil::bind::PointBinding> points;

@@ -1,5 +1,5 @@
-// The binders tell once when they have read the meshes' face lists: what they bind after is the same
-// when the lists are gone by then.
+// The binders tell once when they have read the meshes' face lists and PRE's UVs: what they bind after
+// is the same when those are gone by then.
 #include "tests/bind/bindMeshes.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +46,8 @@ TEST_P(FacesReadTest, IsToldOnceAndBindsAsWithTheFacesKept) {
     ++told;
     spoilFaces(preCopy);
     spoilFaces(baseCopy);
+    std::fill(preCopy.u.begin(), preCopy.u.end(), 0.0f);
+    std::fill(preCopy.v.begin(), preCopy.v.end(), 0.0f);
   };
   const std::vector<PointBinding> spoiled = GetParam().bind(baseCopy, preCopy, options);
   EXPECT_EQ(1, told);
