@@ -1,5 +1,8 @@
 #include "plugin/tools/bindCommand.h"
 
+#include <exception>
+#include <new>
+
 #include <maya/MIntArray.h>
 #include <maya/MSelectionList.h>
 #include <maya/MString.h>
@@ -87,6 +90,17 @@ void quilMorphBindCommand::tell(const std::string& line) {
 }
 
 MStatus quilMorphBindCommand::doIt(const MArgList& argList) {
+  // Nothing may escape into the host: a mesh too large to bind fails the command, not the session.
+  try {
+    return run(argList);
+  } catch (const std::bad_alloc&) {
+    return fail("not enough memory to bind these meshes");
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  }
+}
+
+MStatus quilMorphBindCommand::run(const MArgList& argList) {
   MStatus s;
   MArgDatabase db(syntax(), argList, &s);
   if (!s) return s;

@@ -37,6 +37,7 @@ class quilMorphBindCommand : public MPxCommand {
     MObject base, pre;
   };
 
+  MStatus run(const MArgList& args);
   MStatus fail(const std::string& message);
   // The call's info line, which is its result too.
   void tell(const std::string& line);
