@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -41,6 +42,7 @@
 #include "tools/quilmorph/sameFaces.h"
 #include "tools/quilmorph/selfPath.h"
 #include "tools/quilmorph/stagedOutputs.h"
+#include "tools/quilmorph/startOrRun.h"
 #include "tools/quilmorph/subcommandRuns.h"
 #include "tools/quilmorph/targetFrames.h"
 
@@ -113,7 +115,9 @@ class DeformRun {
   }
   int readMeshes();
   int checkOwnFirstFrame();
-  int checkSavedBinding();
+  std::string readSavedBinding();
+  std::string savedBindingError();
+  int joinSavedCheck();
   int connectFrame(int frame);
   int bindOrRestore();
   int evaluate(int frame);
@@ -154,6 +158,10 @@ class DeformRun {
   StoredBinding made_;     // the node's stored binding after the first frame
   std::string summary_;    // the command's summary line of a binding made outside the node
   std::string workerLog_;  // the workers' host lines, in frame order
+  // The binding file to restore, read and decoded into binding_ while the meshes are read, then checked
+  // against them while the host loads the module: each gives the error line's text, or nothing. Last, so
+  // that they are waited for before anything they read goes.
+  std::future<std::string> fileRead_, fileCheck_;
 };
 
 int DeformRun::checkPaths() {
@@ -216,13 +224,15 @@ int DeformRun::checkOwnFirstFrame() {
 
 // Every input is read and checked before the host starts, so that bad input writes nothing.
 int DeformRun::readInputs() {
+  // A worker's binding file was checked by the run that started it.
+  if (!o_.worker && !o_.binding.empty() && fileExists(o_.binding))
+    fileRead_ = startOrRun([this] { return readSavedBinding(); });
   if (const int status = readMeshes(); status != 0) return status;
   restoring_ = !o_.binding.empty() && fileExists(o_.binding);
   method_ = o_.method.value_or(quil::io::BindingMethod::Surface);
   outside_ = !restoring_ && method_ != quil::io::BindingMethod::Node;
   viaCommand_ = restoring_ || outside_;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  // A worker's binding file was checked by the run that started it.
   const bool checkingFile = restoring_ && !o_.worker;
   backgroundKey_.emplace(base_, pre_, target_, !outside_ && !o_.worker, checkingFile, checkingFile);
   std::string error;
@@ -233,25 +243,38 @@ int DeformRun::readInputs() {
   return 0;
 }
 
-// A binding file to restore must fit the meshes and the method asked for.
-int DeformRun::checkSavedBinding() {
+std::string DeformRun::readSavedBinding() {
   std::string bytes, error;
-  if (!quil::io::readFile(o_.binding, bytes, error, o_.maxInputSize)) return fail(2, error);
-  if (!quil::io::decodeBinding(bytes, binding_, error)) return fail(2, o_.binding + ": " + error);
+  if (!quil::io::readFile(o_.binding, bytes, error, o_.maxInputSize)) return error;
+  if (!quil::io::decodeBinding(bytes, binding_, error)) return o_.binding + ": " + error;
+  return {};
+}
+
+// A binding file to restore must fit the meshes and the method asked for.
+std::string DeformRun::savedBindingError() {
+  std::string error = fileRead_.valid() ? fileRead_.get() : readSavedBinding();
+  if (!error.empty()) return error;
   if (!quil::io::checkBindingFits(binding_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_),
                                   error)) {
-    return fail(2, o_.binding + ": " + error);
+    return o_.binding + ": " + error;
   }
   if (o_.method && *o_.method != binding_.method) {
-    return fail(2, o_.binding + ": binding made with the other method than --method " + bindingMethodName(*o_.method) +
-                       "; remove the file to bind again");
+    return o_.binding + ": binding made with the other method than --method " + bindingMethodName(*o_.method) +
+           "; remove the file to bind again";
   }
   // Version 1 files carry no key (0): only their counts can be checked.
   if (binding_.meshKey != 0 && binding_.meshKey != backgroundKey_->expected(binding_)) {
-    return fail(2, o_.binding + ": binding made for other meshes (" +
-                       keyMismatchText(binding_, o_.base, o_.pre, targetPath(firstFrame_)) + ")");
+    return o_.binding + ": binding made for other meshes (" +
+           keyMismatchText(binding_, o_.base, o_.pre, targetPath(firstFrame_)) + ")";
   }
-  return 0;
+  return {};
+}
+
+// A refused binding file is told before anything of the host, which then writes nothing.
+int DeformRun::joinSavedCheck() {
+  if (!fileCheck_.valid()) return 0;
+  const std::string error = fileCheck_.get();
+  return error.empty() ? 0 : fail(2, error);
 }
 
 // What binding or restoring needs of the inputs, checked before the host starts.
@@ -266,7 +289,7 @@ int DeformRun::checkBinding() {
     preFromHost_ = true;
   }
   if (restoring_ && !o_.worker) {
-    if (const int status = checkSavedBinding(); status != 0) return status;
+    // Checked beside the host's start, once the keys below are done with: see setUpHost.
   } else if (restoring_) {
     // Checked by the run that started this worker; the command checks it once more.
   } else if (outside_) {
@@ -281,6 +304,7 @@ int DeformRun::checkBinding() {
   }
   bindingKey_ = outside_ || o_.worker ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
   backgroundKey_->wait();  // the host takes the meshes' lists below
+  if (restoring_ && !o_.worker) fileCheck_ = startOrRun([this] { return savedBindingError(); });
   return 0;
 }
 
@@ -290,9 +314,11 @@ int DeformRun::setUpHost() {
   lines_.emplace(session, o_, restoring_ || outside_ ? 0 : baseCount_);  // the points the search reports
   std::string error;
   const std::string module = modulePath(o_.plugin, o_.search, o_.api);
-  if (!session.loadModule(module, error)) return fail(1, error);
-  node_ = session.createNode("quilMorph", error);
-  if (node_.isNull()) return fail(1, error);
+  const bool loaded = session.loadModule(module, error);
+  if (loaded) node_ = session.createNode("quilMorph", error);
+  // The binding file's check has run beside the loading; the meshes it reads are taken below.
+  if (const int checked = joinSavedCheck(); checked != 0) return checked;
+  if (!loaded || node_.isNull()) return fail(1, error);
   session.setNumber(node_, "absolute", o_.absolute ? 1.0 : 0.0);
   session.setNumber(node_, "sameTopo", o_.sameTopo ? 1.0 : 0.0);
   session.setNumber(node_, "envelope", static_cast<double>(o_.envelope));
