@@ -363,7 +363,12 @@ void reportWorkerEnd(const DeformOptions& o) {
 bool stageFrameOut(StagedOutputs& outputs, const DeformOptions& o, int frame, const std::string& path,
                    const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                    std::string& error) {
-  if (!o.worker) return outputs.stageStream(path, produce, error);
+  if (!o.worker) {
+    if (!outputs.stageStream(path, produce, error)) return false;
+    // Written out while later frames are deformed, as a worker's are, so that the sync at commit waits less.
+    if (o.frames) startWriteback(outputs.stagedPathOf(path));
+    return true;
+  }
   const std::string& staged = o.worker->staged[static_cast<size_t>(frame - o.worker->frames.first)];
   // Never created here: a file the parent removed stays removed.
   const int fd = ::open(staged.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

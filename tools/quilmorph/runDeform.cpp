@@ -116,6 +116,7 @@ class DeformRun {
   int readMeshes();
   int checkOwnFirstFrame();
   std::string readSavedBinding();
+  bool savedFileRead();
   std::string savedBindingError();
   int joinSavedCheck();
   int connectFrame(int frame);
@@ -162,6 +163,7 @@ class DeformRun {
   // against them while the host loads the module: each gives the error line's text, or nothing. Last, so
   // that they are waited for before anything they read goes.
   std::future<std::string> fileRead_, fileCheck_;
+  std::optional<std::string> fileError_;  // what reading it gave, once waited for
 };
 
 int DeformRun::checkPaths() {
@@ -234,7 +236,11 @@ int DeformRun::readInputs() {
   viaCommand_ = restoring_ || outside_;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
   const bool checkingFile = restoring_ && !o_.worker;
-  backgroundKey_.emplace(base_, pre_, target_, !outside_ && !o_.worker, checkingFile, checkingFile);
+  // A key of the host kind is worked out whole when checked; a worker neither checks a file nor saves a
+  // binding, and a restoring run saves none: they need no key worked out ahead.
+  const bool hostKind = checkingFile && savedFileRead() && binding_.version >= quil::io::kHostKeyVersion;
+  if (!o_.worker && !hostKind)
+    backgroundKey_.emplace(base_, pre_, target_, !outside_ && !restoring_, checkingFile, checkingFile);
   std::string error;
   if (!o_.weights.empty() && !quil::io::readWeights(o_.weights, baseCount_, weights_, error, o_.maxInputSize))
     return fail(2, error);
@@ -250,9 +256,15 @@ std::string DeformRun::readSavedBinding() {
   return {};
 }
 
+// Whether the binding file read beside the meshes decoded: its version tells which keys are worked out ahead.
+bool DeformRun::savedFileRead() {
+  if (fileRead_.valid()) fileError_ = fileRead_.get();
+  return fileError_ && fileError_->empty();
+}
+
 // A binding file to restore must fit the meshes and the method asked for.
 std::string DeformRun::savedBindingError() {
-  std::string error = fileRead_.valid() ? fileRead_.get() : readSavedBinding();
+  std::string error = fileError_ ? *fileError_ : readSavedBinding();
   if (!error.empty()) return error;
   if (!quil::io::checkBindingFits(binding_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_),
                                   error)) {
@@ -263,7 +275,10 @@ std::string DeformRun::savedBindingError() {
            "; remove the file to bind again";
   }
   // Version 1 files carry no key (0): only their counts can be checked.
-  if (binding_.meshKey != 0 && binding_.meshKey != backgroundKey_->expected(binding_)) {
+  const uint64_t expected = binding_.meshKey == 0 ? 0
+                            : backgroundKey_      ? backgroundKey_->expected(binding_)
+                                                  : hostBindingKey(binding_.method, base_, pre_);
+  if (binding_.meshKey != 0 && binding_.meshKey != expected) {
     return o_.binding + ": binding made for other meshes (" +
            keyMismatchText(binding_, o_.base, o_.pre, targetPath(firstFrame_)) + ")";
   }
@@ -302,8 +317,8 @@ int DeformRun::checkBinding() {
     if (!checkUvs(target_, targetPath(firstFrame_), error)) return fail(2, error);
     if (!checkUvs(base_, o_.base, error)) return fail(2, error);
   }
-  bindingKey_ = outside_ || o_.worker ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
-  backgroundKey_->wait();  // the host takes the meshes' lists below
+  bindingKey_ = viaCommand_ || o_.worker ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
+  if (backgroundKey_) backgroundKey_->wait();  // the host takes the meshes' lists below
   if (restoring_ && !o_.worker) fileCheck_ = startOrRun([this] { return savedBindingError(); });
   return 0;
 }
