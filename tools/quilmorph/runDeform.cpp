@@ -51,7 +51,7 @@ namespace {
 using quil::io::ObjMesh;
 using quil::io::StoredBinding;
 
-int fail(int code, const std::string& message) {
+int printFailure(int code, const std::string& message) {
   std::fprintf(stderr, "quilmorph: error: %s\n", message.c_str());
   return code;
 }
@@ -110,8 +110,14 @@ class DeformRun {
   int firstOwnFrame() const { return o_.worker ? o_.worker->frames.first : firstFrame_; }
   // A failure once the host runs: its log so far is written at once, since it tells why.
   int failWithLog(int code, const std::string& message) {
+    if (const int checked = joinSavedCheck(); checked != 0) return checked;
     lines_->writeLogNow();
     return fail(code, message);
+  }
+  // Every error line of the run: a refusal of the binding file, checked beside the host, comes first.
+  int fail(int code, const std::string& message) {
+    if (const int checked = joinSavedCheck(); checked != 0) return checked;
+    return printFailure(code, message);
   }
   int readMeshes();
   int checkOwnFirstFrame();
@@ -162,6 +168,10 @@ class DeformRun {
   // The binding file to restore, read and decoded into binding_ while the meshes are read, then checked
   // against them while the host loads the module: each gives the error line's text, or nothing. Last, so
   // that they are waited for before anything they read goes.
+  // With workers running, what the check's key reads of BASE and PRE, copied: it goes on while the host
+  // holds the meshes and restores, until the first evaluation shows anything.
+  quil::Mesh keyBase_, keyPre_;
+  bool keyCopied_ = false;
   std::future<std::string> fileRead_, fileCheck_;
   std::optional<std::string> fileError_;  // what reading it gave, once waited for
 };
@@ -277,6 +287,7 @@ std::string DeformRun::savedBindingError() {
   // Version 1 files carry no key (0): only their counts can be checked.
   const uint64_t expected = binding_.meshKey == 0 ? 0
                             : backgroundKey_      ? backgroundKey_->expected(binding_)
+                            : keyCopied_          ? hostBindingKey(binding_.method, keyBase_, keyPre_)
                                                   : hostBindingKey(binding_.method, base_, pre_);
   if (binding_.meshKey != 0 && binding_.meshKey != expected) {
     return o_.binding + ": binding made for other meshes (" +
@@ -289,7 +300,10 @@ std::string DeformRun::savedBindingError() {
 int DeformRun::joinSavedCheck() {
   if (!fileCheck_.valid()) return 0;
   const std::string error = fileCheck_.get();
-  return error.empty() ? 0 : fail(2, error);
+  binding_ = StoredBinding();  // checked; the command reads the file itself
+  keyBase_ = quil::Mesh();     // the check is done with its copies
+  keyPre_ = quil::Mesh();
+  return error.empty() ? 0 : printFailure(2, error);
 }
 
 // What binding or restoring needs of the inputs, checked before the host starts.
@@ -319,7 +333,14 @@ int DeformRun::checkBinding() {
   }
   bindingKey_ = viaCommand_ || o_.worker ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
   if (backgroundKey_) backgroundKey_->wait();  // the host takes the meshes' lists below
-  if (restoring_ && !o_.worker) fileCheck_ = startOrRun([this] { return savedBindingError(); });
+  if (restoring_ && !o_.worker) {
+    keyCopied_ = workers_.started() && !backgroundKey_;
+    if (keyCopied_) {
+      keyBase_ = static_cast<const quil::Mesh&>(base_);
+      keyPre_ = static_cast<const quil::Mesh&>(pre_);
+    }
+    fileCheck_ = startOrRun([this] { return savedBindingError(); });
+  }
   return 0;
 }
 
@@ -331,8 +352,8 @@ int DeformRun::setUpHost() {
   const std::string module = modulePath(o_.plugin, o_.search, o_.api);
   const bool loaded = session.loadModule(module, error);
   if (loaded) node_ = session.createNode("quilMorph", error);
-  // The binding file's check has run beside the loading; the meshes it reads are taken below.
-  if (const int checked = joinSavedCheck(); checked != 0) return checked;
+  // The binding file's check has run beside the loading; unless it has copies, the meshes it reads are taken below.
+  if (const int checked = keyCopied_ ? 0 : joinSavedCheck(); checked != 0) return checked;
   if (!loaded || node_.isNull()) return fail(1, error);
   session.setNumber(node_, "absolute", o_.absolute ? 1.0 : 0.0);
   session.setNumber(node_, "sameTopo", o_.sameTopo ? 1.0 : 0.0);
@@ -350,7 +371,6 @@ int DeformRun::setUpHost() {
   if (!o_.members.empty() && !session.setMembership(node_, 0, members_, error))
     return fail(2, o_.members + ": " + error);
   if (viaCommand_ && !loadToolsModule(session, o_.api, error)) return fail(1, error);
-  binding_ = StoredBinding();  // checked; the command reads the file itself
 
   targetMesh_ = takeMesh(target_);
   if (lastFrame_ > firstFrame_) laterFrames_.emplace(target_.layout, targetMesh_, o_.pre, o_.maxInputSize);
@@ -382,6 +402,7 @@ int DeformRun::bindOrRestore() {
       restoring_ ? importThroughCommand(*session_, node_, o_.binding, error)
                  : bindThroughCommand(*session_, node_, o_, method_, !o_.binding.empty(), outputs_, summary_, error);
   lines_->echo(!o_.worker);  // a worker shows nothing of its restoring evaluation: see evaluate
+  if (const int checked = joinSavedCheck(); checked != 0) return checked;
   if (!ran) return failWithLog(restoring_ ? 2 : 1, error);
   return 0;
 }
