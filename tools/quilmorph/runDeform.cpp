@@ -165,13 +165,13 @@ class DeformRun {
   StoredBinding made_;     // the node's stored binding after the first frame
   std::string summary_;    // the command's summary line of a binding made outside the node
   std::string workerLog_;  // the workers' host lines, in frame order
-  // The binding file to restore, read and decoded into binding_ while the meshes are read, then checked
-  // against them while the host loads the module: each gives the error line's text, or nothing. Last, so
-  // that they are waited for before anything they read goes.
-  // With workers running, what the check's key reads of BASE and PRE, copied: it goes on while the host
-  // holds the meshes and restores, until the first evaluation shows anything.
+  // With workers running, BASE and PRE as the binding file's check reads them, copied: the check goes on
+  // while the host holds the meshes and restores, up to the first evaluation.
   quil::Mesh keyBase_, keyPre_;
   bool keyCopied_ = false;
+  // The binding file to restore, read and decoded into binding_ while the meshes are read, then checked
+  // on a thread while the host starts: each gives the error line's text, or nothing. Last, so that they
+  // are waited for before anything they read goes.
   std::future<std::string> fileRead_, fileCheck_;
   std::optional<std::string> fileError_;  // what reading it gave, once waited for
 };
