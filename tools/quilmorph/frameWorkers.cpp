@@ -278,10 +278,17 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
   const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
   shareCpus(jobs);
-  // Share k of the frames, the run's own first.
+  // Share k of the frames, the run's own first. The run starts its first frame last (it checks the binding
+  // file too), so it takes a frame fewer when that gives no worker more than an even split would.
+  const auto even = [&](int k) { return static_cast<int>(static_cast<long long>(k) * frames / jobs); };
+  const int own = even(1) > 1 && (frames - even(1) + 1 + jobs - 2) / (jobs - 1) <= (frames + jobs - 1) / jobs
+                      ? even(1) - 1
+                      : even(1);
+  const auto start = [&](int k) {
+    return k == 0 ? 0 : own + static_cast<int>(static_cast<long long>(k - 1) * (frames - own) / (jobs - 1));
+  };
   const auto share = [&](int k) {
-    return std::pair<int, int>(frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs),
-                               frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1);
+    return std::pair<int, int>(frames_.first + start(k), frames_.first + (k + 1 < jobs ? start(k + 1) : frames) - 1);
   };
   std::string error;
   // The run's own frames keep their places ahead of the workers': streams are written in that order.
