@@ -176,6 +176,51 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFrameCase{"workersLaterMoreVertices", 6, true, " has 65 vertices, frame 1 has 64"}),
     [](const ::testing::TestParamInfo<BadFrameCase>& p) { return std::string(p.param.name); });
 
+struct RefusedFileCase {
+  const char* name;
+  const char* prePath;             // the PRE the file is bound with, in the folder
+  std::vector<std::string> given;  // options of the run beside the file
+  const char* told;                // what the error line says after the file's path
+};
+
+class FrameJobsRefusedFileTest : public FrameJobsTest, public ::testing::WithParamInterface<RefusedFileCase> {};
+
+// The workers start on the file before the run has checked it: a refusal is still the one line and the
+// exit status of one process, with no host log and no output.
+TEST_P(FrameJobsRefusedFileTest, ARefusedBindingFileIsToldAsOneProcessTellsIt) {
+  const RefusedFileCase& c = GetParam();
+  writeText(path("other.obj"), frameGridObj(7, 0.25));
+  if (std::string(c.prePath).empty()) {
+    writeText(path("given.qmb"), "not a binding file");
+  } else {
+    ASSERT_EQ(0, runProcess({QUIL_TOOL, "bind", "--quiet", "--base", path("base.obj"), "--pre", path(c.prePath),
+                             "--binding", path("given.qmb")})
+                     .exitCode);
+  }
+  std::vector<ProcessResult> runs;
+  for (const std::string jobs : {"1", "3"}) {
+    std::vector<std::string> more = {"--jobs", jobs, "--binding", path("given.qmb"), "--host-log", path("host.log")};
+    more.insert(more.end(), c.given.begin(), c.given.end());
+    runs.push_back(runProcess(sequenceArgs("out", more)));
+  }
+  const auto& r = runs.back();
+  EXPECT_EQ(2, r.exitCode);
+  EXPECT_EQ(runs.front().err, r.err);
+  EXPECT_EQ(runs.front().out, r.out);
+  EXPECT_NE(std::string::npos, r.err.find(path("given.qmb") + ": " + c.told)) << r.err;
+  EXPECT_EQ(r.err.find("error:"), r.err.rfind("error:")) << "one error line: " << r.err;
+  EXPECT_FALSE(exists(path("host.log")));
+  for (int f = 1; f <= kFrames; ++f) EXPECT_FALSE(exists(path("out." + std::to_string(f) + ".obj"))) << f;
+  EXPECT_TRUE(leftovers(dir_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FrameJobsRefusedFileTest,
+    ::testing::Values(RefusedFileCase{"otherMeshes", "other.obj", {}, "binding made for other meshes"},
+                      RefusedFileCase{"otherMethod", "pre.obj", {"--method", "faces"}, "binding made with the other"},
+                      RefusedFileCase{"notABindingFile", "", {}, ""}),
+    [](const ::testing::TestParamInfo<RefusedFileCase>& p) { return std::string(p.param.name); });
+
 // The run is stopped once its workers' files are staged, by each signal a user sends.
 class FrameJobsSignalTest : public FrameJobsTest, public ::testing::WithParamInterface<int> {};
 

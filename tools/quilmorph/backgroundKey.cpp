@@ -1,22 +1,9 @@
 #include "tools/quilmorph/backgroundKey.h"
 
-#include <system_error>
 #include <utility>
 
 #include "binding/bindingKey.h"
-
-namespace {
-
-template <class F>
-auto startOrRun(F work) -> std::future<decltype(work())> {
-  try {
-    return std::async(std::launch::async, std::move(work));
-  } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, std::move(work));  // no thread to be had: worked out when got
-  }
-}
-
-}  // namespace
+#include "tools/quilmorph/startOrRun.h"
 
 BackgroundMeshKey::BackgroundMeshKey(const quil::io::ObjMesh& base, const quil::io::ObjMesh& pre,
                                      const quil::io::ObjMesh& target, bool node, bool faces, bool surface)

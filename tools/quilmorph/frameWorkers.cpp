@@ -278,10 +278,17 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
   const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
   shareCpus(jobs);
-  // Share k of the frames, the run's own first.
+  // Share k of the frames, the run's own first. The run starts its first frame last (it checks the binding
+  // file too), so it takes a frame fewer when that gives no worker more than an even split would.
+  const auto even = [&](int k) { return static_cast<int>(static_cast<long long>(k) * frames / jobs); };
+  const int own = even(1) > 1 && (frames - even(1) + 1 + jobs - 2) / (jobs - 1) <= (frames + jobs - 1) / jobs
+                      ? even(1) - 1
+                      : even(1);
+  const auto start = [&](int k) {
+    return k == 0 ? 0 : own + static_cast<int>(static_cast<long long>(k - 1) * (frames - own) / (jobs - 1));
+  };
   const auto share = [&](int k) {
-    return std::pair<int, int>(frames_.first + static_cast<int>(static_cast<long long>(k) * frames / jobs),
-                               frames_.first + static_cast<int>(static_cast<long long>(k + 1) * frames / jobs) - 1);
+    return std::pair<int, int>(frames_.first + start(k), frames_.first + (k + 1 < jobs ? start(k + 1) : frames) - 1);
   };
   std::string error;
   // The run's own frames keep their places ahead of the workers': streams are written in that order.
@@ -363,7 +370,12 @@ void reportWorkerEnd(const DeformOptions& o) {
 bool stageFrameOut(StagedOutputs& outputs, const DeformOptions& o, int frame, const std::string& path,
                    const std::function<bool(const std::function<bool(std::string_view)>&)>& produce,
                    std::string& error) {
-  if (!o.worker) return outputs.stageStream(path, produce, error);
+  if (!o.worker) {
+    if (!outputs.stageStream(path, produce, error)) return false;
+    // Written out while later frames are deformed, as a worker's are, so that the sync at commit waits less.
+    if (o.frames) startWriteback(outputs.stagedPathOf(path));
+    return true;
+  }
   const std::string& staged = o.worker->staged[static_cast<size_t>(frame - o.worker->frames.first)];
   // Never created here: a file the parent removed stays removed.
   const int fd = ::open(staged.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);

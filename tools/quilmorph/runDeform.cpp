@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <future>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -41,6 +42,7 @@
 #include "tools/quilmorph/sameFaces.h"
 #include "tools/quilmorph/selfPath.h"
 #include "tools/quilmorph/stagedOutputs.h"
+#include "tools/quilmorph/startOrRun.h"
 #include "tools/quilmorph/subcommandRuns.h"
 #include "tools/quilmorph/targetFrames.h"
 
@@ -49,7 +51,7 @@ namespace {
 using quil::io::ObjMesh;
 using quil::io::StoredBinding;
 
-int fail(int code, const std::string& message) {
+int printFailure(int code, const std::string& message) {
   std::fprintf(stderr, "quilmorph: error: %s\n", message.c_str());
   return code;
 }
@@ -108,12 +110,21 @@ class DeformRun {
   int firstOwnFrame() const { return o_.worker ? o_.worker->frames.first : firstFrame_; }
   // A failure once the host runs: its log so far is written at once, since it tells why.
   int failWithLog(int code, const std::string& message) {
+    if (const int checked = joinSavedCheck(); checked != 0) return checked;
     lines_->writeLogNow();
     return fail(code, message);
   }
+  // Every error line of the run: a refusal of the binding file, checked beside the host, comes first.
+  int fail(int code, const std::string& message) {
+    if (const int checked = joinSavedCheck(); checked != 0) return checked;
+    return printFailure(code, message);
+  }
   int readMeshes();
   int checkOwnFirstFrame();
-  int checkSavedBinding();
+  std::string readSavedBinding();
+  bool savedFileRead();
+  std::string savedBindingError();
+  int joinSavedCheck();
   int connectFrame(int frame);
   int bindOrRestore();
   int evaluate(int frame);
@@ -154,6 +165,15 @@ class DeformRun {
   StoredBinding made_;     // the node's stored binding after the first frame
   std::string summary_;    // the command's summary line of a binding made outside the node
   std::string workerLog_;  // the workers' host lines, in frame order
+  // With workers running, BASE and PRE as the binding file's check reads them, copied: the check goes on
+  // while the host holds the meshes and restores, up to the first evaluation.
+  quil::Mesh keyBase_, keyPre_;
+  bool keyCopied_ = false;
+  // The binding file to restore, read and decoded into binding_ while the meshes are read, then checked
+  // on a thread while the host starts: each gives the error line's text, or nothing. Last, so that they
+  // are waited for before anything they read goes.
+  std::future<std::string> fileRead_, fileCheck_;
+  std::optional<std::string> fileError_;  // what reading it gave, once waited for
 };
 
 int DeformRun::checkPaths() {
@@ -216,15 +236,21 @@ int DeformRun::checkOwnFirstFrame() {
 
 // Every input is read and checked before the host starts, so that bad input writes nothing.
 int DeformRun::readInputs() {
+  // A worker's binding file was checked by the run that started it.
+  if (!o_.worker && !o_.binding.empty() && fileExists(o_.binding))
+    fileRead_ = startOrRun([this] { return readSavedBinding(); });
   if (const int status = readMeshes(); status != 0) return status;
   restoring_ = !o_.binding.empty() && fileExists(o_.binding);
   method_ = o_.method.value_or(quil::io::BindingMethod::Surface);
   outside_ = !restoring_ && method_ != quil::io::BindingMethod::Node;
   viaCommand_ = restoring_ || outside_;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
-  // A worker's binding file was checked by the run that started it.
   const bool checkingFile = restoring_ && !o_.worker;
-  backgroundKey_.emplace(base_, pre_, target_, !outside_ && !o_.worker, checkingFile, checkingFile);
+  // A key of the host kind is worked out whole when checked; a worker neither checks a file nor saves a
+  // binding, and a restoring run saves none: they need no key worked out ahead.
+  const bool hostKind = checkingFile && savedFileRead() && binding_.version >= quil::io::kHostKeyVersion;
+  if (!o_.worker && !hostKind)
+    backgroundKey_.emplace(base_, pre_, target_, !outside_ && !restoring_, checkingFile, checkingFile);
   std::string error;
   if (!o_.weights.empty() && !quil::io::readWeights(o_.weights, baseCount_, weights_, error, o_.maxInputSize))
     return fail(2, error);
@@ -233,25 +259,51 @@ int DeformRun::readInputs() {
   return 0;
 }
 
-// A binding file to restore must fit the meshes and the method asked for.
-int DeformRun::checkSavedBinding() {
+std::string DeformRun::readSavedBinding() {
   std::string bytes, error;
-  if (!quil::io::readFile(o_.binding, bytes, error, o_.maxInputSize)) return fail(2, error);
-  if (!quil::io::decodeBinding(bytes, binding_, error)) return fail(2, o_.binding + ": " + error);
+  if (!quil::io::readFile(o_.binding, bytes, error, o_.maxInputSize)) return error;
+  if (!quil::io::decodeBinding(bytes, binding_, error)) return o_.binding + ": " + error;
+  return {};
+}
+
+// Whether the binding file read beside the meshes decoded: its version tells which keys are worked out ahead.
+bool DeformRun::savedFileRead() {
+  if (fileRead_.valid()) fileError_ = fileRead_.get();
+  return fileError_ && fileError_->empty();
+}
+
+// A binding file to restore must fit the meshes and the method asked for.
+std::string DeformRun::savedBindingError() {
+  std::string error = fileError_ ? *fileError_ : readSavedBinding();
+  if (!error.empty()) return error;
   if (!quil::io::checkBindingFits(binding_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_),
                                   error)) {
-    return fail(2, o_.binding + ": " + error);
+    return o_.binding + ": " + error;
   }
   if (o_.method && *o_.method != binding_.method) {
-    return fail(2, o_.binding + ": binding made with the other method than --method " + bindingMethodName(*o_.method) +
-                       "; remove the file to bind again");
+    return o_.binding + ": binding made with the other method than --method " + bindingMethodName(*o_.method) +
+           "; remove the file to bind again";
   }
   // Version 1 files carry no key (0): only their counts can be checked.
-  if (binding_.meshKey != 0 && binding_.meshKey != backgroundKey_->expected(binding_)) {
-    return fail(2, o_.binding + ": binding made for other meshes (" +
-                       keyMismatchText(binding_, o_.base, o_.pre, targetPath(firstFrame_)) + ")");
+  const uint64_t expected = binding_.meshKey == 0 ? 0
+                            : backgroundKey_      ? backgroundKey_->expected(binding_)
+                            : keyCopied_          ? hostBindingKey(binding_.method, keyBase_, keyPre_)
+                                                  : hostBindingKey(binding_.method, base_, pre_);
+  if (binding_.meshKey != 0 && binding_.meshKey != expected) {
+    return o_.binding + ": binding made for other meshes (" +
+           keyMismatchText(binding_, o_.base, o_.pre, targetPath(firstFrame_)) + ")";
   }
-  return 0;
+  return {};
+}
+
+// A refused binding file is told before anything of the host, which then writes nothing.
+int DeformRun::joinSavedCheck() {
+  if (!fileCheck_.valid()) return 0;
+  const std::string error = fileCheck_.get();
+  binding_ = StoredBinding();  // checked; the command reads the file itself
+  keyBase_ = quil::Mesh();     // the check is done with its copies
+  keyPre_ = quil::Mesh();
+  return error.empty() ? 0 : printFailure(2, error);
 }
 
 // What binding or restoring needs of the inputs, checked before the host starts.
@@ -266,7 +318,7 @@ int DeformRun::checkBinding() {
     preFromHost_ = true;
   }
   if (restoring_ && !o_.worker) {
-    if (const int status = checkSavedBinding(); status != 0) return status;
+    // Checked beside the host's start, once the keys below are done with: see setUpHost.
   } else if (restoring_) {
     // Checked by the run that started this worker; the command checks it once more.
   } else if (outside_) {
@@ -279,8 +331,16 @@ int DeformRun::checkBinding() {
     if (!checkUvs(target_, targetPath(firstFrame_), error)) return fail(2, error);
     if (!checkUvs(base_, o_.base, error)) return fail(2, error);
   }
-  bindingKey_ = outside_ || o_.worker ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
-  backgroundKey_->wait();  // the host takes the meshes' lists below
+  bindingKey_ = viaCommand_ || o_.worker ? 0 : backgroundKey_->made(quil::io::BindingMethod::Node);
+  if (backgroundKey_) backgroundKey_->wait();  // the host takes the meshes' lists below
+  if (restoring_ && !o_.worker) {
+    keyCopied_ = workers_.started() && !backgroundKey_;
+    if (keyCopied_) {
+      keyBase_ = static_cast<const quil::Mesh&>(base_);
+      keyPre_ = static_cast<const quil::Mesh&>(pre_);
+    }
+    fileCheck_ = startOrRun([this] { return savedBindingError(); });
+  }
   return 0;
 }
 
@@ -290,9 +350,11 @@ int DeformRun::setUpHost() {
   lines_.emplace(session, o_, restoring_ || outside_ ? 0 : baseCount_);  // the points the search reports
   std::string error;
   const std::string module = modulePath(o_.plugin, o_.search, o_.api);
-  if (!session.loadModule(module, error)) return fail(1, error);
-  node_ = session.createNode("quilMorph", error);
-  if (node_.isNull()) return fail(1, error);
+  const bool loaded = session.loadModule(module, error);
+  if (loaded) node_ = session.createNode("quilMorph", error);
+  // The binding file's check has run beside the loading; unless it has copies, the meshes it reads are taken below.
+  if (const int checked = keyCopied_ ? 0 : joinSavedCheck(); checked != 0) return checked;
+  if (!loaded || node_.isNull()) return fail(1, error);
   session.setNumber(node_, "absolute", o_.absolute ? 1.0 : 0.0);
   session.setNumber(node_, "sameTopo", o_.sameTopo ? 1.0 : 0.0);
   session.setNumber(node_, "envelope", static_cast<double>(o_.envelope));
@@ -309,7 +371,6 @@ int DeformRun::setUpHost() {
   if (!o_.members.empty() && !session.setMembership(node_, 0, members_, error))
     return fail(2, o_.members + ": " + error);
   if (viaCommand_ && !loadToolsModule(session, o_.api, error)) return fail(1, error);
-  binding_ = StoredBinding();  // checked; the command reads the file itself
 
   targetMesh_ = takeMesh(target_);
   if (lastFrame_ > firstFrame_) laterFrames_.emplace(target_.layout, targetMesh_, o_.pre, o_.maxInputSize);
@@ -341,6 +402,7 @@ int DeformRun::bindOrRestore() {
       restoring_ ? importThroughCommand(*session_, node_, o_.binding, error)
                  : bindThroughCommand(*session_, node_, o_, method_, !o_.binding.empty(), outputs_, summary_, error);
   lines_->echo(!o_.worker);  // a worker shows nothing of its restoring evaluation: see evaluate
+  if (const int checked = joinSavedCheck(); checked != 0) return checked;
   if (!ran) return failWithLog(restoring_ ? 2 : 1, error);
   return 0;
 }
