@@ -10,7 +10,12 @@
 namespace {
 // While not 0, every allocation of at least this many bytes fails, in the test and in the modules alike.
 std::atomic<std::size_t> failFrom{0};
+}  // namespace
 
+// Under AddressSanitizer the modules take the sanitizer's operator new whatever the test defines: there the
+// test is skipped and the allocator left alone.
+#ifndef __SANITIZE_ADDRESS__
+namespace {
 void* allocate(std::size_t n) {
   const std::size_t limit = failFrom.load(std::memory_order_relaxed);
   if (limit != 0 && n >= limit) throw std::bad_alloc();
@@ -25,10 +30,14 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
 TEST_F(BindCommandTest, RunningOutOfMemoryFailsTheCommandNotTheHost) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "allocations cannot be made to fail under AddressSanitizer";
+#endif
   // About 90k vertices: reading them takes lists of megabytes.
   const MObject big = makeNode("big", testmesh::grid(300, 300));
   const auto before = arrays(big);
