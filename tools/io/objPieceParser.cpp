@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "tools/io/objIndexKind.h"
 #include "tools/io/parseNumber.h"
 #include "tools/io/textScan.h"
 
@@ -19,17 +20,6 @@ namespace quil::io {
 namespace {
 
 constexpr long long kLargestIndex = std::numeric_limits<std::int32_t>::max();
-
-// What a face index refers to, for the messages.
-struct IndexKind {
-  const char* label;
-  const char* singular;
-  const char* plural;
-  std::string count(std::size_t n) const { return counted(n, singular, plural); }
-};
-constexpr IndexKind kVertexIndex{"face index", "vertex", "vertices"};
-constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "texture coordinates"};
-constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
 
 // A token ends at a blank, at a comment or at the end of its line.
 inline bool endsToken(const char* at, const char* lineEnd) { return at == lineEnd || isBlank(*at) || *at == '#'; }

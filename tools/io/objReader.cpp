@@ -19,6 +19,7 @@
 #include "tools/io/nulBytes.h"
 #include "tools/io/objFaceLine.h"
 #include "tools/io/objJoin.h"
+#include "tools/io/objIndexKind.h"
 #include "tools/io/objPieceParser.h"
 #include "tools/io/parseNumber.h"
 #include "binding/readFile.h"
@@ -48,17 +49,6 @@ ObjLayout layoutOf(std::string_view text, const std::vector<VertexLineSpan>& spa
   const XXH128_hash_t hash = XXH3_128bits_digest(&state);
   return {hash.low64, hash.high64};
 }
-
-// What a face index refers to, for the messages.
-struct IndexKind {
-  const char* label;
-  const char* singular;
-  const char* plural;
-  std::string count(std::size_t n) const { return counted(n, singular, plural); }
-};
-constexpr IndexKind kVertexIndex{"face index", "vertex", "vertices"};
-constexpr IndexKind kUvIndex{"face texture index", "texture coordinate", "texture coordinates"};
-constexpr IndexKind kNormalIndex{"face normal index", "normal", "normals"};
 
 // Only on the error path: walks the text again to find the line of the face holding corner k.
 std::size_t lineOfCorner(std::string_view text, const ObjMesh& mesh, std::size_t corner) {
