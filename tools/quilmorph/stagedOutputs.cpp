@@ -1,12 +1,9 @@
 #include "tools/quilmorph/stagedOutputs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -14,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "binding/readFile.h"
+#include "binding/runPieces.h"
 #include "common/directoryLocks.h"
 #include "common/errnoMessage.h"
 #include "common/filePath.h"
@@ -48,22 +46,9 @@ class SignalsHeld {
 // free (about 1.5 ms for 10 MB), which is what most of a commit of many frames waits for: files of their
 // own are freed side by side.
 void removeBackups(const std::vector<std::string>& backups) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t k = next++; k < backups.size(); k = next++) ::unlink(backups[k].c_str());
-  };
   constexpr std::size_t kFilesAThread = 4, kMostThreads = 8;
   const std::size_t threads = std::clamp<std::size_t>(backups.size() / kFilesAThread, 1, kMostThreads);
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < threads; ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // those started and this one remove the rest
-    }
-  }
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  quil::io::runPieces(backups.size(), threads, [&](std::size_t k) { ::unlink(backups[k].c_str()); });
 }
 
 }  // namespace
