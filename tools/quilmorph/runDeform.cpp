@@ -236,11 +236,10 @@ int DeformRun::checkOwnFirstFrame() {
 
 // Every input is read and checked before the host starts, so that bad input writes nothing.
 int DeformRun::readInputs() {
-  // A worker's binding file was checked by the run that started it.
-  if (!o_.worker && !o_.binding.empty() && fileExists(o_.binding))
-    fileRead_ = startOrRun([this] { return readSavedBinding(); });
-  if (const int status = readMeshes(); status != 0) return status;
   restoring_ = !o_.binding.empty() && fileExists(o_.binding);
+  // A worker's binding file was checked by the run that started it.
+  if (restoring_ && !o_.worker) fileRead_ = startOrRun([this] { return readSavedBinding(); });
+  if (const int status = readMeshes(); status != 0) return status;
   method_ = o_.method.value_or(quil::io::BindingMethod::Surface);
   outside_ = !restoring_ && method_ != quil::io::BindingMethod::Node;
   viaCommand_ = restoring_ || outside_;
