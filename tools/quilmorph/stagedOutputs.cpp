@@ -11,11 +11,11 @@
 #include <sys/stat.h>
 
 #include "binding/readFile.h"
-#include "binding/runPieces.h"
 #include "common/directoryLocks.h"
 #include "common/errnoMessage.h"
 #include "common/filePath.h"
 #include "common/stagedName.h"
+#include "common/unlinkDetached.h"
 
 namespace {
 
@@ -41,15 +41,6 @@ class SignalsHeld {
  private:
   sigset_t previous_;
 };
-
-// Removes the replaced files' second names. The last name of a large file takes the kernel a while to
-// free (about 1.5 ms for 10 MB), which is what most of a commit of many frames waits for: files of their
-// own are freed side by side.
-void removeBackups(const std::vector<std::string>& backups) {
-  constexpr std::size_t kFilesAThread = 4, kMostThreads = 8;
-  const std::size_t threads = std::clamp<std::size_t>(backups.size() / kFilesAThread, 1, kMostThreads);
-  quil::io::runPieces(backups.size(), threads, [&](std::size_t k) { ::unlink(backups[k].c_str()); });
-}
 
 }  // namespace
 
@@ -263,7 +254,8 @@ bool StagedOutputs::commit(std::string& error) {
   for (const Committed& done : committed) {
     if (!done.backup.empty()) backups.push_back(done.backup);
   }
-  removeBackups(backups);
+  // The replaced files' space is freed beside whatever follows the run.
+  quil::common::unlinkFreeingDetached(backups);
   std::set<std::string> synced;
   for (const Committed& done : committed) {
     if (synced.insert(quil::common::directoryOf(done.target)).second)
