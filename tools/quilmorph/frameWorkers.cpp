@@ -278,12 +278,16 @@ int FrameWorkers::start(const std::string& bindingPath, const std::function<std:
   const int jobs = jobsFor(options_, frames, vertices);
   if (jobs < 2) return 0;
   shareCpus(jobs);
-  // Share k of the frames, the run's own first. The run starts its first frame last (it checks the binding
-  // file too), so it takes a frame fewer when that gives no worker more than an even split would.
+  // Share k of the frames, the run's own first. The run starts its first frame last, so it takes a frame
+  // fewer: on a binding file, always (it restores through the host's command, which checks the file again,
+  // about a frame's time more than a worker's restore); on a binding it made, when that gives no worker more
+  // than an even split would.
   const auto even = [&](int k) { return static_cast<int>(static_cast<long long>(k) * frames / jobs); };
-  const int own = even(1) > 1 && (frames - even(1) + 1 + jobs - 2) / (jobs - 1) <= (frames + jobs - 1) / jobs
-                      ? even(1) - 1
-                      : even(1);
+  const bool onFile = !bindingBytes;
+  const int own =
+      even(1) > 1 && (onFile || (frames - even(1) + 1 + jobs - 2) / (jobs - 1) <= (frames + jobs - 1) / jobs)
+          ? even(1) - 1
+          : even(1);
   const auto start = [&](int k) {
     return k == 0 ? 0 : own + static_cast<int>(static_cast<long long>(k - 1) * (frames - own) / (jobs - 1));
   };

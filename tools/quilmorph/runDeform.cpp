@@ -127,6 +127,7 @@ class DeformRun {
   int joinSavedCheck();
   int connectFrame(int frame);
   int bindOrRestore();
+  int restoreArrays();
   int evaluate(int frame);
   int keepBinding();
   int writeOut(int frame);
@@ -145,7 +146,8 @@ class DeformRun {
   quil::io::BindingMethod method_ = quil::io::BindingMethod::Surface;
   // Bound outside the node, by the faces or the surface binder, through the tools module's command.
   bool outside_ = false;
-  // The tools module's command binds or restores; the node binds by itself otherwise.
+  // The tools module's command binds or restores; the node binds by itself otherwise. A worker restores
+  // without it: see restoreArrays.
   bool viaCommand_ = false;
   std::optional<BackgroundMeshKey> backgroundKey_;
   std::vector<float> weights_;
@@ -237,12 +239,11 @@ int DeformRun::checkOwnFirstFrame() {
 // Every input is read and checked before the host starts, so that bad input writes nothing.
 int DeformRun::readInputs() {
   restoring_ = !o_.binding.empty() && fileExists(o_.binding);
-  // A worker's binding file was checked by the run that started it.
-  if (restoring_ && !o_.worker) fileRead_ = startOrRun([this] { return readSavedBinding(); });
+  if (restoring_) fileRead_ = startOrRun([this] { return readSavedBinding(); });
   if (const int status = readMeshes(); status != 0) return status;
   method_ = o_.method.value_or(quil::io::BindingMethod::Surface);
   outside_ = !restoring_ && method_ != quil::io::BindingMethod::Node;
-  viaCommand_ = restoring_ || outside_;
+  viaCommand_ = (restoring_ && !o_.worker) || outside_;
   // The meshes stay as they are until the keys are waited for; a file's method is known only once it is read.
   const bool checkingFile = restoring_ && !o_.worker;
   // A key of the host kind is worked out whole when checked; a worker neither checks a file nor saves a
@@ -308,7 +309,7 @@ int DeformRun::joinSavedCheck() {
 // What binding or restoring needs of the inputs, checked before the host starts.
 int DeformRun::checkBinding() {
   std::string error;
-  if (!viaCommand_) {
+  if (!viaCommand_ && !restoring_) {
     const ReportParts parts = reportPartsFor(!o_.report.empty(), !o_.reportImage.empty());
     if (parts != ReportParts::Positions) baseReport_ = reportMeshOf(base_, parts);
     preReport_ = reportMeshOf(pre_, parts);
@@ -319,7 +320,7 @@ int DeformRun::checkBinding() {
   if (restoring_ && !o_.worker) {
     // Checked beside the host's start, once the keys below are done with: see setUpHost.
   } else if (restoring_) {
-    // Checked by the run that started this worker; the command checks it once more.
+    // Checked by the run that started this worker.
   } else if (outside_) {
     // The tools module's command binds in UV space: it refuses a PRE without UVs.
     if (pre_.u.empty())
@@ -393,14 +394,36 @@ int DeformRun::connectFrame(int frame) {
   return 0;
 }
 
-// Bound or restored by the command once the node has its meshes, before its first evaluation.
-int DeformRun::bindOrRestore() {
+// A worker's binding file has been checked by its run, against the same files: the worker gives the node
+// its six arrays whole, as a saved scene gives them back, rather than through the command, which would
+// check the file's key over BASE and PRE again and write the arrays element by element.
+int DeformRun::restoreArrays() {
+  if (!savedFileRead()) return failWithLog(2, fileError_.value_or(o_.binding + ": not read"));
   std::string error;
+  if (!quil::io::checkBindingFits(binding_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_),
+                                  error))
+    return failWithLog(2, o_.binding + ": " + error);
+  quil::io::StoredArray array;
+  for (std::size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
+    quil::io::storedArrayFromPoints(binding_.points, k, array);
+    if (!session_->setArray(node_, quil::io::kStoredArrayNames[k], array.logical, array.values))
+      return failWithLog(1, "the stored binding could not be written");
+  }
+  binding_ = StoredBinding();
+  return 0;
+}
+
+// Bound or restored once the node has its meshes, before its first evaluation: by the command, but for a
+// worker's restore.
+int DeformRun::bindOrRestore() {
   lines_->echo(false);
+  // A worker shows nothing of its restoring evaluation: see evaluate.
+  if (restoring_ && o_.worker) return restoreArrays();
+  std::string error;
   const bool ran =
       restoring_ ? importThroughCommand(*session_, node_, o_.binding, error)
                  : bindThroughCommand(*session_, node_, o_, method_, !o_.binding.empty(), outputs_, summary_, error);
-  lines_->echo(!o_.worker);  // a worker shows nothing of its restoring evaluation: see evaluate
+  lines_->echo(true);
   if (const int checked = joinSavedCheck(); checked != 0) return checked;
   if (!ran) return failWithLog(restoring_ ? 2 : 1, error);
   return 0;
@@ -490,7 +513,7 @@ int DeformRun::evaluateFrames() {
     if (o_.worker ? !o_.worker->holds(frame) : frame > workers_.ownLast()) continue;
     const auto frameStart = std::chrono::steady_clock::now();
     int status = connectFrame(frame);
-    if (status == 0 && frame == firstOwnFrame() && viaCommand_) status = bindOrRestore();
+    if (status == 0 && frame == firstOwnFrame() && (viaCommand_ || restoring_)) status = bindOrRestore();
     if (status == 0) status = evaluate(frame);
     if (status != 0) return status;
     if (frame == firstFrame_) {
