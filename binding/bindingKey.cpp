@@ -146,6 +146,11 @@ uint64_t expectedBindingKey(const quil::io::StoredBinding& binding, const quil::
   return binding.method == BindingMethod::Faces ? olderFaceBindingKey(key, pre) : key;
 }
 
+std::string otherMeshesError(const std::string& path, const quil::io::StoredBinding& binding, const std::string& base,
+                             const std::string& pre, const std::string& target) {
+  return path + ": " + std::string(kOtherMeshes) + " (" + keyMismatchText(binding, base, pre, target) + ")";
+}
+
 std::string keyMismatchText(const quil::io::StoredBinding& binding, const std::string& base, const std::string& pre,
                             const std::string& target) {
   if (binding.version >= 4 && binding.method == quil::io::BindingMethod::Surface)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "binding/bindingFile.h"
 #include "common/mesh.h"
@@ -44,6 +45,13 @@ uint64_t expectedBindingKey(const quil::io::StoredBinding& binding, const quil::
 /// @return e.g. "their UV layout or faces differ from base.obj and target.obj"
 std::string keyMismatchText(const quil::io::StoredBinding& binding, const std::string& base, const std::string& pre,
                             const std::string& target);
+
+/// What a refusal of a binding file whose key is not these meshes' one says, after the file's name.
+inline constexpr std::string_view kOtherMeshes = "binding made for other meshes";
+
+/// The refusal of the binding file at path: "PATH: binding made for other meshes (...)".
+std::string otherMeshesError(const std::string& path, const quil::io::StoredBinding& binding, const std::string& base,
+                             const std::string& pre, const std::string& target);
 
 /// The parts the keys are made of, so that they can be worked out side by side.
 namespace keyParts {

@@ -169,8 +169,8 @@ MStatus quilMorphBindCommand::importBinding(const BindArguments& args, const Nod
   }
   if (binding.meshKey != 0 && binding.meshKey != expectedKey(binding, m.node, m.base, m.pre)) {
     const std::string name = nodeName(m.node);
-    return fail(args.binding + ": binding made for other meshes (" +
-                keyMismatchText(binding, name + "'s input geometry", name + ".preMesh", name + ".inMesh") + ")");
+    return fail(
+        otherMeshesError(args.binding, binding, name + "'s input geometry", name + ".preMesh", name + ".inMesh"));
   }
   CommandFiles none;
   if (MStatus s = swapIn(m, &binding, none); !s) return s;

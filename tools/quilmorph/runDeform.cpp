@@ -171,6 +171,9 @@ class DeformRun {
   // while the host holds the meshes and restores, up to the first evaluation.
   quil::Mesh keyBase_, keyPre_;
   bool keyCopied_ = false;
+  // Without workers, a binding file of the host kind has its key checked by the command's import alone:
+  // the same key over the same meshes, the host's by then. Its refusal is told as this run's check tells it.
+  bool keyToCommand_ = false;
   // The binding file to restore, read and decoded into binding_ while the meshes are read, then checked
   // on a thread while the host starts: each gives the error line's text, or nothing. Last, so that they
   // are waited for before anything they read goes.
@@ -285,23 +288,21 @@ std::string DeformRun::savedBindingError() {
            "; remove the file to bind again";
   }
   // Version 1 files carry no key (0): only their counts can be checked.
-  const uint64_t expected = binding_.meshKey == 0 ? 0
-                            : backgroundKey_      ? backgroundKey_->expected(binding_)
-                            : keyCopied_          ? hostBindingKey(binding_.method, keyBase_, keyPre_)
-                                                  : hostBindingKey(binding_.method, base_, pre_);
-  if (binding_.meshKey != 0 && binding_.meshKey != expected) {
-    return o_.binding + ": binding made for other meshes (" +
-           keyMismatchText(binding_, o_.base, o_.pre, targetPath(firstFrame_)) + ")";
-  }
-  return {};
+  if (binding_.meshKey == 0 || keyToCommand_) return {};
+  const uint64_t expected = backgroundKey_ ? backgroundKey_->expected(binding_)
+                            : keyCopied_   ? hostBindingKey(binding_.method, keyBase_, keyPre_)
+                                           : hostBindingKey(binding_.method, base_, pre_);
+  return binding_.meshKey == expected
+             ? std::string()
+             : otherMeshesError(o_.binding, binding_, o_.base, o_.pre, targetPath(firstFrame_));
 }
 
 // A refused binding file is told before anything of the host, which then writes nothing.
 int DeformRun::joinSavedCheck() {
   if (!fileCheck_.valid()) return 0;
   const std::string error = fileCheck_.get();
-  binding_ = StoredBinding();  // checked; the command reads the file itself
-  keyBase_ = quil::Mesh();     // the check is done with its copies
+  std::vector<quil::Correspondence>().swap(binding_.points);  // checked; the command reads the file itself
+  keyBase_ = quil::Mesh();                                    // the check is done with its copies
   keyPre_ = quil::Mesh();
   return error.empty() ? 0 : printFailure(2, error);
 }
@@ -335,6 +336,7 @@ int DeformRun::checkBinding() {
   if (backgroundKey_) backgroundKey_->wait();  // the host takes the meshes' lists below
   if (restoring_ && !o_.worker) {
     keyCopied_ = workers_.started() && !backgroundKey_;
+    keyToCommand_ = !workers_.started() && !backgroundKey_;
     if (keyCopied_) {
       keyBase_ = static_cast<const quil::Mesh&>(base_);
       keyPre_ = static_cast<const quil::Mesh&>(pre_);
@@ -425,6 +427,8 @@ int DeformRun::bindOrRestore() {
                  : bindThroughCommand(*session_, node_, o_, method_, !o_.binding.empty(), outputs_, summary_, error);
   lines_->echo(true);
   if (const int checked = joinSavedCheck(); checked != 0) return checked;
+  if (!ran && keyToCommand_ && error.find(kOtherMeshes) != std::string::npos)
+    return fail(2, otherMeshesError(o_.binding, binding_, o_.base, o_.pre, targetPath(firstFrame_)));
   if (!ran) return failWithLog(restoring_ ? 2 : 1, error);
   return 0;
 }
