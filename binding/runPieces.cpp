@@ -29,10 +29,6 @@ std::size_t readThreads() {
 }
 
 void runPieces(std::size_t count, const std::function<void(std::size_t)>& task) {
-  runPieces(count, readThreads(), task);
-}
-
-void runPieces(std::size_t count, std::size_t most, const std::function<void(std::size_t)>& task) {
   if (count == 0) return;
   if (count == 1) {
     task(0);
@@ -51,7 +47,7 @@ void runPieces(std::size_t count, std::size_t most, const std::function<void(std
     }
   };
   std::vector<std::thread> helpers;
-  const std::size_t threads = std::clamp<std::size_t>(most, 1, count);
+  const std::size_t threads = std::min(readThreads(), count);
   helpers.reserve(threads - 1);
   for (std::size_t t = 1; t < threads; ++t) {
     try {

@@ -23,7 +23,4 @@ void limitReadThreads(std::size_t most);
 /// @param[in] task   called once with each k, from any of the threads
 void runPieces(std::size_t count, const std::function<void(std::size_t)>& task);
 
-/// The same on up to `threads` threads (at least 1), the calling one among them.
-void runPieces(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& task);
-
 }  // namespace quil::io
