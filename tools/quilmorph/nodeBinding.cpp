@@ -16,3 +16,14 @@ quil::io::StoredBinding readStoredBinding(quilhost::Session& session, const MObj
   b.points = builder.finish();
   return b;
 }
+
+bool writeStoredBinding(quilhost::Session& session, const MObject& node,
+                        const std::vector<quil::Correspondence>& points) {
+  // One array at a time, as they are read back.
+  quil::io::StoredArray array;
+  for (size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
+    quil::io::storedArrayFromPoints(points, k, array);
+    if (!session.setArray(node, quil::io::kStoredArrayNames[k], array.logical, array.values)) return false;
+  }
+  return true;
+}

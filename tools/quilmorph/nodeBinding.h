@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include <maya/MObject.h>
 #include <quilhost/session.h>
@@ -10,3 +11,8 @@
 /// unbound. The key, method and limit are left for the caller.
 quil::io::StoredBinding readStoredBinding(quilhost::Session& session, const MObject& node, uint32_t baseCount,
                                           uint32_t targetCount);
+
+/// Gives the node these points through its six stored attributes, written whole, as a saved scene gives them
+/// back; false when the host refuses one of them.
+bool writeStoredBinding(quilhost::Session& session, const MObject& node,
+                        const std::vector<quil::Correspondence>& points);

@@ -287,7 +287,8 @@ std::string DeformRun::savedBindingError() {
     return o_.binding + ": binding made with the other method than --method " + bindingMethodName(*o_.method) +
            "; remove the file to bind again";
   }
-  // Version 1 files carry no key (0): only their counts can be checked.
+  // Version 1 files carry no key (0): only their counts can be checked. A key left to the command is
+  // checked by its import.
   if (binding_.meshKey == 0 || keyToCommand_) return {};
   const uint64_t expected = backgroundKey_ ? backgroundKey_->expected(binding_)
                             : keyCopied_   ? hostBindingKey(binding_.method, keyBase_, keyPre_)
@@ -405,12 +406,8 @@ int DeformRun::restoreArrays() {
   if (!quil::io::checkBindingFits(binding_, static_cast<uint32_t>(baseCount_), static_cast<uint32_t>(targetCount_),
                                   error))
     return failWithLog(2, o_.binding + ": " + error);
-  quil::io::StoredArray array;
-  for (std::size_t k = 0; k < quil::io::kStoredArrayNames.size(); ++k) {
-    quil::io::storedArrayFromPoints(binding_.points, k, array);
-    if (!session_->setArray(node_, quil::io::kStoredArrayNames[k], array.logical, array.values))
-      return failWithLog(1, "the stored binding could not be written");
-  }
+  if (!writeStoredBinding(*session_, node_, binding_.points))
+    return failWithLog(1, "the stored binding could not be written");
   binding_ = StoredBinding();
   return 0;
 }
